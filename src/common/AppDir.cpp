@@ -1,0 +1,7 @@
+#include "common/AppDir.h"
+
+AppDir::AppDir(const QString &folder) : root_(folder)
+{
+    if (!root_.endsWith('/'))
+        root_ += '/';
+}
