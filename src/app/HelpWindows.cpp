@@ -1,0 +1,161 @@
+#include "app/HelpWindows.h"
+#include "common/TextFile.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+
+static const char *const ProgramTitle = "启衡支票打印软件4.1d";
+
+static QPixmap splashPicture()
+{
+    QPixmap pm(420, 200);
+    pm.fill(QColor(0, 84, 147));
+    QPainter p(&pm);
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(28);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pm.rect().adjusted(0, 0, 0, -40), Qt::AlignCenter, QString::fromUtf8(ProgramTitle));
+    f.setPixelSize(14);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(pm.rect().adjusted(0, 80, 0, 0), Qt::AlignCenter,
+               QStringLiteral("转账支票 · 现金支票 · 背书 · 进账单"));
+    return pm;
+}
+
+Tsplash::Tsplash(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+{
+    setObjectName("splash");
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *image = new QLabel(this);
+    image->setObjectName("Image1");
+    QPixmap pm = splashPicture();
+    image->setPixmap(pm);
+    layout->addWidget(image);
+    setFixedSize(pm.size());
+    QTimer::singleShot(ShowMs, this, &QDialog::accept);
+}
+
+static QDialog *textWindow(QDialog *d, const QString &title, const QString &html, int w, int h)
+{
+    d->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(d);
+    auto *text = new QTextBrowser(d);
+    text->setObjectName("Memo1");
+    text->setHtml(html);
+    layout->addWidget(text);
+    auto *close = new QPushButton(QStringLiteral("关闭"), d);
+    close->setObjectName("BitBtn1");
+    QObject::connect(close, &QPushButton::clicked, d, &QDialog::accept);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    d->resize(w, h);
+    return d;
+}
+
+Tcankaow::Tcankaow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("cankaow");
+    textWindow(this, QStringLiteral("软件打印票据参数参考"), QStringLiteral(
+        "<h3>打印票据参数参考</h3>"
+        "<p>每种票据的模板保存纸张尺寸、进纸方向和左、上边距校正（单位为0.1毫米）。</p>"
+        "<ul>"
+        "<li>常见支票：宽 1710，高 800（171 × 80 毫米）。</li>"
+        "<li>进账单、电汇凭证：按实际票据量取宽和高，一般为 2100 × 930 或 1750 × 930。</li>"
+        "<li>打印机从票据中间进纸时选“水平”，从一侧靠边进纸时选“垂直”。</li>"
+        "<li>第一次打印先用白纸试打，把白纸叠在票据上对光查看，"
+        "再用“校正：左边距”“上边距”调整：正数向右、向下移动，负数向左、向上移动。</li>"
+        "<li>调好后按“保存”保存模板参数。</li>"
+        "</ul>"), 460, 360);
+}
+
+QStringList Ttishi::loadTips(const AppDir &appDir)
+{
+    QStringList tips;
+    for (int i = 1;; ++i) {
+        auto lines = textfile::readGbkLines(appDir.path(QStringLiteral("ts/tip%1.txt").arg(i)));
+        if (!lines)
+            break;
+        tips << lines->join('\n');
+    }
+    return tips;
+}
+
+bool Ttishi::setShowAtStart(const AppDir &appDir, bool show)
+{
+    return textfile::writeGbkLines(appDir.path("ts/start.txt"), {show ? "0" : "1"});
+}
+
+Ttishi::Ttishi(const AppDir &appDir, QWidget *parent)
+    : QDialog(parent), appDir_(appDir), tips_(loadTips(appDir))
+{
+    setObjectName("tishi");
+    setWindowTitle(QStringLiteral("功能介绍"));
+    auto *layout = new QVBoxLayout(this);
+    auto *text = new QTextBrowser(this);
+    text->setObjectName("Memo1");
+    layout->addWidget(text);
+    auto *row = new QHBoxLayout;
+    auto *showAtStart = new QCheckBox(QStringLiteral("启动时显示本窗口"), this);
+    showAtStart->setObjectName("CheckBox1");
+    showAtStart->setChecked(true);
+    connect(showAtStart, &QCheckBox::toggled, this,
+            [this](bool on) { setShowAtStart(appDir_, on); });
+    auto *next = new QPushButton(QStringLiteral("下一条"), this);
+    next->setObjectName("BitBtn2");
+    connect(next, &QPushButton::clicked, this, [this] { showTip(current_ + 1); });
+    auto *close = new QPushButton(QStringLiteral("关闭"), this);
+    close->setObjectName("BitBtn1");
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    row->addWidget(showAtStart);
+    row->addStretch();
+    row->addWidget(next);
+    row->addWidget(close);
+    layout->addLayout(row);
+    resize(440, 280);
+    showTip(0);
+}
+
+void Ttishi::showTip(int index)
+{
+    auto *text = findChild<QTextBrowser *>("Memo1");
+    if (tips_.isEmpty()) {
+        text->setPlainText(QString());
+        return;
+    }
+    current_ = index % tips_.size();
+    text->setPlainText(tips_[current_]);
+}
+
+Tabout::Tabout(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("about");
+    textWindow(this, QStringLiteral("关于软件"), QStringLiteral(
+        "<h3>%1</h3><p>为会计事务所填写和套打银行票据：转账支票、现金支票、背书、进账单等。</p>"
+        "<p>每张票据都保存为打印记录，带打印序号，可以查询、汇总、导入导出。</p>")
+        .arg(QString::fromUtf8(ProgramTitle)), 380, 240);
+}
+
+Thelp::Thelp(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("help");
+    textWindow(this, QStringLiteral("帮助"), QStringLiteral(
+        "<h3>使用说明</h3>"
+        "<ol>"
+        "<li>在左边“票据模板”中选择银行和票据类型，票据图片和打印项目显示在“模板设置”页。</li>"
+        "<li>按“新票据”开始一张新票据，填写收款人、用途；在大写金额处输入数字并按回车，"
+        "大写金额和小写金额位自动填好。</li>"
+        "<li>用“票据日期”调整日期；“封位”决定货币符号的位置。</li>"
+        "<li>按“打印”打印当前票据，按“保存”保存模板参数和当前票据。</li>"
+        "<li>“数据处理”页列出本模板的全部打印记录。</li>"
+        "</ol>"), 480, 380);
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include "common/AppDir.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class Prompter;
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class SplitterPanel;
+class StatusBar1;
+
+// The main window: tool bar, top panel, template tree, the pages "模板设置" and
+// "数据处理", the status bar and every menu command.
+class Tmain : public QMainWindow {
+    Q_OBJECT
+public:
+    Tmain(const AppDir &appDir, Prompter &prompter, QWidget *parent = nullptr);
+    ~Tmain() override;
+
+    // The activation steps; run when the window is first shown, and again after
+    // the database file has been replaced.
+    void FormActivate();
+
+    QAction *command(const QString &caption) const { return commands_.value(caption); }
+    StatusBar1 *statusPanels() const { return StatusBar1_; }
+    const AppDir &appDir() const { return appDir_; }
+
+    static constexpr double PixelsPerMm = 3.78;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolBar();
+    void buildTopPanel();
+    void buildLeftPanel();
+    void buildPages();
+    QWidget *buildTemplatePage();
+    QWidget *buildDataPage();
+    void buildMenus();
+    void connectCommands();
+    void FormCreate();
+    void tickClock();
+    void PageControl1Change(int index);
+
+    AppDir appDir_;
+    Prompter &prompter_;
+    QHash<QString, QAction *> commands_;
+    bool activated_ = false;
+    bool loginFailed_ = false;
+    QTimer *Timer1 = nullptr;
+
+public:
+    // Controls other rooms reach by name; they are children of the window.
+    QToolButton *OpenButton = nullptr, *ToolButton1 = nullptr, *ToolButton8 = nullptr,
+                *ToolButton2 = nullptr, *ToolButton4 = nullptr, *ToolButton5 = nullptr,
+                *ToolButton6 = nullptr;
+    QWidget *DBNavigator2 = nullptr;
+    QSpinBox *UpDown1 = nullptr, *UpDown2 = nullptr, *UpDown3 = nullptr;
+    QComboBox *ComboBox1 = nullptr, *bizhong = nullptr;
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
+                *BitBtn5 = nullptr, *BitBtn6 = nullptr;
+    SplitterPanel *Panel2 = nullptr;
+    QTreeWidget *TreeView1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *Panel7 = nullptr;
+    QSpinBox *UpDown10 = nullptr, *UpDown11 = nullptr, *SpinEdit1 = nullptr, *SpinEdit2 = nullptr;
+    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
+    QWidget *Panel3 = nullptr;
+    QLabel *Image1 = nullptr;
+    QWidget *Panel9 = nullptr;
+    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr;
+    QWidget *DBNavigator1 = nullptr, *DBNavigator3 = nullptr;
+    QSpinBox *UpDown4 = nullptr, *UpDown5 = nullptr, *UpDown6 = nullptr, *UpDown7 = nullptr,
+             *UpDown8 = nullptr, *UpDown9 = nullptr;
+    QTableView *DBGrid2 = nullptr, *DBGrid1 = nullptr;
+    QLineEdit *Edit14 = nullptr;
+    StatusBar1 *StatusBar1_ = nullptr;
+};

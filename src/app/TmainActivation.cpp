@@ -1,0 +1,70 @@
+// Start-up and activation steps of the main window, and its command wiring.
+#include "app/HelpWindows.h"
+#include "app/StatusBar1.h"
+#include "app/Tmain.h"
+#include "common/Prompter.h"
+#include "common/TextFile.h"
+
+#include <QAction>
+#include <QDate>
+#include <QPushButton>
+#include <QSpinBox>
+
+void Tmain::FormCreate()
+{
+    Tsplash splash(this);
+    prompter_.exec(splash);
+}
+
+void Tmain::FormActivate()
+{
+    if (loginFailed_) {
+        showMinimized();
+        close();
+        return;
+    }
+    StatusBar1_->fitPromptPanel();
+
+    const QDate today = QDate::currentDate();
+    UpDown4->setValue(today.year());
+    UpDown5->setValue(today.month());
+    UpDown6->setValue(1);
+    UpDown7->setValue(today.year());
+    UpDown8->setValue(today.month());
+    UpDown9->setValue(today.day());
+
+    Tcankaow reference(this);
+    prompter_.exec(reference);
+
+    auto start = textfile::readGbkLines(appDir_.path("ts/start.txt"));
+    if (!start) {
+        prompter_.message(QStringLiteral("无法打开文件 %1").arg(appDir_.path("ts/start.txt")));
+        return;
+    }
+    if (!start->isEmpty() && start->first() == QLatin1String("0")) {
+        Ttishi tips(appDir_, this);
+        prompter_.exec(tips);
+    }
+}
+
+void Tmain::connectCommands()
+{
+    auto on = [this](const QString &caption, auto handler) {
+        QAction *a = command(caption);
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    on(QStringLiteral("软件打印票据参数参考"), [this] {
+        Tcankaow w(this);
+        prompter_.exec(w);
+    });
+    on(QStringLiteral("关于软件"), [this] {
+        Tabout w(this);
+        prompter_.exec(w);
+    });
+    on(QStringLiteral("查看帮助文件"), [this] {
+        Thelp w(this);
+        prompter_.exec(w);
+    });
+    connect(BitBtn5, &QPushButton::clicked, this, &QWidget::close);
+}

@@ -1,0 +1,16 @@
+#include "app/Widgets.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+
+QSpinBox *makeSpinner(QWidget *parent, const QString &editName, const QString &spinName,
+                      int min, int max, int step)
+{
+    auto *spin = new QSpinBox(parent);
+    spin->setObjectName(spinName);
+    spin->setRange(min, max);
+    spin->setSingleStep(step);
+    if (auto *edit = spin->findChild<QLineEdit *>())
+        edit->setObjectName(editName);
+    return spin;
+}

@@ -1,0 +1,137 @@
+#include "app/CommandTable.h"
+#include "app/SplitterPanel.h"
+#include "app/StatusBar1.h"
+#include "app/Tmain.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestAppDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MainWindowTest : ::testing::Test {
+    TestAppDir dir;
+    ScriptedPrompter prompter;
+
+    std::unique_ptr<Tmain> start()
+    {
+        auto w = std::make_unique<Tmain>(dir.appDir(), prompter);
+        w->resize(1024, 700);
+        w->show();
+        QApplication::processEvents();
+        if (qEnvironmentVariableIsSet("ZP_SNAPSHOT"))
+            w->grab().save(qEnvironmentVariable("ZP_SNAPSHOT"));
+        return w;
+    }
+};
+
+TEST_F(MainWindowTest, StartsAndRunsItsActivation)
+{
+    auto w = start();
+    // Splash at creation, then the reference window, then the tips (start.txt says "0").
+    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splash", "cankaow", "tishi"}));
+    EXPECT_TRUE(prompter.texts("message").isEmpty());
+    auto *bar = w->statusPanels();
+    EXPECT_EQ(bar->panelText(0), QStringLiteral("提示"));
+    EXPECT_EQ(bar->panelText(2), QStringLiteral("记录"));
+    EXPECT_EQ(bar->panelText(4), QStringLiteral("时间"));
+    EXPECT_EQ(bar->panelWidth(1), bar->width() - 50 - 50 - 76 - 50 - 128);
+    EXPECT_EQ(bar->panelText(5).left(10), QDate::currentDate().toString("yyyy-MM-dd"));
+}
+
+TEST_F(MainWindowTest, TipsFollowTheStartFile)
+{
+    dir.write("ts/start.txt", "1\r\n");
+    auto w = start();
+    EXPECT_FALSE(prompter.texts("dialog").contains("tishi"));
+
+    TestAppDir noFile;
+    noFile.remove("ts/start.txt");
+    ScriptedPrompter p2;
+    Tmain w2(noFile.appDir(), p2);
+    w2.show();
+    QApplication::processEvents();
+    // A missing start file is reported; it is the last step, so nothing else is lost.
+    ASSERT_EQ(p2.texts("message").size(), 1);
+    EXPECT_EQ(p2.texts("dialog"), (QStringList{"splash", "cankaow"}));
+}
+
+TEST_F(MainWindowTest, EveryMenuCommandExistsInOrderWithShortcutsAndSeparators)
+{
+    auto w = start();
+    QStringList seen;
+    int separators = 0;
+    for (QAction *menuAction : w->menuBar()->actions())
+        for (QAction *a : menuAction->menu()->actions()) {
+            if (a->isSeparator())
+                ++separators;
+            else
+                seen << a->objectName();
+        }
+    QStringList expected;
+    int expectedSeparators = 0;
+    for (const auto &c : menuCommands()) {
+        expected << c.caption;
+        expectedSeparators += c.separatorAfter;
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(separators, 10);
+    EXPECT_EQ(separators, expectedSeparators);
+    EXPECT_EQ(w->command("单条件查询")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(w->command("综合查询")->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(w->command("打印当前单据")->shortcut(), QKeySequence(Qt::Key_F9));
+    QStringList menus;
+    for (QAction *m : w->menuBar()->actions())
+        menus << m->text();
+    EXPECT_EQ(menus, (QStringList{"数据管理", "设置[&S]", "查询[&F]", "打印[&P]", "帮助[&H]"}));
+    // A command that is not built yet cannot be chosen.
+    EXPECT_FALSE(w->command("导入打印信息")->isEnabled());
+    EXPECT_TRUE(w->command("关于软件")->isEnabled());
+}
+
+TEST_F(MainWindowTest, TabChangeAndLeftPanel)
+{
+    auto w = start();
+    EXPECT_FALSE(w->BitBtn1->isEnabled());
+    EXPECT_FALSE(w->BitBtn3->isEnabled());
+    w->PageControl1->setCurrentIndex(1);
+    EXPECT_TRUE(w->BitBtn1->isEnabled());
+    EXPECT_TRUE(w->BitBtn3->isEnabled());
+    w->PageControl1->setCurrentIndex(0);
+    EXPECT_FALSE(w->BitBtn1->isEnabled());
+
+    // Dragging the panel's edge resizes it by the mouse's travel.
+    EXPECT_EQ(w->Panel2->width(), 149);
+    QPoint grip(w->Panel2->width() - 2, 100);
+    QTest::mousePress(w->Panel2, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(40, 0)),
+                     QPointF(w->Panel2->mapToGlobal(grip + QPoint(40, 0))), Qt::LeftButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(w->Panel2, &move);
+    QTest::mouseRelease(w->Panel2, Qt::LeftButton, {}, grip + QPoint(40, 0));
+    EXPECT_EQ(w->Panel2->width(), 189);
+    EXPECT_FALSE(w->Panel2->dragging());
+
+    // A double-click on the canvas background hides the tree panel, another shows it.
+    QTest::mouseDClick(w->ScrollBox1->viewport(), Qt::LeftButton, {}, QPoint(w->ScrollBox1->viewport()->width() - 5, w->ScrollBox1->viewport()->height() - 5));
+    EXPECT_FALSE(w->Panel2->isVisible());
+    QTest::mouseDClick(w->ScrollBox1->viewport(), Qt::LeftButton, {}, QPoint(w->ScrollBox1->viewport()->width() - 5, w->ScrollBox1->viewport()->height() - 5));
+    EXPECT_TRUE(w->Panel2->isVisible());
+}
+
+TEST_F(MainWindowTest, CloseButtonClosesTheWindow)
+{
+    auto w = start();
+    w->BitBtn5->click();
+    EXPECT_FALSE(w->isVisible());
+}
+
+} // namespace
