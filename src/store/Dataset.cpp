@@ -1,0 +1,981 @@
+#include "store/Dataset.h"
+#include "store/Database.h"
+#include "store/Sql.h"
+#include "store/StoreError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
+
+namespace store {
+
+namespace {
+
+const QString rowidColumn = QStringLiteral("zp_rowid_");
+
+QString errorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    return t.isEmpty() ? e.text().trimmed() : t;
+}
+
+// The one table a statement reads, and whether its select list names only
+// that table's columns, so that its rows can be written back.
+struct Shape {
+    QString tableToken; // as typed in the statement
+    QString selectList;
+    int selectListStart = -1;
+};
+
+Shape shapeOf(const QString &statement)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*select\\s+(.*?)\\s+from\\s+(\"[^\"]+\"|[^\\s,;()\"]+)(\\s+(where|order)\\b.*)?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    auto m = shape.match(statement);
+    if (!m.hasMatch())
+        return {};
+    Shape s;
+    s.tableToken = m.captured(2);
+    s.selectList = m.captured(1).trimmed();
+    s.selectListStart = int(m.capturedStart(1));
+    return s;
+}
+
+QString unquote(const QString &token)
+{
+    if (token.size() >= 2 && token.startsWith(QLatin1Char('"')) && token.endsWith(QLatin1Char('"')))
+        return token.mid(1, token.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    return token;
+}
+
+QString formatNumber(double v)
+{
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        return QString::number(qint64(v));
+    return QString::number(v, 'g', 15);
+}
+
+std::optional<QDateTime> parseDateTime(const QString &text)
+{
+    static const QRegularExpression dateTime(
+        QStringLiteral("^\\s*(\\d{1,4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    auto m = dateTime.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    QTime t(0, 0);
+    if (!m.captured(4).isEmpty()) {
+        t = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        if (!t.isValid())
+            return std::nullopt;
+    }
+    return QDateTime(d, t);
+}
+
+QVariant dateValue(const QDateTime &dt)
+{
+    if (dt.time() == QTime(0, 0))
+        return dt.date();
+    return dt;
+}
+
+// A value read from the engine, as the field's kind holds it.
+QVariant fromStorage(const QVariant &raw, FieldKind kind)
+{
+    if (raw.isNull())
+        return {};
+    switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+        if (raw.typeId() == QMetaType::Double)
+            return formatNumber(raw.toDouble());
+        return raw.toString();
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::Bcd: {
+        bool ok = false;
+        double d = raw.toDouble(&ok);
+        return ok ? QVariant(d) : raw;
+    }
+    case FieldKind::Integer:
+    case FieldKind::AutoNumber: {
+        bool ok = false;
+        qlonglong i = raw.toLongLong(&ok);
+        return ok ? QVariant(i) : raw;
+    }
+    case FieldKind::Date: {
+        if (auto dt = parseDateTime(raw.toString()))
+            return dateValue(*dt);
+        return raw;
+    }
+    case FieldKind::Boolean:
+        return QVariant(raw.toLongLong() != 0);
+    case FieldKind::Unknown:
+        break;
+    }
+    return raw;
+}
+
+// A value as it is bound into a statement.
+QVariant toStorage(const QVariant &v, FieldKind kind)
+{
+    if (v.isNull())
+        return {};
+    switch (kind) {
+    case FieldKind::Date:
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return v;
+    case FieldKind::Boolean:
+        return QVariant(qlonglong(v.toBool() ? 1 : 0));
+    default:
+        return v;
+    }
+}
+
+DatabaseError notANumber(const QString &text)
+{
+    return DatabaseError(QStringLiteral("“%1”不是有效的数值。").arg(text));
+}
+
+// A value assigned to a field, converted to the field's kind.
+QVariant convertFor(const QVariant &v, FieldKind kind, const QString &fieldName)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    const bool isText = v.typeId() == QMetaType::QString;
+    const QString text = isText ? v.toString() : QString();
+    switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+        return Dataset::textOf(v, FieldKind::Unknown);
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::Bcd: {
+        double d = 0;
+        if (isText) {
+            const QString t = text.trimmed();
+            if (t.isEmpty())
+                return {};
+            bool ok = false;
+            d = t.toDouble(&ok);
+            if (!ok || !std::isfinite(d))
+                throw notANumber(text);
+        } else if (v.typeId() == QMetaType::Bool) {
+            d = v.toBool() ? 1 : 0;
+        } else {
+            bool ok = false;
+            d = v.toDouble(&ok);
+            if (!ok)
+                throw notANumber(v.toString());
+        }
+        if (kind == FieldKind::Currency)
+            d = std::round(d * 10000.0) / 10000.0;
+        return d;
+    }
+    case FieldKind::Integer: {
+        if (isText) {
+            const QString t = text.trimmed();
+            if (t.isEmpty())
+                return {};
+            bool ok = false;
+            qlonglong i = t.toLongLong(&ok);
+            if (ok)
+                return i;
+            double d = t.toDouble(&ok);
+            if (!ok || d != std::floor(d) || std::fabs(d) > 9e18)
+                throw notANumber(text);
+            return qlonglong(d);
+        }
+        bool ok = false;
+        double d = v.toDouble(&ok);
+        if (!ok)
+            throw notANumber(v.toString());
+        return qlonglong(std::llround(d));
+    }
+    case FieldKind::AutoNumber:
+        throw DatabaseError(QStringLiteral("字段“%1”由数据库自动编号，不能修改。").arg(fieldName));
+    case FieldKind::Date: {
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+            return v;
+        const QString t = v.toString();
+        if (t.trimmed().isEmpty())
+            return {};
+        if (auto dt = parseDateTime(t))
+            return dateValue(*dt);
+        throw DatabaseError(QStringLiteral("“%1”不是有效的日期。").arg(t));
+    }
+    case FieldKind::Boolean: {
+        if (!isText)
+            return v.toBool();
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            return {};
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1")
+            || t == QStringLiteral("是"))
+            return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0")
+            || t == QStringLiteral("否"))
+            return false;
+        throw DatabaseError(QStringLiteral("“%1”不是有效的是/否值。").arg(text));
+    }
+    case FieldKind::Unknown:
+        break;
+    }
+    return v;
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+} // namespace
+
+QString Dataset::textOf(const QVariant &value, FieldKind kind)
+{
+    Q_UNUSED(kind);
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return formatNumber(value.toDouble());
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return value.toString();
+    }
+}
+
+Dataset::Dataset(Database &database, const QString &name, QObject *parent) : QObject(parent), db_(database)
+{
+    setObjectName(name);
+}
+
+Dataset::~Dataset()
+{
+    if (master_)
+        std::erase_if(master_->details_, [this](const QPointer<Dataset> &d) { return d == this; });
+}
+
+void Dataset::setCommandText(const QString &text)
+{
+    close();
+    command_ = text;
+}
+
+void Dataset::setCommandLines(const QStringList &lines)
+{
+    setCommandText(sql::join(lines));
+}
+
+void Dataset::requireOpen() const
+{
+    if (state_ == State::Inactive)
+        throw DatabaseError(QStringLiteral("数据集“%1”没有打开。").arg(objectName()));
+}
+
+void Dataset::requireRow() const
+{
+    requireOpen();
+    if (current_ < 0)
+        throw DatabaseError(QStringLiteral("数据集“%1”没有记录。").arg(objectName()));
+}
+
+int Dataset::fieldIndex(const QString &name) const
+{
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int Dataset::requireField(const QString &name) const
+{
+    int i = fieldIndex(name);
+    if (i < 0)
+        throw DatabaseError(QStringLiteral("%1: 找不到字段“%2”。").arg(objectName(), name));
+    return i;
+}
+
+FieldKind Dataset::fieldKind(const QString &name) const
+{
+    return fields_[size_t(requireField(name))].kind;
+}
+
+int Dataset::fieldSize(const QString &name) const
+{
+    return fields_[size_t(requireField(name))].size;
+}
+
+void Dataset::load()
+{
+    const Shape shape = shapeOf(command_);
+    QString table;
+    std::vector<ColumnInfo> columns;
+    if (!shape.tableToken.isEmpty() && db_.isOpen()) {
+        table = db_.findTable(unquote(shape.tableToken));
+        if (!table.isEmpty())
+            columns = db_.columns(table);
+    }
+    auto columnOf = [&](const QString &name) -> const ColumnInfo * {
+        for (const ColumnInfo &c : columns)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &c;
+        return nullptr;
+    };
+
+    // Rows can be written back only when the select list is '*' or names
+    // columns of the one table.
+    bool writable = !table.isEmpty();
+    if (writable && shape.selectList != QLatin1String("*")) {
+        static const QRegularExpression plainName(QStringLiteral("^[^\\s()'\"*,]+$"));
+        for (const QString &item : shape.selectList.split(QLatin1Char(','))) {
+            const QString n = item.trimmed();
+            if (!plainName.match(n).hasMatch() || !columnOf(n)) {
+                writable = false;
+                break;
+            }
+        }
+    }
+
+    QString statement = command_;
+    if (writable)
+        statement.insert(shape.selectListStart,
+                         sql::identifier(unquote(shape.tableToken)) + QStringLiteral(".rowid as ") + rowidColumn
+                             + QStringLiteral(", "));
+    QVariantList binds;
+    if (master_) {
+        statement = QStringLiteral("select * from (%1) where %2 = ? order by %2%3")
+                        .arg(statement, sql::identifier(detailField_),
+                             writable ? QStringLiteral(", ") + rowidColumn : QString());
+        binds << masterLinkValue();
+    }
+
+    QSqlQuery q(db_.handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(statement))
+        throw DatabaseError(errorText(q.lastError()));
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        throw DatabaseError(errorText(q.lastError()));
+
+    const QSqlRecord record = q.record();
+    std::vector<Field> fields;
+    std::vector<int> sourceColumn;
+    int keyColumn = -1;
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        if (writable && name == rowidColumn) {
+            keyColumn = i;
+            continue;
+        }
+        Field f;
+        f.name = name;
+        if (const ColumnInfo *c = columnOf(name); c && !table.isEmpty()) {
+            f.kind = c->kind;
+            f.size = c->size;
+            f.inTable = writable;
+        }
+        fields.push_back(f);
+        sourceColumn.push_back(i);
+    }
+
+    std::vector<Row> rows;
+    while (q.next()) {
+        Row r;
+        if (keyColumn >= 0)
+            r.key = q.value(keyColumn).toLongLong();
+        r.values.reserve(fields.size());
+        for (size_t f = 0; f < fields.size(); ++f)
+            r.values.push_back(fromStorage(q.value(sourceColumn[f]), fields[f].kind));
+        rows.push_back(std::move(r));
+    }
+    if (q.lastError().isValid())
+        throw DatabaseError(errorText(q.lastError()));
+    q.finish();
+
+    table_ = writable ? table : QString();
+    fields_ = std::move(fields);
+    names_.clear();
+    for (const Field &f : fields_)
+        names_ << f.name;
+    rows_ = std::move(rows);
+    linkValue_ = master_ ? binds.value(0) : QVariant();
+}
+
+void Dataset::open()
+{
+    if (isOpen())
+        return;
+    load();
+    current_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    modified_ = false;
+    state_ = State::Browse;
+    emitReset();
+    emitCurrent();
+    if (!disabled_)
+        emit stateChanged();
+    notifyDetails();
+    if (!rows_.empty())
+        fire(events.afterScroll);
+}
+
+void Dataset::close()
+{
+    if (!isOpen())
+        return;
+    rows_.clear();
+    current_ = -1;
+    bof_ = eof_ = true;
+    modified_ = false;
+    state_ = State::Inactive;
+    emitReset();
+    if (!disabled_)
+        emit stateChanged();
+    notifyDetails();
+}
+
+void Dataset::refresh()
+{
+    requireOpen();
+    checkBrowseMode();
+    const Bookmark mark = bookmark();
+    load();
+    int index = -1;
+    for (size_t i = 0; i < rows_.size() && mark.key; ++i)
+        if (rows_[i].key == mark.key)
+            index = int(i);
+    if (index < 0 && !rows_.empty())
+        index = std::clamp(mark.index, 0, int(rows_.size()) - 1);
+    current_ = index;
+    bof_ = eof_ = rows_.empty();
+    emitReset();
+    emitCurrent();
+    notifyDetails();
+}
+
+int Dataset::recordCount() const
+{
+    return int(rows_.size()) - (state_ == State::Insert ? 1 : 0);
+}
+
+int Dataset::recNo() const
+{
+    return current_ + 1;
+}
+
+bool Dataset::isEmpty() const
+{
+    return rows_.empty();
+}
+
+void Dataset::checkBrowseMode()
+{
+    if (state_ == State::Insert || state_ == State::Edit) {
+        if (modified_)
+            post();
+        else
+            cancel();
+    }
+}
+
+void Dataset::setCurrent(int index, bool scrollEvent)
+{
+    current_ = index;
+    emitCurrent();
+    notifyDetails();
+    if (scrollEvent)
+        fire(events.afterScroll);
+}
+
+void Dataset::first()
+{
+    requireOpen();
+    checkBrowseMode();
+    bof_ = true;
+    eof_ = rows_.empty();
+    setCurrent(rows_.empty() ? -1 : 0, true);
+}
+
+void Dataset::last()
+{
+    requireOpen();
+    checkBrowseMode();
+    eof_ = true;
+    bof_ = rows_.empty();
+    setCurrent(int(rows_.size()) - 1, true);
+}
+
+void Dataset::next()
+{
+    requireOpen();
+    checkBrowseMode();
+    if (current_ + 1 >= int(rows_.size())) {
+        eof_ = true;
+        return;
+    }
+    bof_ = eof_ = false;
+    setCurrent(current_ + 1, true);
+}
+
+void Dataset::prior()
+{
+    requireOpen();
+    checkBrowseMode();
+    if (current_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    bof_ = eof_ = false;
+    setCurrent(current_ - 1, true);
+}
+
+void Dataset::moveTo(int recNo)
+{
+    requireOpen();
+    checkBrowseMode();
+    if (rows_.empty())
+        return;
+    const int index = std::clamp(recNo - 1, 0, int(rows_.size()) - 1);
+    bof_ = index == 0;
+    eof_ = index == int(rows_.size()) - 1 && recNo > int(rows_.size());
+    if (index != current_)
+        setCurrent(index, true);
+}
+
+Dataset::Bookmark Dataset::bookmark() const
+{
+    Bookmark b;
+    b.index = current_;
+    if (current_ >= 0)
+        b.key = rows_[size_t(current_)].key;
+    return b;
+}
+
+bool Dataset::gotoBookmark(const Bookmark &mark)
+{
+    requireOpen();
+    checkBrowseMode();
+    int index = -1;
+    if (mark.key) {
+        for (size_t i = 0; i < rows_.size(); ++i)
+            if (rows_[i].key == mark.key)
+                index = int(i);
+    } else if (mark.index >= 0 && mark.index < int(rows_.size())) {
+        index = mark.index;
+    }
+    if (index < 0)
+        return false;
+    bof_ = eof_ = false;
+    setCurrent(index, true);
+    return true;
+}
+
+QVariant Dataset::value(const QString &name) const
+{
+    const int f = requireField(name);
+    if (current_ < 0)
+        return {};
+    return rows_[size_t(current_)].values[size_t(f)];
+}
+
+bool Dataset::isNull(const QString &name) const
+{
+    return value(name).isNull();
+}
+
+QString Dataset::text(const QString &name) const
+{
+    const int f = requireField(name);
+    if (current_ < 0)
+        return {};
+    return textOf(rows_[size_t(current_)].values[size_t(f)], fields_[size_t(f)].kind);
+}
+
+double Dataset::asFloat(const QString &name) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty())
+            return 0;
+        bool ok = false;
+        double d = t.toDouble(&ok);
+        if (!ok)
+            throw notANumber(v.toString());
+        return d;
+    }
+    bool ok = false;
+    double d = v.toDouble(&ok);
+    if (!ok)
+        throw notANumber(v.toString());
+    return d;
+}
+
+void Dataset::setValue(const QString &name, const QVariant &value)
+{
+    requireOpen();
+    const int f = requireField(name);
+    if (state_ != State::Insert && state_ != State::Edit)
+        throw DatabaseError(QStringLiteral("数据集“%1”不在编辑或插入状态。").arg(objectName()));
+    const Field &field = fields_[size_t(f)];
+    rows_[size_t(current_)].values[size_t(f)] = convertFor(value, field.kind, field.name);
+    modified_ = true;
+    emitRowChanged(current_);
+    for (const QPointer<Dataset> &d : details_)
+        if (d && d->masterField_.compare(field.name, Qt::CaseInsensitive) == 0)
+            d->followMaster();
+}
+
+void Dataset::insert()
+{
+    requireOpen();
+    if (!canModify())
+        throw DatabaseError(QStringLiteral("数据集“%1”不能修改。").arg(objectName()));
+    checkBrowseMode();
+    fire(events.beforeInsert);
+    beginNewRow(current_ < 0 ? 0 : current_);
+}
+
+void Dataset::append()
+{
+    requireOpen();
+    if (!canModify())
+        throw DatabaseError(QStringLiteral("数据集“%1”不能修改。").arg(objectName()));
+    checkBrowseMode();
+    fire(events.beforeInsert);
+    beginNewRow(int(rows_.size()));
+}
+
+void Dataset::beginNewRow(int index)
+{
+    Row r;
+    r.values.resize(fields_.size());
+    if (master_) {
+        const int link = fieldIndex(detailField_);
+        if (link >= 0)
+            r.values[size_t(link)] = convertFor(masterLinkValue(), fields_[size_t(link)].kind, detailField_);
+    }
+    beforeInsert_ = current_;
+    rows_.insert(rows_.begin() + index, std::move(r));
+    current_ = index;
+    state_ = State::Insert;
+    modified_ = false;
+    bof_ = eof_ = false;
+    if (!disabled_) {
+        emit rowInserted(index);
+        emit stateChanged();
+    }
+    emitCurrent();
+    notifyDetails();
+    fire(events.afterInsert);
+    fire(events.afterScroll);
+}
+
+void Dataset::edit()
+{
+    requireOpen();
+    if (state_ == State::Insert || state_ == State::Edit)
+        return;
+    if (!canModify())
+        throw DatabaseError(QStringLiteral("数据集“%1”不能修改。").arg(objectName()));
+    if (rows_.empty()) {
+        insert();
+        return;
+    }
+    saved_ = rows_[size_t(current_)];
+    state_ = State::Edit;
+    modified_ = false;
+    if (!disabled_)
+        emit stateChanged();
+}
+
+void Dataset::post()
+{
+    requireOpen();
+    if (state_ != State::Insert && state_ != State::Edit)
+        return;
+    fire(events.beforePost);
+    Row &row = rows_[size_t(current_)];
+    if (state_ == State::Insert)
+        writeInsert(row);
+    else
+        writeUpdate(row);
+    rereadRow(row);
+    state_ = State::Browse;
+    modified_ = false;
+    if (!disabled_)
+        emit stateChanged();
+    emitRowChanged(current_);
+    fire(events.afterPost);
+    notifyDetails();
+}
+
+void Dataset::writeInsert(Row &row)
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const Field &f = fields_[i];
+        if (!f.inTable || f.kind == FieldKind::AutoNumber || row.values[i].isNull())
+            continue;
+        names << sql::identifier(f.name);
+        marks << QStringLiteral("?");
+        values << toStorage(row.values[i], f.kind);
+    }
+    const QString statement = names.isEmpty()
+        ? QStringLiteral("insert into %1 default values").arg(sql::identifier(table_))
+        : QStringLiteral("insert into %1 (%2) values (%3)")
+              .arg(sql::identifier(table_), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    QSqlQuery q(db_.handle());
+    if (!q.prepare(statement))
+        throw DatabaseError(errorText(q.lastError()));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DatabaseError(errorText(q.lastError()));
+    row.key = q.lastInsertId().toLongLong();
+}
+
+void Dataset::writeUpdate(Row &row)
+{
+    QStringList sets;
+    QVariantList values;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const Field &f = fields_[i];
+        if (!f.inTable || f.kind == FieldKind::AutoNumber || sameValue(row.values[i], saved_.values[i]))
+            continue;
+        sets << sql::identifier(f.name) + QStringLiteral(" = ?");
+        values << toStorage(row.values[i], f.kind);
+    }
+    if (sets.isEmpty())
+        return;
+    QSqlQuery q(db_.handle());
+    if (!q.prepare(QStringLiteral("update %1 set %2 where rowid = ?")
+                       .arg(sql::identifier(table_), sets.join(QLatin1String(", ")))))
+        throw DatabaseError(errorText(q.lastError()));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    q.addBindValue(row.key);
+    if (!q.exec())
+        throw DatabaseError(errorText(q.lastError()));
+    if (q.numRowsAffected() == 0)
+        throw DatabaseError(QStringLiteral("找不到要更新的记录，它可能已被删除。"));
+}
+
+void Dataset::rereadRow(Row &row)
+{
+    QStringList names;
+    std::vector<size_t> indexes;
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].inTable) {
+            names << sql::identifier(fields_[i].name);
+            indexes.push_back(i);
+        }
+    if (names.isEmpty())
+        return;
+    QSqlQuery q(db_.handle());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select %1 from %2 where rowid = ?")
+                  .arg(names.join(QLatin1String(", ")), sql::identifier(table_)));
+    q.addBindValue(row.key);
+    if (!q.exec())
+        throw DatabaseError(errorText(q.lastError()));
+    if (q.next())
+        for (size_t k = 0; k < indexes.size(); ++k)
+            row.values[indexes[k]] = fromStorage(q.value(int(k)), fields_[indexes[k]].kind);
+}
+
+void Dataset::cancel()
+{
+    requireOpen();
+    if (state_ == State::Insert) {
+        const int removed = current_;
+        rows_.erase(rows_.begin() + removed);
+        state_ = State::Browse;
+        modified_ = false;
+        int back = beforeInsert_;
+        if (back >= int(rows_.size()))
+            back = int(rows_.size()) - 1;
+        current_ = back;
+        bof_ = eof_ = rows_.empty();
+        if (!disabled_) {
+            emit rowRemoved(removed);
+            emit stateChanged();
+        }
+        emitCurrent();
+        notifyDetails();
+        fire(events.afterScroll);
+    } else if (state_ == State::Edit) {
+        rows_[size_t(current_)] = saved_;
+        state_ = State::Browse;
+        modified_ = false;
+        if (!disabled_)
+            emit stateChanged();
+        emitRowChanged(current_);
+        notifyDetails();
+    }
+}
+
+void Dataset::remove()
+{
+    requireOpen();
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    if (rows_.empty())
+        throw DatabaseError(QStringLiteral("数据集“%1”没有记录，不能删除。").arg(objectName()));
+    if (!canModify())
+        throw DatabaseError(QStringLiteral("数据集“%1”不能修改。").arg(objectName()));
+    fire(events.beforeDelete);
+    db_.execute(QStringLiteral("delete from %1 where rowid = ?").arg(sql::identifier(table_)),
+                {rows_[size_t(current_)].key});
+    const int removed = current_;
+    rows_.erase(rows_.begin() + removed);
+    state_ = State::Browse;
+    modified_ = false;
+    eof_ = removed >= int(rows_.size());
+    bof_ = rows_.empty();
+    current_ = std::min(removed, int(rows_.size()) - 1);
+    if (!disabled_) {
+        emit rowRemoved(removed);
+        emit stateChanged();
+    }
+    emitCurrent();
+    notifyDetails();
+    fire(events.afterDelete);
+    fire(events.afterScroll);
+}
+
+void Dataset::disableControls()
+{
+    ++disabled_;
+}
+
+void Dataset::enableControls()
+{
+    if (disabled_ == 0)
+        return;
+    if (--disabled_ == 0) {
+        emit reset();
+        emit currentChanged(current_);
+        emit stateChanged();
+    }
+}
+
+void Dataset::setMaster(Dataset *master, const QString &masterField, const QString &detailField)
+{
+    if (master_)
+        std::erase_if(master_->details_, [this](const QPointer<Dataset> &d) { return d == this; });
+    close();
+    master_ = master;
+    masterField_ = masterField;
+    detailField_ = detailField;
+    if (master_)
+        master_->details_.push_back(this);
+}
+
+QVariant Dataset::masterLinkValue() const
+{
+    if (!master_ || !master_->isOpen() || master_->current_ < 0)
+        return {};
+    const int f = master_->fieldIndex(masterField_);
+    if (f < 0)
+        return {};
+    return master_->rows_[size_t(master_->current_)].values[size_t(f)];
+}
+
+void Dataset::notifyDetails()
+{
+    for (const QPointer<Dataset> &d : std::vector<QPointer<Dataset>>(details_))
+        if (d)
+            d->followMaster();
+}
+
+void Dataset::followMaster()
+{
+    if (!isOpen())
+        return;
+    const QVariant link = masterLinkValue();
+    if (sameValue(link, linkValue_) && link.typeId() == linkValue_.typeId())
+        return;
+    checkBrowseMode();
+    if (link.isNull()) {
+        // Nothing can match an empty link: no need to ask the database.
+        rows_.clear();
+        linkValue_ = QVariant();
+    } else {
+        load();
+    }
+    current_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    emitReset();
+    emitCurrent();
+    notifyDetails();
+    fire(events.afterScroll);
+}
+
+QVariant Dataset::valueAt(int row, int field) const
+{
+    if (row < 0 || row >= int(rows_.size()) || field < 0 || field >= int(fields_.size()))
+        return {};
+    return rows_[size_t(row)].values[size_t(field)];
+}
+
+QString Dataset::textAt(int row, int field) const
+{
+    if (field < 0 || field >= int(fields_.size()))
+        return {};
+    return textOf(valueAt(row, field), fields_[size_t(field)].kind);
+}
+
+void Dataset::fire(const Handler &h)
+{
+    if (h)
+        h(*this);
+}
+
+void Dataset::emitReset()
+{
+    if (!disabled_)
+        emit reset();
+}
+
+void Dataset::emitRowChanged(int row)
+{
+    if (!disabled_ && row >= 0)
+        emit rowChanged(row);
+}
+
+void Dataset::emitCurrent()
+{
+    if (!disabled_)
+        emit currentChanged(current_);
+}
+
+} // namespace store

@@ -1,0 +1,210 @@
+#pragma once
+#include "store/FieldKind.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace store {
+
+class Database;
+
+// A dataset over one statement: the way every part of the program reads and
+// changes the database.
+//
+// Opening runs the statement and keeps its rows as a static snapshot, so the
+// record count and the current record number are known at once. When the
+// statement reads one table ("select ... from T [where ...] [order by ...]"),
+// the dataset may insert, edit and delete rows: posting writes that table by
+// the row's key with bound values. Other statements give read-only datasets.
+//
+// Operations run the event handlers below inside them. A handler abandons its
+// operation by throwing store::Abort; the operation then stops with the
+// dataset as it was (an abandoned post leaves the row inserting or editing with
+// its values). Failures raise store::DatabaseError with the engine's text.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Insert, Edit };
+
+    // Remembers a row to come back to.
+    struct Bookmark {
+        qint64 key = 0;
+        int index = -1;
+    };
+
+    // Event handlers; each may be empty. Taking one out (std::exchange) and
+    // putting it back detaches it for a while.
+    using Handler = std::function<void(Dataset &)>;
+    struct Events {
+        Handler beforeInsert, afterInsert;
+        Handler beforePost, afterPost;
+        Handler beforeDelete, afterDelete;
+        Handler afterScroll; // after every move to another row, after opening with rows
+    };
+    Events events;
+
+    Dataset(Database &database, const QString &name, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    Database &database() const { return db_; }
+
+    // The statement. Setting it closes the dataset first.
+    void setCommandText(const QString &text);
+    // The statement given as lines, joined by CR LF.
+    void setCommandLines(const QStringList &lines);
+    const QString &commandText() const { return command_; }
+
+    void open();
+    // Closes; pending changes of a row being inserted or edited are discarded.
+    void close();
+    bool isOpen() const { return state_ != State::Inactive; }
+    // Runs the statement again, staying on the same row where it still exists.
+    void refresh();
+    State state() const { return state_; }
+    // True when the dataset writes a table (see above).
+    bool canModify() const { return !table_.isEmpty(); }
+    // The table the statement reads, when it reads exactly one.
+    const QString &tableName() const { return table_; }
+
+    // Rows saved in the snapshot (a row being inserted is not counted).
+    int recordCount() const;
+    // The current row's number from 1; 0 when there is no row.
+    int recNo() const;
+    bool isEmpty() const;
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+
+    // Moving posts a row being inserted or edited first when it was changed,
+    // and discards it otherwise.
+    void first();
+    void last();
+    void next();
+    void prior();
+    // Goes to row number recNo (from 1).
+    void moveTo(int recNo);
+    Bookmark bookmark() const;
+    // False when the row no longer exists.
+    bool gotoBookmark(const Bookmark &mark);
+
+    // Fields, in statement order.
+    QStringList fieldNames() const { return names_; }
+    int fieldCount() const { return int(names_.size()); }
+    // Index of a field (letter case ignored), or -1.
+    int fieldIndex(const QString &name) const;
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    FieldKind fieldKind(const QString &name) const;
+    // Declared text width; 0 for other kinds.
+    int fieldSize(const QString &name) const;
+
+    // Values of the current row. An unknown field name raises DatabaseError.
+    // An empty value is a null QVariant.
+    QVariant value(const QString &name) const;
+    bool isNull(const QString &name) const;
+    // The value as text: numbers in plain decimal ("12.5", "0"), dates in the
+    // short format "yyyy-MM-dd", empty for null.
+    QString text(const QString &name) const;
+    // The value as a number: 0 for null; text that is no number raises DatabaseError.
+    double asFloat(const QString &name) const;
+    // Assigns a value in the row being inserted or edited, converted to the
+    // field's kind (an empty text gives null in non-text fields).
+    void setValue(const QString &name, const QVariant &value);
+    // True when a value was assigned since the row entered insert or edit.
+    bool isModified() const { return modified_; }
+
+    // Row operations.
+    void insert(); // a new row before the current one
+    void append(); // a new row after the last one
+    void edit();
+    void post();
+    void cancel();
+    void remove(); // deletes the current row (a row being inserted is cancelled)
+
+    // While disabled, bound grids and navigators are not told of changes; on the
+    // last enableControls they show the dataset as it is then.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disabled_ > 0; }
+
+    // Master/detail: this dataset then shows only the rows whose detailField
+    // equals masterField of the master's current row, in detailField order,
+    // follows every change of that row, and a row inserted here takes the
+    // master's value.
+    void setMaster(Dataset *master, const QString &masterField, const QString &detailField);
+    Dataset *master() const { return master_; }
+
+    // For the grid model: the values of a row by index (0-based).
+    int rowCount() const { return int(rows_.size()); }
+    int currentIndex() const { return current_; }
+    QVariant valueAt(int row, int field) const;
+    QString textAt(int row, int field) const;
+
+    // Text of a value of a given kind, as text() gives it.
+    static QString textOf(const QVariant &value, FieldKind kind);
+
+signals:
+    // For bound grids and navigators; not emitted while controls are disabled.
+    void reset();
+    void rowChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void currentChanged(int row);
+    void stateChanged();
+
+private:
+    struct Row {
+        qint64 key = 0; // rowid of the table; 0 for a row not yet written
+        std::vector<QVariant> values;
+    };
+    struct Field {
+        QString name;
+        FieldKind kind = FieldKind::Unknown;
+        int size = 0;
+        bool inTable = false; // a column of the table the dataset writes
+    };
+
+    void requireOpen() const;
+    void requireRow() const;
+    int requireField(const QString &name) const;
+    void checkBrowseMode();
+    void load(); // runs the statement into rows_ and fields
+    void beginNewRow(int index);
+    void writeInsert(Row &row);
+    void writeUpdate(Row &row);
+    void rereadRow(Row &row);
+    void setCurrent(int index, bool scrollEvent);
+    void fire(const Handler &h);
+    void notifyDetails();
+    void followMaster();
+    QVariant masterLinkValue() const;
+    void setState(State s);
+
+    void emitReset();
+    void emitRowChanged(int row);
+    void emitCurrent();
+
+    Database &db_;
+    QString command_;
+    QString table_;
+    State state_ = State::Inactive;
+    std::vector<Field> fields_;
+    QStringList names_;
+    std::vector<Row> rows_;
+    int current_ = -1;
+    bool bof_ = true, eof_ = true;
+    bool modified_ = false;
+    Row saved_;           // the row as it was before edit
+    int beforeInsert_ = -1; // the current row before insert
+    int disabled_ = 0;
+
+    QPointer<Dataset> master_;
+    QString masterField_, detailField_;
+    std::vector<QPointer<Dataset>> details_;
+    QVariant linkValue_; // the master value the rows were read for
+};
+
+} // namespace store

@@ -1,0 +1,35 @@
+#include "store/Sql.h"
+
+#include <QRegularExpression>
+
+namespace sql {
+
+QString quoted(const QString &value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+QString identifier(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString join(const QStringList &lines)
+{
+    return lines.join(QLatin1String("\r\n"));
+}
+
+std::optional<QString> numberLiteral(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+))\\s*$"));
+    auto m = number.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1);
+}
+
+} // namespace sql

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Pieces of SQL text. Statements are kept as lines so that a command can show
+// or compare them; values go in through these helpers so that a quote in a
+// value is just a character and never ends the literal.
+namespace sql {
+
+// The value as an SQL text literal: between single quotes, quotes inside doubled.
+QString quoted(const QString &value);
+
+// A name (table or column) as an SQL identifier between double quotes. Use it
+// only for names already checked against the database.
+QString identifier(const QString &name);
+
+// The lines of a statement joined the way the program joins them (CR LF).
+QString join(const QStringList &lines);
+
+// The text as a plain decimal number literal ("100", "-2.5", ".5"), or nothing
+// when it is not one. For values compared without quotes.
+std::optional<QString> numberLiteral(const QString &text);
+
+} // namespace sql
