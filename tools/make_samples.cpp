@@ -49,6 +49,9 @@ public:
         p_.setRenderHint(QPainter::TextAntialiasing);
     }
 
+    // Draws everything after this dxMm further right (negative: left).
+    void shift(double dxMm) { p_.translate(dxMm * PixelsPerMm, 0); }
+
     QImage finish()
     {
         p_.end();
@@ -135,13 +138,14 @@ ItemRect itemRect(double x, double y, double w, int pt)
 }
 
 // Fills the payee or remitter group with the items, each printed and shown.
-void putItems(DanJuCanShu &rec, ItemGroup g, const QList<Item> &items)
+// dxMm moves every item sideways with its picture.
+void putItems(DanJuCanShu &rec, ItemGroup g, const QList<Item> &items, double dxMm = 0)
 {
     const int flagBase = g == ItemGroup::skr ? 0 : 30;
     for (int k = 1; k <= items.size(); ++k) {
         const Item &it = items[k - 1];
         rec.setName(g, k, it.name);
-        rec.setRect(g, k, itemRect(it.x, it.y, it.w, it.pt));
+        rec.setRect(g, k, itemRect(it.x + dxMm, it.y, it.w, it.pt));
         rec.setFont(g, k, {ItemFace, it.pt});
         rec.set_Print_Flag(flagBase + k, true);
     }
@@ -179,17 +183,9 @@ struct Sample {
     DanJuCanShu record;
 };
 
-// The cheque: a stub on the left, the bill on the right, 240 × 80 mm.
-// The transfer and the cash cheque share the layout and differ in title and tint.
-Sample cheque(const QString &bill, const QString &kind, QColor paper, QColor ink)
+// The stub of a cheque, left of the perforation at x = stub.
+void drawStub(Sheet &s, const QString &kind, double stub, double H)
 {
-    const double W = 240, H = 80;
-    const double stub = 62;  // the perforation
-    const double left = 70;  // the bill's printed fields start here
-    const double right = 238;
-    Sheet s(W, H, paper, ink);
-
-    // Stub.
     s.text(6, 3, QStringLiteral("银行"), 9);
     s.text(6, 8, kind + QStringLiteral("存根"), 12);
     s.text(4, 15, QStringLiteral("支票号码"), 8);
@@ -211,6 +207,23 @@ Sample cheque(const QString &bill, const QString &kind, QColor paper, QColor ink
     s.text(34, 71, QStringLiteral("会计"), 8);
     s.dashed(stub, 0, stub, H);
 
+}
+
+// The cheque: a stub on the left, the bill on the right, 240 × 80 mm; without
+// the stub 180 × 80 mm. The cheques share the layout and differ in title and
+// tint. Coordinates are those of the cheque with its stub.
+Sample cheque(const QString &bill, const QString &kind, QColor paper, QColor ink, bool withStub)
+{
+    const double dx = withStub ? 0 : -60; // the bill without its stub moves left
+    const double W = 240 + dx, H = 80;
+    const double stub = 62;  // the perforation
+    const double left = 70;  // the bill's printed fields start here
+    const double right = 238;
+    Sheet s(W, H, paper, ink);
+
+    if (withStub)
+        drawStub(s, kind, stub, H);
+    s.shift(dx);
     // Bill.
     s.text(118, 3, QStringLiteral("银行  ") + kind, 16);
     s.text(196, 5, QStringLiteral("No 00000000"), 9, QColor(170, 30, 30));
@@ -245,33 +258,36 @@ Sample cheque(const QString &bill, const QString &kind, QColor paper, QColor ink
     s.text(200, 71, QStringLiteral("记账"), 9);
 
     DanJuCanShu rec = baseRecord(W, H);
-    putItems(rec, ItemGroup::skr,
-             {
-                 {QStringLiteral("收款人全称"), 84, 23.5, 77, 11},
-                 {QStringLiteral("金额大写"), 93, 35, 77, 12},
-                 {QStringLiteral("金额"), 16, 52.5, 42, 10},
-                 {QStringLiteral("用途"), 80, 48, 58, 11},
-             });
-    putItems(rec, ItemGroup::hkr,
-             {
-                 {QStringLiteral("汇出银行"), 186, 15.5, 51, 10},
-                 {QStringLiteral("汇出账号"), 186, 23.5, 51, 10},
-                 {QStringLiteral("年大写"), 96, 15.5, 22, 11},
-                 {QStringLiteral("月大写"), 123, 15.5, 12, 11},
-                 {QStringLiteral("日大写"), 140, 15.5, 12, 11},
-                 {QStringLiteral("年"), 19, 36.5, 11, 10},
-                 {QStringLiteral("月"), 35, 36.5, 7, 10},
-                 {QStringLiteral("日"), 47, 36.5, 7, 10},
-             });
+    QList<Item> payee = {
+        {QStringLiteral("收款人全称"), 84, 23.5, 77, 11},
+        {QStringLiteral("金额大写"), 93, 35, 77, 12},
+    };
+    if (withStub)
+        payee << Item{QStringLiteral("金额"), 16, 52.5, 42, 10};
+    payee << Item{QStringLiteral("用途"), 80, 48, 58, 11};
+    QList<Item> remitter = {
+        {QStringLiteral("汇出银行"), 186, 15.5, 51, 10},
+        {QStringLiteral("汇出账号"), 186, 23.5, 51, 10},
+        {QStringLiteral("年大写"), 96, 15.5, 22, 11},
+        {QStringLiteral("月大写"), 123, 15.5, 12, 11},
+        {QStringLiteral("日大写"), 140, 15.5, 12, 11},
+    };
+    if (withStub) {
+        remitter << Item{QStringLiteral("年"), 19, 36.5, 11, 10}
+                 << Item{QStringLiteral("月"), 35, 36.5, 7, 10}
+                 << Item{QStringLiteral("日"), 47, 36.5, 7, 10};
+    }
+    putItems(rec, ItemGroup::skr, payee, dx);
+    putItems(rec, ItemGroup::hkr, remitter, dx);
     rec.set_skr_Select_Count(1);
     rec.set_skr_Select_Name(1, QStringLiteral("收款人全称"));
     rec.set_hkr_Select_Count(2);
     rec.set_hkr_Select_Name(1, QStringLiteral("汇出银行"));
     rec.set_hkr_Select_Name(2, QStringLiteral("汇出账号"));
     // Twelve digit boxes over the grid: the sign's column, then 亿 to 分.
-    putBoxes(rec, ItemGroup::XiaoXie1, 12, 172.6, 36.5, 5.5, 4.3, 7, 12);
+    putBoxes(rec, ItemGroup::XiaoXie1, 12, 172.6 + dx, 36.5, 5.5, 4.3, 7, 12);
     rec.set_Print_Flag(61, true);
-    putBoxes(rec, ItemGroup::Mima1, 16, 149.2, 47.8, 3.7, 3.4, 5.4, 10);
+    putBoxes(rec, ItemGroup::Mima1, 16, 149.2 + dx, 47.8, 3.7, 3.4, 5.4, 10);
     return {QStringLiteral("新版支票"), bill, s.finish(), rec};
 }
 
@@ -385,9 +401,11 @@ int main(int argc, char **argv)
 
     const Sample samples[] = {
         cheque(QStringLiteral("转账支票"), QStringLiteral("转账支票"), QColor(232, 244, 236),
-               QColor(20, 90, 60)),
+               QColor(20, 90, 60), true),
         cheque(QStringLiteral("现金支票"), QStringLiteral("现金支票"), QColor(250, 238, 224),
-               QColor(130, 60, 20)),
+               QColor(130, 60, 20), true),
+        cheque(QStringLiteral("无存根支票"), QStringLiteral("转账支票"), QColor(232, 238, 248),
+               QColor(30, 60, 120), false),
         endorsement(QColor(246, 246, 240), QColor(60, 60, 60)),
     };
     bool ok = true;

@@ -82,7 +82,7 @@ TEST(ShippedSamples, TransferChequeHasItsItemsOverItsPicture)
 TEST(ShippedSamples, OtherSamplesAndPickPictureLoad)
 {
     TestAppDir dir;
-    for (const char *bill : {"现金支票", "背书"}) {
+    for (const char *bill : {"现金支票", "无存根支票", "背书"}) {
         DanJuCanShu rec;
         QString dat = catalogue::templatePath(dir.appDir(), "新版支票", QString::fromUtf8(bill), ".dat");
         ASSERT_FALSE(readDanJuCanShuFile(dat, rec)) << bill;
