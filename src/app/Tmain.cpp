@@ -58,6 +58,7 @@ Tmain::Tmain(const AppDir &appDir, Prompter &prompter, QWidget *parent)
     StatusBar1_ = new StatusBar1(this);
     setStatusBar(StatusBar1_);
     buildMenus();
+    fillTree();
     connectCommands();
 
     Timer1 = new QTimer(this);

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/AppDir.h"
+#include "templates/DanJuCanShu.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -42,6 +43,24 @@ public:
 
     static constexpr double PixelsPerMm = 3.78;
 
+    // The template catalogue and the loaded template.
+    void TreeView1Click(QTreeWidgetItem *item);
+    // Reopens the template named by danju/Dj_No.txt; false when that failed.
+    bool Open_Old_DanJu();
+    // "显示所有数据": loads the selected bill type again, discarding unsaved changes.
+    void reloadTemplate();
+    // "选择背景图片" and "新单据", offered in the tree's context menu.
+    void chooseBackgroundPicture();
+    void addNewBillType();
+    // Absolute index of a node: depth first from 0, the first bank is 0.
+    int absoluteIndex(QTreeWidgetItem *item) const;
+    QTreeWidgetItem *nodeAt(int index) const;
+
+    DanJuCanShu &record() { return record_; }
+    const QString &currentDatPath() const { return currentDatPath_; }
+    const QString &currentBillName() const { return currentBillName_; }
+    const QString &currencySign() const { return currencySign_; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,6 +77,17 @@ private:
     void FormCreate();
     void tickClock();
     void PageControl1Change(int index);
+    void fillTree();
+    bool isBillNode(QTreeWidgetItem *item) const;
+    QString templatePath(QTreeWidgetItem *billNode, const QString &suffix) const;
+    // Loading steps shared by a click and the reload.
+    void Read_TuPiao_Name(QTreeWidgetItem *billNode);
+    bool Read_Danju_CanShu(QTreeWidgetItem *billNode);
+    void showRecordSettings();
+    void openTemplateData(QTreeWidgetItem *billNode);
+    // Settings every node click applies: menu checks and the print-item panel.
+    void applyPanelSettings();
+    void togglePrintItemPanel(bool on);
 
     AppDir appDir_;
     Prompter &prompter_;
@@ -65,6 +95,10 @@ private:
     bool activated_ = false;
     bool loginFailed_ = false;
     QTimer *Timer1 = nullptr;
+    DanJuCanShu record_;
+    QString currentDatPath_;
+    QString currentBillName_;
+    QString currencySign_;
 
 public:
     // Controls other rooms reach by name; they are children of the window.

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QDate>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QSpinBox>
 
 void Tmain::FormCreate()
@@ -24,6 +26,8 @@ void Tmain::FormActivate()
         return;
     }
     StatusBar1_->fitPromptPanel();
+    if (!Open_Old_DanJu())
+        return;
 
     const QDate today = QDate::currentDate();
     UpDown4->setValue(today.year());
@@ -67,4 +71,18 @@ void Tmain::connectCommands()
         prompter_.exec(w);
     });
     connect(BitBtn5, &QPushButton::clicked, this, &QWidget::close);
+    connect(ToolButton6, &QToolButton::clicked, this, &Tmain::reloadTemplate);
+
+    auto toggle = [this](const QString &caption, auto handler) {
+        QAction *a = command(caption);
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    toggle(QStringLiteral("显示打印项目选择窗口"), [this](bool on) { togglePrintItemPanel(on); });
+    toggle(QStringLiteral("金额大写格式新"), [this](bool on) { record_.set_Print_Flag(64, on); });
+    toggle(QStringLiteral("自动设置打印机"), [this](bool on) {
+        record_.set_Auto_SetPrinter(on);
+        RadioButton1->setEnabled(on);
+        RadioButton2->setEnabled(on);
+    });
 }

@@ -10,6 +10,7 @@ QSpinBox *makeSpinner(QWidget *parent, const QString &editName, const QString &s
     spin->setObjectName(spinName);
     spin->setRange(min, max);
     spin->setSingleStep(step);
+    spin->setMaximumWidth(max > 99999 ? 80 : 64);
     if (auto *edit = spin->findChild<QLineEdit *>())
         edit->setObjectName(editName);
     return spin;

@@ -1,0 +1,174 @@
+#include "app/StatusBar1.h"
+#include "app/Tmain.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestAppDir.h"
+#include "templates/DanJuCanShu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CatalogueFlow : ::testing::Test {
+    TestAppDir dir;
+    ScriptedPrompter prompter;
+
+    std::unique_ptr<Tmain> start()
+    {
+        auto w = std::make_unique<Tmain>(dir.appDir(), prompter);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+    QString selectedPath(Tmain &w) const
+    {
+        QTreeWidgetItem *item = w.TreeView1->currentItem();
+        return item->parent() ? item->parent()->text(0) + "/" + item->text(0) : item->text(0);
+    }
+    QByteArray djNo() const
+    {
+        QFile f(dir.path("danju/Dj_No.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(CatalogueFlow, ReopensTheTemplateNamedByDjNo)
+{
+    struct Case { QByteArray file; QString selected; QString loaded; };
+    const Case cases[] = {
+        // Depth first from 0: 新版支票 holds four bill types, so 5 is the next bank.
+        {"5\r\n", "中国建设银行", ""},
+        {"6\r\n", "中国建设银行/转账支票", "danju/中国建设银行/转账支票.dat"},
+        {"", "新版支票/转账支票", "danju/新版支票/转账支票.dat"}, // no file: index 1
+        {"0\r\n", "新版支票", ""},                                  // a bank: nothing loads
+    };
+    for (const Case &c : cases) {
+        TestAppDir fresh;
+        if (!c.file.isEmpty())
+            fresh.write("danju/Dj_No.txt", c.file);
+        else
+            fresh.remove("danju/Dj_No.txt");
+        ScriptedPrompter p;
+        Tmain w(fresh.appDir(), p);
+        w.show();
+        QApplication::processEvents();
+        SCOPED_TRACE(c.selected.toStdString());
+        EXPECT_EQ(selectedPath(w), c.selected);
+        EXPECT_EQ(w.currentDatPath(), c.loaded.isEmpty() ? QString() : fresh.path(c.loaded));
+        EXPECT_TRUE(p.texts("message").isEmpty()) << p.texts("message").join('|').toStdString();
+    }
+}
+
+TEST_F(CatalogueFlow, BadDjNoIsReportedAndStopsTheActivation)
+{
+    for (QByteArray bad : {QByteArray("abc\r\n"), QByteArray("999\r\n")}) {
+        TestAppDir fresh;
+        fresh.write("danju/Dj_No.txt", bad);
+        ScriptedPrompter p;
+        Tmain w(fresh.appDir(), p);
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(p.texts("message").size(), 1);
+        EXPECT_TRUE(w.currentDatPath().isEmpty());
+        // The reference window comes after the reopening step, so it is not shown.
+        EXPECT_FALSE(p.texts("dialog").contains("cankaow"));
+    }
+}
+
+TEST_F(CatalogueFlow, LoadingShowsTheRecordAndRemembersTheNode)
+{
+    DanJuCanShu rec;
+    rec.set_Paper_Width(1710);
+    rec.set_Paper_Height(800);
+    rec.set_Left_Margin(-20);
+    rec.set_Top_Margin(15);
+    rec.set_JinZhi_Fangxiang(2);
+    rec.set_Auto_SetPrinter(true);
+    rec.set_Print_Flag(63, true);
+    ASSERT_FALSE(Save_DanJu_CanShu(dir.path("danju/中国银行/现金支票.dat"), rec));
+    auto w = start();
+    QTreeWidgetItem *node = w->nodeAt(w->absoluteIndex(w->TreeView1->findItems("中国银行", Qt::MatchExactly)[0]) + 2);
+    ASSERT_EQ(node->text(0), QStringLiteral("现金支票"));
+    w->TreeView1Click(node);
+    EXPECT_EQ(w->UpDown10->value(), 1710);
+    EXPECT_EQ(w->UpDown11->value(), 800);
+    EXPECT_EQ(w->SpinEdit1->value(), -20);
+    EXPECT_EQ(w->SpinEdit2->value(), 15);
+    EXPECT_TRUE(w->command("自动设置打印机")->isChecked());
+    EXPECT_TRUE(w->command("显示打印项目选择窗口")->isChecked());
+    EXPECT_TRUE(w->Panel9->isVisible());
+    EXPECT_EQ(w->statusPanels()->panelText(1), QStringLiteral("新现金支票"));
+    EXPECT_EQ(djNo().trimmed().toInt(), w->absoluteIndex(node));
+
+    // A bank click loads nothing; only the menu checks and the panel follow the record.
+    w->record().set_Print_Flag(63, false);
+    w->TreeView1Click(node->parent());
+    EXPECT_EQ(w->currentDatPath(), dir.path("danju/中国银行/现金支票.dat"));
+    EXPECT_EQ(w->UpDown10->value(), 1710);
+    EXPECT_FALSE(w->Panel9->isVisible());
+    EXPECT_EQ(djNo().trimmed().toInt(), w->absoluteIndex(node));
+
+    // Clicking the loaded bill type keeps in-memory edits; reload discards them.
+    w->record().set_Paper_Width(2000);
+    w->TreeView1Click(node);
+    EXPECT_EQ(w->record().Paper_Width(), 2000);
+    w->TreeView1->setCurrentItem(node);
+    w->reloadTemplate();
+    EXPECT_EQ(w->record().Paper_Width(), 1710);
+}
+
+TEST_F(CatalogueFlow, ARefusedRecordLeavesTheLoadedTemplate)
+{
+    auto w = start();
+    const QString loaded = w->currentDatPath();
+    dir.write("danju/中国银行/转账支票.dat", QByteArray(60327, '\1'));
+    QTreeWidgetItem *bank = w->TreeView1->findItems("中国银行", Qt::MatchExactly)[0];
+    w->TreeView1Click(bank->child(0));
+    EXPECT_EQ(prompter.texts("message").size(), 1);
+    EXPECT_EQ(w->currentDatPath(), loaded);
+}
+
+TEST_F(CatalogueFlow, NewBillTypeAndBackgroundPictureCommands)
+{
+    auto w = start();
+    QTreeWidgetItem *bank = w->TreeView1->findItems("北京银行", Qt::MatchExactly)[0];
+    const int bills = bank->childCount();
+    w->TreeView1->setCurrentItem(bank);
+    w->addNewBillType();
+    EXPECT_EQ(bank->child(0)->text(0), QStringLiteral("新单据"));
+    w->TreeView1->setCurrentItem(bank->child(2));
+    w->addNewBillType();
+    EXPECT_EQ(bank->childCount(), bills + 2);
+    EXPECT_EQ(bank->child(bills + 1)->text(0), QStringLiteral("新单据"));
+
+    w->TreeView1->setCurrentItem(bank);
+    w->chooseBackgroundPicture();
+    EXPECT_EQ(prompter.texts("message"), QStringList{"单据类型不能增加背景图片！"});
+
+    // A picture with its record beside it replaces both; a file that is no picture replaces nothing.
+    dir.write("incoming/.keep", "");
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    img.save(dir.path("incoming/cheque.jpg"), "JPG");
+    DanJuCanShu rec;
+    rec.set_Paper_Width(1234);
+    ASSERT_FALSE(Save_DanJu_CanShu(dir.path("incoming/cheque.dat"), rec));
+    dir.write("incoming/broken.jpg", "not a picture");
+    QTreeWidgetItem *bill = bank->child(1);
+    w->TreeView1->setCurrentItem(bill);
+    prompter.fileNames = {dir.path("incoming/broken.jpg"), dir.path("incoming/cheque.jpg")};
+    w->chooseBackgroundPicture();
+    EXPECT_FALSE(QFile::exists(dir.path("danju/北京银行/" + bill->text(0) + ".jpg")));
+    w->chooseBackgroundPicture();
+    EXPECT_TRUE(QFile::exists(dir.path("danju/北京银行/" + bill->text(0) + ".jpg")));
+    DanJuCanShu copied;
+    EXPECT_FALSE(readDanJuCanShuFile(dir.path("danju/北京银行/" + bill->text(0) + ".dat"), copied));
+    EXPECT_EQ(copied.Paper_Width(), 1234);
+    EXPECT_EQ(w->Panel3->size(), QSize(200, 100));
+}
+
+} // namespace
