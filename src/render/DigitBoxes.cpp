@@ -95,6 +95,23 @@ QStringList spreadCapitals(int count, const QString &amountText)
     return boxes;
 }
 
+QStringList spreadAttachedRowDigits(int count, double amount, bool blankZero)
+{
+    count = std::max(count, 0);
+    QStringList boxes(count, QString());
+    const QString a = numfmt::amountText(amount);
+    const int length = int(a.size());
+    const bool zero = a == u".00";
+    if (count < 2 || a.startsWith(u'-') || length - 3 > count - 2 || (zero && blankZero))
+        return boxes;
+    int target = count - 1;
+    for (int i = length - 1; i >= 0; --i) {
+        if (a[i] != u'.')
+            boxes[target--] = a[i];
+    }
+    return boxes;
+}
+
 AmountBoxes XiaoXieToZhiPiao(const QString &currentAmountText, const QString &currencySign,
                              const QString &billTypeName, const AmountBoxCounts &counts)
 {

@@ -45,6 +45,14 @@ DigitGroup spreadDigits(int count, const QString &amountText, const QString &cur
 // does not fit (more integer digits than count - 2) leaves every box empty.
 QStringList spreadCapitals(int count, const QString &amountText);
 
+// The digit boxes of one row of an attached table (count boxes per row): the
+// fen and jiao digits in the last two boxes, the integer digits from the
+// units leftwards before them, no sign, the boxes further left empty. With
+// blankZero (attached group 1) a zero amount leaves every box empty. An amount
+// with more integer digits than count - 2, or a negative one, leaves every box
+// empty rather than print part of it.
+QStringList spreadAttachedRowDigits(int count, double amount, bool blankZero);
+
 struct AmountBoxCounts {
     int daXie = 0;    // capital-amount character boxes built on the canvas
     int xiaoXie1 = 0; // figure boxes of group ①

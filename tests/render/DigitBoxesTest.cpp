@@ -128,3 +128,22 @@ TEST(DigitBoxes, SealPosition)
     EXPECT_FALSE(render::sealDigitGroup(5, 0, u("￥")));
     EXPECT_EQ(render::sealPosition(u("千万")), 4);
 }
+
+TEST(DigitBoxes, AttachedRowDigits)
+{
+    struct Case { int count; double amount; bool blankZero; const char *expected; };
+    const Case cases[] = {
+        {8, 1234.5, true, "_ _ 1 2 3 4 5 0"},
+        {6, 1234.5, true, "1 2 3 4 5 0"},
+        {5, 1234.5, true, "_ _ _ _ _"},   // would run past box 1
+        {4, 0.07, true, "_ _ 0 7"},
+        {4, 0, true, "_ _ _ _"},
+        {4, 0, false, "_ _ 0 0"},
+        {4, -5, false, "_ _ _ _"},
+        {1, 0.5, false, "_"},
+        {0, 12, false, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(render::spreadAttachedRowDigits(c.count, c.amount, c.blankZero), boxes(c.expected))
+            << c.count << " " << c.amount;
+}
