@@ -270,6 +270,19 @@ int Database::execute(const QString &statement, const QVariantList &values)
     return q.numRowsAffected();
 }
 
+QVariant Database::scalar(const QString &statement, const QVariantList &values) const
+{
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(statement))
+        throw DatabaseError(errorText(q.lastError()));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DatabaseError(errorText(q.lastError()));
+    return q.next() ? q.value(0) : QVariant();
+}
+
 void Database::changeColumnType(const QString &table, const QString &column, const QString &declaredType)
 {
     const QString t = findTable(table);

@@ -48,6 +48,9 @@ public:
     void execute(const QString &statement);
     // Runs one statement with bound values; returns the rows affected.
     int execute(const QString &statement, const QVariantList &values);
+    // The first column of the first row of a query with bound values (null
+    // when there is no row).
+    QVariant scalar(const QString &statement, const QVariantList &values = {}) const;
 
     // Changes a column's declared type, keeping the rows and the other
     // columns (the table is rebuilt inside a transaction).

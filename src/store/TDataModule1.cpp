@@ -1,0 +1,440 @@
+#include "store/TDataModule1.h"
+#include "store/SerialNumber.h"
+#include "store/Sql.h"
+#include "store/StoreError.h"
+
+#include "common/AppDir.h"
+#include "common/Prompter.h"
+
+#include <QDate>
+#include <cmath>
+
+using store::Dataset;
+
+namespace {
+
+const QString kPrintTable = QStringLiteral("打印数据");
+
+// Counts a new record starts with; 数3 … 数8 are left alone when posting.
+const QStringList kCountsOnInsert = {
+    QStringLiteral("票据张数1"), QStringLiteral("票据张数2"), QStringLiteral("数1"), QStringLiteral("数2"),
+    QStringLiteral("数3"), QStringLiteral("数4"), QStringLiteral("数5"), QStringLiteral("数6"),
+    QStringLiteral("数7"), QStringLiteral("数8"), QStringLiteral("本行票据"), QStringLiteral("其他票据"),
+};
+const QStringList kCountsOnPost = {
+    QStringLiteral("票据张数1"), QStringLiteral("票据张数2"), QStringLiteral("数1"),
+    QStringLiteral("数2"), QStringLiteral("本行票据"), QStringLiteral("其他票据"),
+};
+const QStringList kAttachedMoney = {
+    QStringLiteral("金额"), QStringLiteral("金额1"), QStringLiteral("金额2"), QStringLiteral("课税数量"),
+    QStringLiteral("计税金额"), QStringLiteral("税率或单位税额"), QStringLiteral("已缴或扣除额"),
+};
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+void setIfPresent(Dataset &ds, const QString &field, const QVariant &value)
+{
+    if (ds.hasField(field))
+        ds.setValue(field, value);
+}
+
+} // namespace
+
+TDataModule1::TDataModule1(Prompter &prompter, QObject *parent)
+    : QObject(parent),
+      ZpDataSet(ADOConnection1, QStringLiteral("ZpDataSet")),
+      fubiaodata(ADOConnection1, QStringLiteral("fubiaodata")),
+      zhanghu(ADOConnection1, QStringLiteral("zhanghu")),
+      hkr_data(ADOConnection1, QStringLiteral("hkr_data")),
+      zidian(ADOConnection1, QStringLiteral("zidian")),
+      select_one(ADOConnection1, QStringLiteral("select_one")),
+      zh(ADOConnection1, QStringLiteral("zh")),
+      s1(ADOConnection1, QStringLiteral("s1")),
+      searchData(ADOConnection1, QStringLiteral("searchData")),
+      searchData1(ADOConnection1, QStringLiteral("searchData1")),
+      tongjidata(ADOConnection1, QStringLiteral("tongjidata")),
+      CreateTable(ADOConnection1, QStringLiteral("CreateTable")),
+      prompter_(prompter)
+{
+    setObjectName(QStringLiteral("DataModule1"));
+    fubiaodata.setCommandText(QStringLiteral("select * from 附表"));
+    fubiaodata.setMaster(&ZpDataSet, QStringLiteral("打印序号"), QStringLiteral("打印序号1"));
+
+    auto bind = [this](void (TDataModule1::*handler)(Dataset &)) {
+        return [this, handler](Dataset &ds) { (this->*handler)(ds); };
+    };
+    ZpDataSet.events.beforeInsert = bind(&TDataModule1::ZpDataSetBeforeInsert);
+    ZpDataSet.events.afterInsert = bind(&TDataModule1::ZpDataSetAfterInsert);
+    ZpDataSet.events.beforePost = bind(&TDataModule1::ZpDataSetBeforePost);
+    ZpDataSet.events.beforeDelete = bind(&TDataModule1::ZpDataSetBeforeDelete);
+    ZpDataSet.events.afterScroll = bind(&TDataModule1::ZpDataSetAfterScroll);
+    fubiaodata.events.beforeInsert = bind(&TDataModule1::fubiaodataBeforeInsert);
+    fubiaodata.events.afterInsert = bind(&TDataModule1::fubiaodataAfterInsert);
+    fubiaodata.events.afterPost = bind(&TDataModule1::fubiaodataAfterPost);
+    fubiaodata.events.beforeDelete = bind(&TDataModule1::fubiaodataBeforeDelete);
+    fubiaodata.events.afterDelete = bind(&TDataModule1::fubiaodataAfterDelete);
+    fubiaodata.events.afterScroll = bind(&TDataModule1::fubiaodataAfterScroll);
+    zhanghu.events.beforeDelete = bind(&TDataModule1::zhanghuBeforeDelete);
+    hkr_data.events.beforeDelete = bind(&TDataModule1::hkr_dataBeforeDelete);
+    zidian.events.afterInsert = [](Dataset &ds) { ds.setValue(QStringLiteral("字段名称"), QStringLiteral("币种")); };
+    select_one.events.afterInsert = [this](Dataset &ds) {
+        ds.setValue(QStringLiteral("字段名称"), dictionaryFieldName);
+    };
+}
+
+TDataModule1::~TDataModule1()
+{
+    // The detail goes first so the master does not notify a closed one.
+    fubiaodata.setMaster(nullptr, {}, {});
+}
+
+QString TDataModule1::databaseFile(const AppDir &appDir)
+{
+    return appDir.path(QStringLiteral("data/zpdata.db"));
+}
+
+QString TDataModule1::schemaFile(const AppDir &appDir)
+{
+    return appDir.path(QStringLiteral("data/zpdata.sql"));
+}
+
+void TDataModule1::connectDatabase(const AppDir &appDir)
+{
+    closeDatasets();
+    ADOConnection1.openOrCreate(databaseFile(appDir), schemaFile(appDir));
+}
+
+void TDataModule1::closeDatasets()
+{
+    // In the order the file commands close them, then the rest.
+    for (Dataset *ds : {&ZpDataSet, &CreateTable, &hkr_data, &searchData, &tongjidata, &fubiaodata, &zhanghu,
+                        &select_one, &zidian, &zh, &s1, &searchData1})
+        ds->close();
+}
+
+void TDataModule1::disconnectDatabase()
+{
+    closeDatasets();
+    ADOConnection1.close();
+}
+
+void TDataModule1::reconnectDatabase()
+{
+    const QString path = ADOConnection1.filePath();
+    closeDatasets();
+    ADOConnection1.open(path);
+}
+
+QStringList TDataModule1::printRecordStatement(const QString &bank, const QString &bill)
+{
+    return {
+        QStringLiteral("Select * from 打印数据"),
+        QStringLiteral("where 银行名称 = ") + sql::quoted(bank),
+        QStringLiteral(" and 票据名称 = ") + sql::quoted(bill),
+        QStringLiteral(" order by 打印序号  DESC"),
+    };
+}
+
+void TDataModule1::Open_Data(const QString &bank, const QString &bill)
+{
+    fubiaodata.close();
+    ZpDataSet.close();
+    ZpDataSet.setCommandLines(printRecordStatement(bank, bill));
+    ZpDataSet.open();
+    fubiaodata.open();
+    if (mainWindow.printFieldsChanged)
+        mainWindow.printFieldsChanged(ZpDataSet.fieldNames());
+}
+
+void TDataModule1::Open_skr_Data()
+{
+    zhanghu.close();
+    zhanghu.setCommandLines({QStringLiteral("Select * from 收款人帐户信息"), QStringLiteral("order by 收款人全称")});
+    zhanghu.open();
+}
+
+void TDataModule1::OpenMe_Data()
+{
+    hkr_data.close();
+    hkr_data.setCommandLines({QStringLiteral("select * from 汇款人帐户信息")});
+    hkr_data.open();
+}
+
+QString TDataModule1::get_DinDan_Number()
+{
+    computedSerial_.clear();
+    const auto date = serial::parseBillDate(validatedDate_);
+    if (!date)
+        return computedSerial_;
+    searchData.close();
+    searchData.setCommandLines({
+        QStringLiteral("Select * from 打印数据"),
+        QStringLiteral("where 打印序号> ") + sql::quoted(serial::base(*date)),
+        QStringLiteral("order by 打印序号 DESC"),
+    });
+    searchData.open();
+    std::optional<QString> greatest;
+    if (!searchData.isEmpty())
+        greatest = searchData.text(QStringLiteral("打印序号"));
+    searchData.close();
+
+    QString candidate = serial::next(*date, greatest, serialCounter_);
+    // The greatest serial may belong to a later date while this date already
+    // holds the candidate: count on until the serial is unused.
+    while (!candidate.isEmpty() && greatest
+           && ADOConnection1
+                      .scalar(QStringLiteral("select count(*) from 打印数据 where 打印序号 = ?"), {candidate})
+                      .toInt()
+                  > 0) {
+        ++serialCounter_;
+        candidate = serial::datePart(*date) + QLatin1Char('_') + serial::counterText(serialCounter_);
+        if (candidate.size() != 13)
+            candidate.clear();
+    }
+    computedSerial_ = candidate;
+    return computedSerial_;
+}
+
+void TDataModule1::ShowMessage_jd(const QString &text)
+{
+    prompter_.notice(text);
+}
+
+void TDataModule1::Show_Tishi_windows2(const QString &text)
+{
+    answer_ = prompter_.ask(text) ? 1 : 0;
+}
+
+std::optional<TDataModule1::SelectedBill> TDataModule1::selectedBill() const
+{
+    if (!mainWindow.selectedBill)
+        return std::nullopt;
+    return mainWindow.selectedBill();
+}
+
+void TDataModule1::ZpDataSetBeforeInsert(Dataset &)
+{
+    if (!selectedBill()) {
+        ShowMessage_jd(QStringLiteral("未选择票据！"));
+        throw store::Abort();
+    }
+}
+
+void TDataModule1::newRecordDefaults(Dataset &ds, const SelectedBill &bill, bool imported)
+{
+    ScreenDate d;
+    if (mainWindow.dateOnScreen) {
+        d = mainWindow.dateOnScreen();
+    } else {
+        const QDate today = QDate::currentDate();
+        d = {today.year(), today.month(), today.day()};
+    }
+    const QString y = QString::number(d.year), mm = twoDigits(d.month), dd = twoDigits(d.day);
+    ds.setValue(QStringLiteral("年月日"), y + QLatin1Char('-') + mm + QLatin1Char('-') + dd);
+    ds.setValue(QStringLiteral("金额"), 0);
+    ds.setValue(QStringLiteral("银行名称"), bill.bank);
+    ds.setValue(QStringLiteral("票据名称"), bill.bill);
+    setIfPresent(ds, QStringLiteral("年"), y);
+    setIfPresent(ds, QStringLiteral("月"), mm);
+    setIfPresent(ds, QStringLiteral("日"), dd);
+    // An imported record stands for one bill unless the workbook says otherwise.
+    static const QStringList importedOnes = {QStringLiteral("票据张数1"), QStringLiteral("票据张数2"),
+                                             QStringLiteral("本行票据"), QStringLiteral("其他票据")};
+    for (const QString &count : kCountsOnInsert)
+        setIfPresent(ds, count, imported && importedOnes.contains(count) ? 1 : 0);
+    ds.setValue(QStringLiteral("金额"), 0);
+}
+
+void TDataModule1::ZpDataSetAfterInsert(Dataset &ds)
+{
+    const auto bill = selectedBill();
+    if (!bill)
+        return; // refused before the insert
+    newRecordDefaults(ds, *bill, false);
+}
+
+void TDataModule1::ZpDataSetBeforePost(Dataset &ds)
+{
+    for (const QString &count : kCountsOnPost)
+        if (ds.hasField(count) && ds.text(count).isEmpty())
+            ds.setValue(count, 0);
+    const QString date = ds.text(QStringLiteral("年月日"));
+    if (!serial::parseBillDate(date)) {
+        ShowMessage_jd(QStringLiteral("打印日期格式错误！"));
+        throw store::Abort();
+    }
+    validatedDate_ = date;
+    if (!ds.text(QStringLiteral("打印序号")).isEmpty())
+        return;
+    if (get_DinDan_Number().isEmpty()) {
+        ShowMessage_jd(QStringLiteral("打印序号不能为空！"));
+        throw store::Abort();
+    }
+    ds.setValue(QStringLiteral("打印序号"), computedSerial_);
+}
+
+void TDataModule1::ZpDataSetBeforeDelete(Dataset &ds)
+{
+    // Asked of the table itself, so a record keeps its attached rows even when
+    // the attached-row list is closed or shows a search result.
+    const QString serialNumber = ds.text(QStringLiteral("打印序号"));
+    const bool hasAttached = (fubiaodata.isOpen() && !fubiaodata.isEmpty())
+        || (!serialNumber.isEmpty()
+            && ADOConnection1.scalar(QStringLiteral("select count(*) from 附表 where 打印序号1 = ?"), {serialNumber})
+                    .toInt()
+                > 0);
+    if (hasAttached) {
+        ShowMessage_jd(QStringLiteral("请先删除附加数据！"));
+        throw store::Abort();
+    }
+    Show_Tishi_windows2(QStringLiteral("删除当前打印记录?"));
+    if (answer_ != 1)
+        throw store::Abort();
+}
+
+void TDataModule1::ZpDataSetAfterScroll(Dataset &ds)
+{
+    if (mainWindow.showRecordPosition)
+        mainWindow.showRecordPosition(QStringLiteral("%1/%2").arg(ds.recNo()).arg(ds.recordCount()));
+    if (mainWindow.fillBill)
+        mainWindow.fillBill();
+}
+
+void TDataModule1::fubiaodataBeforeInsert(Dataset &)
+{
+    if (ZpDataSet.state() == Dataset::State::Insert || ZpDataSet.state() == Dataset::State::Edit)
+        ZpDataSet.post();
+    if (!ZpDataSet.isOpen() || ZpDataSet.isEmpty()) {
+        ShowMessage_jd(QStringLiteral("无主表数据！"));
+        throw store::Abort();
+    }
+}
+
+void TDataModule1::fubiaodataAfterInsert(Dataset &ds)
+{
+    for (const QString &money : kAttachedMoney)
+        setIfPresent(ds, money, 0);
+    if (attachedEntryOpen_ || !mainWindow.editAttachedRow)
+        return;
+    attachedEntryOpen_ = true;
+    struct Clear {
+        bool &flag;
+        ~Clear() { flag = false; }
+    } clear{attachedEntryOpen_};
+    mainWindow.editAttachedRow();
+}
+
+void TDataModule1::recomputeFromAttachedRows()
+{
+    if (!ZpDataSet.isOpen() || ZpDataSet.isEmpty())
+        return;
+    const Dataset::Bookmark mark = fubiaodata.bookmark();
+    fubiaodata.disableControls();
+    struct Enable {
+        Dataset &ds;
+        ~Enable() { ds.enableControls(); }
+    } enable{fubiaodata};
+    double sum = 0;
+    int count = 0;
+    for (fubiaodata.first(); !fubiaodata.eof(); fubiaodata.next()) {
+        // A row without an amount counts as 0.
+        sum += fubiaodata.asFloat(QStringLiteral("金额"));
+        ++count;
+    }
+    // The amounts are money with four decimals: keep the sum so, without
+    // binary fractions such as 0.30000000000000004.
+    sum = std::round(sum * 10000.0) / 10000.0;
+    ZpDataSet.edit();
+    ZpDataSet.setValue(QStringLiteral("金额"), sum);
+    setIfPresent(ZpDataSet, QStringLiteral("票据张数1"), count);
+    if (mark.index >= 0)
+        fubiaodata.gotoBookmark(mark);
+}
+
+void TDataModule1::fubiaodataAfterPost(Dataset &)
+{
+    recomputeFromAttachedRows();
+}
+
+void TDataModule1::fubiaodataAfterDelete(Dataset &)
+{
+    recomputeFromAttachedRows();
+}
+
+void TDataModule1::fubiaodataBeforeDelete(Dataset &)
+{
+    Show_Tishi_windows2(QStringLiteral("删除当前数据记录?"));
+    if (answer_ != 1)
+        throw store::Abort();
+}
+
+void TDataModule1::fubiaodataAfterScroll(Dataset &ds)
+{
+    if (mainWindow.showAttachedPosition)
+        mainWindow.showAttachedPosition(QStringLiteral("%1/%2").arg(ds.recNo()).arg(ds.recordCount()));
+}
+
+void TDataModule1::searchDataAfterInsert(Dataset &ds)
+{
+    const auto bill = selectedBill();
+    if (!bill)
+        return; // refused before the insert
+    newRecordDefaults(ds, *bill, true);
+}
+
+void TDataModule1::searchDataBeforePost(Dataset &ds)
+{
+    ZpDataSetBeforePost(ds);
+}
+
+void TDataModule1::attachImportRules()
+{
+    // An imported record takes its bank and bill type from the selected
+    // template, so there must be one.
+    searchData1.events.beforeInsert = [this](Dataset &ds) { ZpDataSetBeforeInsert(ds); };
+    searchData1.events.afterInsert = [this](Dataset &ds) { searchDataAfterInsert(ds); };
+    searchData1.events.beforePost = [this](Dataset &ds) { searchDataBeforePost(ds); };
+}
+
+void TDataModule1::detachImportRules()
+{
+    searchData1.events = {};
+}
+
+void TDataModule1::zhanghuBeforeDelete(Dataset &)
+{
+    Show_Tishi_windows2(QStringLiteral("删除当前收款人帐户信息记录?"));
+    if (answer_ != 1)
+        throw store::Abort();
+}
+
+void TDataModule1::hkr_dataBeforeDelete(Dataset &)
+{
+    Show_Tishi_windows2(QStringLiteral("删除当前汇款人帐户信息记录?"));
+    if (answer_ != 1)
+        throw store::Abort();
+}
+
+QStringList TDataModule1::dictionaryValues(const QString &fieldName)
+{
+    zidian.close();
+    zidian.setCommandLines({QStringLiteral("Select * from 字典"),
+                            QStringLiteral("where 字段名称 = ") + sql::quoted(fieldName)});
+    zidian.open();
+    QStringList out;
+    for (zidian.first(); !zidian.eof(); zidian.next())
+        out << zidian.text(QStringLiteral("字典内容"));
+    return out;
+}
+
+void TDataModule1::openValueChooser(const QString &fieldName)
+{
+    dictionaryFieldName = fieldName;
+    select_one.close();
+    select_one.setCommandLines({QStringLiteral("Select * from 字典"),
+                                QStringLiteral("where 字段名称=") + sql::quoted(fieldName)});
+    select_one.open();
+}
