@@ -66,9 +66,12 @@ struct AmountBoxes {
 };
 
 // The boxes for the bill's current amount text (any plain or "##.00" number
-// text, "1,200.50" too). Throws CommandError, before anything is computed,
-// when the text is not an amount of zero or more; the caller has then
-// nothing to write.
+// text, "1,200.50" too). Every group is worked out on its own: when group ①
+// cannot hold the amount it is blank, and group ② still shows the amount (or
+// is blank too), never the digits of an earlier amount. Group ② of a bill
+// whose type name holds "发票" shows no sign, not even a three-byte one.
+// Throws CommandError, before anything is computed, when the text is not an
+// amount of zero or more; the caller has then nothing to write.
 AmountBoxes XiaoXieToZhiPiao(const QString &currentAmountText, const QString &currencySign,
                              const QString &billTypeName, const AmountBoxCounts &counts);
 
