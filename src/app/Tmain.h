@@ -1,5 +1,6 @@
 #pragma once
 #include "common/AppDir.h"
+#include "render/DateRender.h"
 #include "templates/DanJuCanShu.h"
 
 #include <QHash>
@@ -57,6 +58,7 @@ public:
     QTreeWidgetItem *nodeAt(int index) const;
 
     DanJuCanShu &record() { return record_; }
+    const render::CapitalDateTables &capitalDateTables() const { return dateTables_; }
     const QString &currentDatPath() const { return currentDatPath_; }
     const QString &currentBillName() const { return currentBillName_; }
     const QString &currencySign() const { return currencySign_; }
@@ -96,6 +98,7 @@ private:
     bool loginFailed_ = false;
     QTimer *Timer1 = nullptr;
     DanJuCanShu record_;
+    render::CapitalDateTables dateTables_ = render::CapitalDateTables::builtIn();
     QString currentDatPath_;
     QString currentBillName_;
     QString currencySign_;

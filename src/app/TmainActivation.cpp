@@ -14,6 +14,10 @@
 
 void Tmain::FormCreate()
 {
+    // A table file that cannot be read is reported; its built-in table serves
+    // and start-up goes on.
+    for (const QString &error : render::loadCapitalDateTables(appDir_, dateTables_))
+        prompter_.message(error);
     Tsplash splash(this);
     prompter_.exec(splash);
 }

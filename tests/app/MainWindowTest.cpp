@@ -135,3 +135,24 @@ TEST_F(MainWindowTest, CloseButtonClosesTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MainWindowStart, MissingYearListIsReportedAndStartUpGoesOn)
+{
+    TestAppDir dir;
+    dir.remove("set/year.list");
+    ScriptedPrompter prompter;
+    Tmain w(dir.appDir(), prompter);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(prompter.texts("message").size(), 1);
+    EXPECT_TRUE(prompter.texts("message")[0].contains("year.list"));
+    // The built-in year table serves; the month table came from its file.
+    EXPECT_EQ(w.capitalDateTables().year, render::CapitalDateTables::builtIn().year);
+    EXPECT_EQ(w.capitalDateTables().month.value(0), QStringLiteral("零壹"));
+    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splash", "cankaow", "tishi"}));
+    EXPECT_FALSE(w.currentDatPath().isEmpty());
+}
+
+} // namespace
