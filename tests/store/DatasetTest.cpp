@@ -3,23 +3,383 @@
 #include "store/StoreError.h"
 #include "support/TestAppDir.h"
 
+#include <QDate>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace store;
 
-TEST(DatasetSmoke, Opens)
-{
-    TestAppDir dir(false);
-    dir.write("data/s.sql", "create table t (ID integer primary key autoincrement, a varchar(10), b number);\n");
+namespace {
+
+const char *kSchema =
+    "create table t (ID integer primary key autoincrement, 名称 varchar(10), 数 number, 钱 currency,\n"
+    "  日期 date, 是 yesno, 次 integer);\n"
+    "create table d (ID integer primary key autoincrement, 链 varchar(13), 值 number);\n"
+    "insert into t (名称, 数) values ('甲', 1);\n"
+    "insert into t (名称, 数) values ('乙', 2);\n"
+    "insert into t (名称, 数) values ('丙', 3);\n"
+    "insert into d (链, 值) values ('乙', 20);\n"
+    "insert into d (链, 值) values ('甲', 10);\n"
+    "insert into d (链, 值) values ('乙', 21);\n";
+
+// A small database of two tables, the second one a detail of the first.
+class DatasetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.write("data/s.sql", kSchema);
+        db.openOrCreate(dir.path("data/t.db"), dir.path("data/s.sql"));
+        ds.setCommandText("select * from t");
+    }
+    int rowsInTable(const QString &table) { return db.scalar("select count(*) from " + table).toInt(); }
+    QStringList column(Dataset &set, const QString &field)
+    {
+        QStringList out;
+        for (set.first(); !set.eof(); set.next())
+            out << set.text(field);
+        return out;
+    }
+
+    TestAppDir dir{false};
     Database db;
-    db.openOrCreate(dir.path("data/t.db"), dir.path("data/s.sql"));
-    Dataset ds(db, "ds");
-    ds.setCommandText("select * from t");
+    Dataset ds{db, "ds"};
+};
+
+} // namespace
+
+TEST_F(DatasetTest, OpensAStaticSnapshotAndMovesThroughIt)
+{
+    QStringList scrolled;
+    ds.events.afterScroll = [&](Dataset &d) { scrolled << d.text("名称"); };
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(scrolled, QStringList{"甲"}); // opening with rows counts as a move
+    ds.next();
+    ds.next();
+    EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_FALSE(ds.eof());
+    ds.next(); // past the end: stays, no move
+    EXPECT_TRUE(ds.eof());
+    EXPECT_EQ(ds.recNo(), 3);
+    ds.prior();
+    EXPECT_EQ(ds.text("名称"), "乙");
+    ds.first();
+    ds.prior();
+    EXPECT_TRUE(ds.bof());
+    EXPECT_EQ(scrolled, (QStringList{"甲", "乙", "丙", "乙", "甲"}));
+    EXPECT_EQ(ds.fieldNames(), (QStringList{"ID", "名称", "数", "钱", "日期", "是", "次"}));
+
+    Dataset empty(db, "empty");
+    empty.events.afterScroll = [&](Dataset &) { scrolled << "empty"; };
+    empty.setCommandText("select * from t where 名称 = 'none'");
+    empty.open();
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(empty.recNo(), 0);
+    EXPECT_TRUE(empty.eof());
+    EXPECT_EQ(scrolled.size(), 5); // opening without rows is no move
+}
+
+TEST_F(DatasetTest, KindsComeFromDeclaredTypes)
+{
+    ds.open();
+    EXPECT_EQ(ds.fieldKind("ID"), FieldKind::AutoNumber);
+    EXPECT_EQ(ds.fieldKind("名称"), FieldKind::Text);
+    EXPECT_EQ(ds.fieldSize("名称"), 10);
+    EXPECT_EQ(ds.fieldKind("数"), FieldKind::Float);
+    EXPECT_EQ(ds.fieldKind("钱"), FieldKind::Currency);
+    EXPECT_EQ(ds.fieldKind("日期"), FieldKind::Date);
+    EXPECT_EQ(ds.fieldKind("是"), FieldKind::Boolean);
+    EXPECT_EQ(ds.fieldKind("次"), FieldKind::Integer);
+    EXPECT_THROW(ds.fieldKind("无此字段"), DatabaseError);
+    EXPECT_THROW(ds.value("无此字段"), DatabaseError);
+}
+
+TEST_F(DatasetTest, AssignedValuesTakeTheFieldsKind)
+{
+    struct Case {
+        const char *field;
+        QVariant in;
+        QString text; // as read back after posting; "!" for a refused value
+    };
+    const Case cases[] = {
+        {"名称", QString("O'Brien \"x\""), "O'Brien \"x\""},
+        {"名称", 12.5, "12.5"},
+        {"数", QString(" 12.50 "), "12.5"},
+        {"数", QString(""), ""},
+        {"数", QString("1,000"), "!"},
+        {"数", QString("abc"), "!"},
+        {"数", 0.1 + 0.2, "0.3"},
+        {"钱", QString("1.23456"), "1.2346"},
+        {"次", QString("42"), "42"},
+        {"次", QString("4.5"), "!"},
+        {"日期", QString("2024-3-5"), "2024-03-05"},
+        {"日期", QDate(2024, 2, 29), "2024-02-29"},
+        {"日期", QString("2024-02-30"), "!"},
+        {"是", QString("是"), "True"},
+        {"是", false, "False"},
+        {"ID", QString("7"), "!"},
+    };
+    ds.open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.in.toString().toStdString());
+        ds.append();
+        ds.setValue("名称", "行");
+        if (c.text == "!") {
+            EXPECT_THROW(ds.setValue(c.field, c.in), DatabaseError);
+            ds.cancel();
+            continue;
+        }
+        ds.setValue(c.field, c.in);
+        ds.post();
+        const auto id = ds.value("ID");
+        Dataset again(db, "again");
+        again.setCommandText("select * from t where ID = " + id.toString());
+        again.open();
+        EXPECT_EQ(again.text(c.field), c.text);
+    }
+    EXPECT_EQ(rowsInTable("t"), 3 + 11); // every accepted case wrote one row
+}
+
+TEST_F(DatasetTest, PostWritesTheTableByKey)
+{
+    ds.open();
+    ds.next();
+    ds.edit();
+    ds.setValue("名称", "乙'");
+    ds.post();
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    EXPECT_EQ(db.scalar("select 名称 from t where ID = 2").toString(), "乙'");
+    EXPECT_EQ(db.scalar("select 名称 from t where ID = 1").toString(), "甲");
+
+    ds.append();
+    EXPECT_EQ(ds.recordCount(), 3);
+    ds.setValue("数", 9);
+    ds.post();
+    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_EQ(ds.recNo(), 4);
+    EXPECT_EQ(ds.text("ID"), "4"); // the autonumber is read back
+    EXPECT_EQ(rowsInTable("t"), 4);
+}
+
+TEST_F(DatasetTest, AnAbandonedOperationLeavesEverythingAsItWas)
+{
+    ds.open();
+    ds.next();
+    ds.events.beforeInsert = [](Dataset &) { throw Abort(); };
+    EXPECT_THROW(ds.append(), Abort);
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(ds.rowCount(), 3);
+
+    ds.events.beforeInsert = {};
+    ds.events.beforePost = [](Dataset &) { throw Abort(); };
+    ds.append();
+    ds.setValue("名称", "新");
+    EXPECT_THROW(ds.post(), Abort);
+    EXPECT_EQ(ds.state(), Dataset::State::Insert);
+    EXPECT_EQ(ds.text("名称"), "新");
+    EXPECT_EQ(rowsInTable("t"), 3);
+    // Moving posts a changed row, so it is abandoned the same way.
+    EXPECT_THROW(ds.first(), Abort);
+    EXPECT_EQ(ds.state(), Dataset::State::Insert);
+    ds.cancel();
+    EXPECT_EQ(ds.recNo(), 2);
+
+    ds.events.beforeDelete = [](Dataset &) { throw Abort(); };
+    EXPECT_THROW(ds.remove(), Abort);
+    EXPECT_EQ(rowsInTable("t"), 3);
+    EXPECT_EQ(ds.recordCount(), 3);
+}
+
+TEST_F(DatasetTest, MovingPostsAChangedRowAndDropsAnUntouchedOne)
+{
     ds.open();
     ds.append();
-    ds.setValue("a", "x'y");
-    ds.setValue("b", "12.5");
+    ds.first(); // nothing typed: the new row goes away
+    EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_EQ(rowsInTable("t"), 3);
+
+    ds.events.afterInsert = [](Dataset &d) { d.setValue("数", 0); };
+    ds.append();
+    ds.first(); // defaults set after the insert count as a change, as typed values do
+    EXPECT_EQ(rowsInTable("t"), 4);
+
+    ds.edit();
+    ds.setValue("名称", "改");
+    ds.last();
+    EXPECT_EQ(db.scalar("select 名称 from t where ID = 1").toString(), "改");
+}
+
+TEST_F(DatasetTest, CancelRestoresTheRowAndTheCurrentPosition)
+{
+    ds.open();
+    ds.next();
+    ds.edit();
+    ds.setValue("名称", "改");
+    ds.cancel();
+    EXPECT_EQ(ds.text("名称"), "乙");
+
+    ds.insert(); // before the current row
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_TRUE(ds.isNull("名称"));
+    ds.cancel();
+    EXPECT_EQ(ds.text("名称"), "乙");
+    EXPECT_EQ(ds.rowCount(), 3);
+}
+
+TEST_F(DatasetTest, DeleteRemovesTheRowAndMovesToTheNext)
+{
+    int afterDelete = 0;
+    ds.events.afterDelete = [&](Dataset &) { ++afterDelete; };
+    ds.open();
+    ds.next();
+    ds.remove();
+    EXPECT_EQ(afterDelete, 1);
+    EXPECT_EQ(ds.text("名称"), "丙");
+    EXPECT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(rowsInTable("t"), 2);
+    ds.remove();
+    EXPECT_EQ(ds.text("名称"), "甲");
+    ds.remove();
+    EXPECT_TRUE(ds.isEmpty());
+    EXPECT_THROW(ds.remove(), DatabaseError);
+}
+
+TEST_F(DatasetTest, AFailingStatementLeavesTheDatasetClosedWithTheEnginesText)
+{
+    const char *bad[] = {"select * from t where 无此列 = 1", "select * from 无此表", "select * from t where 名称 = 'a'b'"};
+    for (const char *statement : bad) {
+        ds.setCommandText(statement);
+        try {
+            ds.open();
+            ADD_FAILURE() << statement;
+        } catch (const DatabaseError &e) {
+            EXPECT_FALSE(e.text().isEmpty());
+        }
+        EXPECT_FALSE(ds.isOpen());
+    }
+    // Setting a statement closes an open dataset.
+    ds.setCommandText("select * from t");
+    ds.open();
+    ds.setCommandLines({"select * from t", "where 名称 = '乙'"});
+    EXPECT_FALSE(ds.isOpen());
+    EXPECT_EQ(ds.commandText(), "select * from t\r\nwhere 名称 = '乙'");
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 1);
+}
+
+TEST_F(DatasetTest, OnlyStatementsOverOneTableCanBeChanged)
+{
+    struct Case {
+        const char *statement;
+        bool writable;
+    };
+    const Case cases[] = {
+        {"select * from t order by 名称", true},
+        {"select 名称, 数 from t where 数 > 1", true},
+        {"Select sum(数) as Total from t", false},
+        {"select distinct 名称 from t", false},
+        {"select * from t, d", false},
+    };
+    for (const Case &c : cases) {
+        Dataset set(db, "set");
+        set.setCommandText(c.statement);
+        set.open();
+        EXPECT_EQ(set.canModify(), c.writable) << c.statement;
+        if (!c.writable) {
+            EXPECT_THROW(set.append(), DatabaseError) << c.statement;
+        }
+    }
+    Dataset sum(db, "sum");
+    sum.setCommandText("Select sum(数) as Total from t");
+    sum.open();
+    EXPECT_DOUBLE_EQ(sum.asFloat("Total"), 6);
+}
+
+TEST_F(DatasetTest, RefreshStaysOnTheSameRow)
+{
+    ds.setCommandText("select * from t order by 名称");
+    ds.open();
+    ds.moveTo(2);
+    const QString name = ds.text("名称");
+    db.execute("insert into t (名称) values ('之前')", {});
+    db.execute("update t set 数 = 99 where 名称 = ?", {name});
+    ds.refresh();
+    EXPECT_EQ(ds.text("名称"), name);
+    EXPECT_EQ(ds.text("数"), "99");
+    EXPECT_EQ(ds.recordCount(), 4);
+}
+
+TEST_F(DatasetTest, BookmarksFindTheirRowAfterOthersMove)
+{
+    ds.open();
+    ds.last();
+    const auto mark = ds.bookmark();
+    ds.first();
+    ds.insert();
+    ds.setValue("名称", "新");
     ds.post();
-    EXPECT_EQ(ds.text("ID"), "1");
-    EXPECT_EQ(ds.text("b"), "12.5");
+    EXPECT_TRUE(ds.gotoBookmark(mark));
+    EXPECT_EQ(ds.text("名称"), "丙");
+    ds.remove();
+    EXPECT_FALSE(ds.gotoBookmark(mark));
+}
+
+TEST_F(DatasetTest, DetailFollowsTheMastersCurrentRow)
+{
+    Dataset detail(db, "detail");
+    detail.setCommandText("select * from d");
+    detail.setMaster(&ds, "名称", "链");
+    int detailScrolls = 0;
+    detail.events.afterScroll = [&](Dataset &) { ++detailScrolls; };
+    ds.open();
+    detail.open();
+    EXPECT_EQ(column(detail, "值"), QStringList{"10"});
+    ds.next();
+    EXPECT_EQ(column(detail, "值"), (QStringList{"20", "21"}));
+    ds.next();
+    EXPECT_TRUE(detail.isEmpty());
+    EXPECT_GT(detailScrolls, 0);
+
+    // A row inserted into the detail takes the master's value.
+    ds.prior();
+    detail.append();
+    EXPECT_EQ(detail.text("链"), "乙");
+    detail.setValue("值", 22);
+    detail.post();
+    EXPECT_EQ(db.scalar("select count(*) from d where 链 = '乙'").toInt(), 3);
+
+    // A new master row has no detail rows; a closed master shows none.
+    ds.append();
+    EXPECT_TRUE(detail.isEmpty());
+    ds.cancel();
+    EXPECT_EQ(detail.recordCount(), 3);
+    ds.close();
+    EXPECT_TRUE(detail.isEmpty());
+    ds.open();
+    EXPECT_EQ(column(detail, "值"), QStringList{"10"});
+
+    // Changing the master's link value and posting takes the detail along.
+    ds.edit();
+    ds.setValue("名称", "乙");
+    EXPECT_EQ(detail.recordCount(), 3);
+    ds.cancel();
+    EXPECT_EQ(detail.recordCount(), 1);
+}
+
+TEST_F(DatasetTest, DisabledControlsHearNothingUntilEnabled)
+{
+    ds.open();
+    QSignalSpy resets(&ds, &Dataset::reset);
+    QSignalSpy moves(&ds, &Dataset::currentChanged);
+    ds.disableControls();
+    ds.disableControls();
+    ds.last();
+    ds.first();
+    ds.enableControls();
+    EXPECT_EQ(moves.count(), 0);
+    ds.enableControls();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(moves.count(), 1);
 }
