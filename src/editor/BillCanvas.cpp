@@ -1,0 +1,310 @@
+#include "editor/BillCanvas.h"
+
+#include "common/Prompter.h"
+#include "common/TextFile.h"
+#include "editor/CanvasRules.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QPixmap>
+#include <QToolButton>
+
+namespace {
+
+// The capital characters' background: the light grey of an inactive window
+// caption's text on the classic desktop.
+const QColor InactiveCaptionTextColor(212, 208, 200);
+const QColor AquaColor(0, 255, 255);
+
+const QString CheckBox4Caption = QStringLiteral("一组小写金额");
+
+// Stops a widget from repainting while many children come and go.
+class UpdatesOff {
+public:
+    explicit UpdatesOff(QWidget *w) : w_(w), was_(w && w->updatesEnabled())
+    {
+        if (was_)
+            w_->setUpdatesEnabled(false);
+    }
+    ~UpdatesOff()
+    {
+        if (was_)
+            w_->setUpdatesEnabled(true);
+    }
+    UpdatesOff(const UpdatesOff &) = delete;
+    UpdatesOff &operator=(const UpdatesOff &) = delete;
+
+private:
+    QWidget *w_;
+    bool was_;
+};
+
+} // namespace
+
+BillCanvas::BillCanvas(const CanvasHost &host, const AppDir &appDir, Prompter &prompter,
+                       QObject *parent)
+    : QObject(parent), host_(host), appDir_(appDir), prompter_(prompter)
+{
+    checkBox4_ = new QCheckBox(CheckBox4Caption, host_.GroupBox3);
+    checkBox4_->setObjectName(QStringLiteral("CheckBox4"));
+    auto place = canvas::layoutCheckBoxes({CheckBox4Caption}).front();
+    checkBox4_->setGeometry(place.Left, place.Top, place.Width, canvas::CheckBoxHeight);
+    checkBox4_->show();
+    connect(checkBox4_, &QCheckBox::toggled, this, &BillCanvas::CheckBox4Click);
+
+    QPalette editPalette = QApplication::palette("QLineEdit");
+    aquaPalette_ = editPalette;
+    aquaPalette_.setColor(QPalette::Base, AquaColor);
+    daXiePalette_ = editPalette;
+    daXiePalette_.setColor(QPalette::Base, InactiveCaptionTextColor);
+}
+
+ItemEdit *BillCanvas::editor(ItemGroup g, int k, int row) const
+{
+    const Group &grp = groups_[index(g)];
+    if (k < 1 || k > grp.count || row < 1 || row > grp.rows)
+        return nullptr;
+    return grp.editors.value((row - 1) * grp.count + (k - 1), nullptr);
+}
+
+QToolButton *BillCanvas::accountButton(ItemGroup g, int k) const
+{
+    return groups_[index(g)].accountButtons.value(k - 1, nullptr);
+}
+
+QToolButton *BillCanvas::singleButton(ItemGroup g, int k) const
+{
+    return groups_[index(g)].singleButtons.value(k - 1, nullptr);
+}
+
+QCheckBox *BillCanvas::checkBox(ItemGroup g, int k) const
+{
+    return groups_[index(g)].checkBoxes.value(k - 1, nullptr);
+}
+
+void BillCanvas::Free_Edit_Label()
+{
+    UpdatesOff quiet(host_.Panel3);
+    for (Group &grp : groups_) {
+        qDeleteAll(grp.checkBoxes);
+        qDeleteAll(grp.singleButtons);
+        qDeleteAll(grp.accountButtons);
+        qDeleteAll(grp.editors);
+        grp = Group{};
+    }
+}
+
+void BillCanvas::Create_Edit_Label(DanJuCanShu &record)
+{
+    UpdatesOff quiet(host_.Panel3);
+    Free_Edit_Label();
+    record_ = &record;
+    loadSingleChoiceNames();
+    if (canvas::itemsToBuild(record, ItemGroup::skr) > 0 || canvas::itemsToBuild(record, ItemGroup::hkr) > 0)
+        loadPickIcon();
+
+    buildNamedItems(ItemGroup::skr, host_.GroupBox1);
+    buildNamedItems(ItemGroup::hkr, host_.GroupBox2);
+    for (ItemGroup g : {ItemGroup::XiaoXie1, ItemGroup::XiaoXie2, ItemGroup::Mima1, ItemGroup::Mima2,
+                        ItemGroup::fb1, ItemGroup::fb2, ItemGroup::fb1_XiaoXie, ItemGroup::fb2_XiaoXie,
+                        ItemGroup::DaXie})
+        buildGroup(g);
+
+    {
+        QSignalBlocker block(checkBox4_);
+        checkBox4_->setChecked(record.Print_Flag(61));
+    }
+    emit built();
+}
+
+void BillCanvas::loadSingleChoiceNames()
+{
+    singleNames_.clear();
+    QString path = appDir_.path(QStringLiteral("set/single.dat"));
+    if (!QFileInfo::exists(path))
+        return;
+    if (auto lines = textfile::readGbkLines(path))
+        singleNames_ = *lines;
+}
+
+void BillCanvas::loadPickIcon()
+{
+    QString path = appDir_.path(QStringLiteral("search.bmp"));
+    QPixmap picture;
+    if (picture.load(path)) {
+        pickIcon_ = QIcon(picture);
+        pickIconMissingReported_ = false;
+        return;
+    }
+    pickIcon_ = QIcon();
+    // Said once, not at every template switch; the buttons work without it.
+    if (!pickIconMissingReported_) {
+        pickIconMissingReported_ = true;
+        prompter_.message(QStringLiteral("找不到查找按钮的图片文件 %1，查找按钮将不带图片显示。").arg(path));
+    }
+}
+
+const QFont &BillCanvas::fontFor(const ItemFont &f)
+{
+    QString key = f.Name + QLatin1Char('/') + QString::number(f.Size);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        QFont font = QApplication::font("QLineEdit");
+        if (!f.Name.isEmpty())
+            font.setFamilies({f.Name});
+        // A size of 0 or less (a record never set up) keeps the default size.
+        if (f.Size > 0)
+            font.setPointSize(f.Size);
+        it = fonts_.insert(key, font);
+    }
+    return *it;
+}
+
+ItemEdit *BillCanvas::makeEditor(ItemGroup g, int k, int row, const QString &name)
+{
+    auto *e = new ItemEdit(g, k, row, host_.Panel3);
+    e->setObjectName(canvas::hasRows(g)
+                         ? QStringLiteral("%1_Edit%2_%3").arg(canvas::groupKey(g)).arg(row).arg(k)
+                         : QStringLiteral("%1_Edit%2").arg(canvas::groupKey(g)).arg(k));
+    e->setFont(fontFor(record_->shownFont(g, k)));
+    switch (canvas::lookOf(g)) {
+    case canvas::Look::Normal:
+        break;
+    case canvas::Look::Aqua:
+        e->setFrame(false);
+        e->setPalette(aquaPalette_);
+        break;
+    case canvas::Look::InactiveCaption:
+        e->setFrame(false);
+        e->setPalette(daXiePalette_);
+        break;
+    }
+    e->setMinimumSize(canvas::MinEditorWidth, canvas::MinEditorHeight);
+    e->setGeometry(canvas::editorGeometry(*record_, g, k, row, host_.Panel3->size()));
+    e->setToolTip(canvas::hint(g, k, row, name));
+    if (int n = canvas::maxLength(g))
+        e->setMaxLength(n);
+    e->setReadOnly(canvas::isReadOnly(g, name));
+    e->setText(canvas::initialText(g, k, name));
+    e->setVisible(record_->shown(g, k));
+    return e;
+}
+
+QToolButton *BillCanvas::makePickButton(const QString &objectName, const QRect &geometry, bool shown)
+{
+    auto *b = new QToolButton(host_.Panel3);
+    b->setObjectName(objectName);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setIcon(pickIcon_);
+    b->setIconSize(geometry.size() - QSize(2, 2));
+    b->setGeometry(geometry);
+    b->setVisible(shown);
+    return b;
+}
+
+void BillCanvas::buildNamedItems(ItemGroup g, QGroupBox *box)
+{
+    Group &grp = groups_[index(g)];
+    grp.count = canvas::itemsToBuild(*record_, g);
+    grp.rows = 1;
+    const bool payee = g == ItemGroup::skr;
+    const QString key = canvas::groupKey(g);
+    const int selectCount = payee ? record_->skr_Select_Count() : record_->hkr_Select_Count();
+    const QString firstSelect = payee ? record_->skr_Select_Name(1) : record_->hkr_Select_Name(1);
+
+    for (int k = 1; k <= grp.count; ++k) {
+        const QString name = record_->name(g, k);
+        ItemEdit *e = makeEditor(g, k, 1, name);
+        grp.editors.append(e);
+
+        QRect at = canvas::pickButtonGeometry(e->geometry(), e->y());
+        QToolButton *account = makePickButton(QStringLiteral("%1_Account%2").arg(key).arg(k), at,
+                                              canvas::showsAccountPick(selectCount, firstSelect, name));
+        connect(account, &QToolButton::clicked, this, [this, g, k] { emit accountPickClicked(g, k); });
+        grp.accountButtons.append(account);
+        // Made after the account button, so it lies over it when both show.
+        QToolButton *single = makePickButton(QStringLiteral("%1_Single%2").arg(key).arg(k), at,
+                                             canvas::showsSinglePick(singleNames_, name));
+        connect(single, &QToolButton::clicked, this, [this, g, k] { emit singlePickClicked(g, k); });
+        grp.singleButtons.append(single);
+
+        if (k <= 30) {
+            auto *c = new QCheckBox(name, box);
+            c->setObjectName(QStringLiteral("%1_CheckBox%2").arg(key).arg(k));
+            c->setChecked(record_->shown(g, k));
+            connect(c, &QCheckBox::toggled, this, [this, g, k](bool on) { setItemFlag(g, k, on); });
+            grp.checkBoxes.append(c);
+        }
+    }
+    placeCheckBoxes(g);
+}
+
+void BillCanvas::placeCheckBoxes(ItemGroup g)
+{
+    const QList<QCheckBox *> &boxes = groups_[index(g)].checkBoxes;
+    QStringList captions;
+    captions.reserve(boxes.size());
+    for (QCheckBox *c : boxes)
+        captions.append(c->text());
+    auto places = canvas::layoutCheckBoxes(captions);
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        boxes[i]->setGeometry(places[i].Left, places[i].Top, places[i].Width, canvas::CheckBoxHeight);
+        boxes[i]->show();
+    }
+}
+
+void BillCanvas::buildGroup(ItemGroup g)
+{
+    Group &grp = groups_[index(g)];
+    grp.count = canvas::itemsToBuild(*record_, g);
+    grp.rows = canvas::rowsToBuild(*record_, g);
+    grp.editors.reserve(grp.count * grp.rows);
+    for (int row = 1; row <= grp.rows; ++row)
+        for (int k = 1; k <= grp.count; ++k)
+            grp.editors.append(makeEditor(g, k, row, record_->name(g, k)));
+}
+
+void BillCanvas::set_Edit_Label()
+{
+    for (ItemGroup g : {ItemGroup::skr, ItemGroup::hkr}) {
+        for (ItemEdit *e : editors(g)) {
+            const QString name = record_ ? record_->name(g, e->index()) : QString();
+            if (canvas::isReadOnly(g, name))
+                continue;
+            e->setText(name);
+        }
+    }
+    namesShown_ = true;
+}
+
+void BillCanvas::setItemFlag(ItemGroup g, int k, bool on)
+{
+    if (!record_ || k < 1 || k > 30)
+        return;
+    record_->set_Print_Flag(g == ItemGroup::skr ? k : 30 + k, on);
+    if (ItemEdit *e = editor(g, k))
+        e->setVisible(on);
+    if (QCheckBox *c = checkBox(g, k); c && c->isChecked() != on) {
+        QSignalBlocker block(c);
+        c->setChecked(on);
+    }
+}
+
+void BillCanvas::CheckBox1Click(int k, bool on) { setItemFlag(ItemGroup::skr, k, on); }
+
+void BillCanvas::CheckBox2Click(int k, bool on) { setItemFlag(ItemGroup::hkr, k, on); }
+
+void BillCanvas::CheckBox4Click(bool on)
+{
+    if (record_)
+        record_->set_Print_Flag(61, on);
+    for (ItemEdit *e : editors(ItemGroup::XiaoXie1))
+        e->setVisible(on);
+    if (checkBox4_->isChecked() != on) {
+        QSignalBlocker block(checkBox4_);
+        checkBox4_->setChecked(on);
+    }
+}

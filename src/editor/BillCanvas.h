@@ -1,0 +1,134 @@
+#pragma once
+#include "common/AppDir.h"
+#include "editor/ItemEdit.h"
+#include "templates/DanJuCanShu.h"
+
+#include <QFont>
+#include <QHash>
+#include <QIcon>
+#include <QPalette>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <array>
+
+class Prompter;
+class QCheckBox;
+class QGroupBox;
+class QToolButton;
+class QWidget;
+
+// The widgets of the main window the canvas puts its editors, pick buttons and
+// check boxes into. The main window keeps owning them.
+struct CanvasHost {
+    QWidget *Panel3 = nullptr;       // the bill picture panel
+    QGroupBox *GroupBox1 = nullptr;  // "收款人打印项目(点对勾打印)"
+    QGroupBox *GroupBox2 = nullptr;  // "汇款人打印项目(点对勾打印)"
+    QGroupBox *GroupBox3 = nullptr;  // "其他打印项目"
+};
+
+// The on-screen bill: one editor per printable item of the loaded template
+// over the bill picture, the pick buttons beside the payee and remitter items,
+// and the print-item check boxes. It is rebuilt whole from the template record
+// whenever the template or its counts change, never updated in place.
+//
+// Editors, buttons and check boxes are children of the host widgets, which own
+// them; the canvas deletes them only when it rebuilds. Do not rebuild from a
+// signal handler of one of the canvas's own widgets (queue the rebuild instead).
+class BillCanvas : public QObject {
+    Q_OBJECT
+public:
+    // Creates the fixed check box CheckBox4 "一组小写金额" in GroupBox3.
+    BillCanvas(const CanvasHost &host, const AppDir &appDir, Prompter &prompter,
+               QObject *parent = nullptr);
+
+    // Builds the canvas from record, which the canvas keeps working on (its
+    // check boxes write the print flags) until the next build; record must
+    // outlive the canvas.
+    void Create_Edit_Label(DanJuCanShu &record);
+    // Removes every editor, pick button and item check box; every group then
+    // has 0 editors.
+    void Free_Edit_Label();
+    // Shows each payee and remitter item's name in its editor (the item
+    // "打印序号" stays empty) and marks the editors as showing names.
+    void set_Edit_Label();
+
+    // Whether the editors show item names rather than a bill, so the next save
+    // keeps their texts out of the print record. Cleared by whoever shows a
+    // print record or starts a new bill.
+    bool namesShown() const { return namesShown_; }
+    void setNamesShown(bool on) { namesShown_ = on; }
+
+    // The editors built for a group: for the attached groups row by row (row 1
+    // items 1..n, then row 2, ...), otherwise item 1..n.
+    const QList<ItemEdit *> &editors(ItemGroup g) const { return groups_[index(g)].editors; }
+    // Items per row and rows built for a group (rows is 1 for the groups
+    // without rows, and 0 items means nothing was built).
+    int builtCount(ItemGroup g) const { return groups_[index(g)].count; }
+    int builtRows(ItemGroup g) const { return groups_[index(g)].rows; }
+    // Editor of item k (from 1) in row (from 1), or nullptr.
+    ItemEdit *editor(ItemGroup g, int k, int row = 1) const;
+
+    // The payee (skr) and remitter (hkr) items' pick buttons and check boxes;
+    // nullptr for other groups or items not built (check boxes: k > 30).
+    QToolButton *accountButton(ItemGroup g, int k) const;
+    QToolButton *singleButton(ItemGroup g, int k) const;
+    QCheckBox *checkBox(ItemGroup g, int k) const;
+    QCheckBox *CheckBox4() const { return checkBox4_; }
+
+    // The item names with a single-choice pick list, from set/single.dat.
+    const QStringList &singleChoiceNames() const { return singleNames_; }
+
+    // The item check boxes' handlers: the print flag of item k := on, and the
+    // item's editor is shown exactly when on.
+    void CheckBox1Click(int k, bool on);
+    void CheckBox2Click(int k, bool on);
+    // "一组小写金额": Print_Flag[61] := on, and group ①'s boxes shown when on.
+    void CheckBox4Click(bool on);
+
+signals:
+    // A payee (skr) or remitter (hkr) item's account pick button was clicked.
+    void accountPickClicked(ItemGroup group, int k);
+    // A single-choice pick button was clicked.
+    void singlePickClicked(ItemGroup group, int k);
+    // The canvas has just been built; editors() holds the new editors.
+    void built();
+
+private:
+    struct Group {
+        QList<ItemEdit *> editors;
+        QList<QToolButton *> accountButtons; // payee and remitter only
+        QList<QToolButton *> singleButtons;
+        QList<QCheckBox *> checkBoxes;
+        int count = 0;
+        int rows = 0;
+    };
+    static int index(ItemGroup g) { return int(g); }
+
+    void loadSingleChoiceNames();
+    void loadPickIcon();
+    void buildNamedItems(ItemGroup g, QGroupBox *box);
+    void buildGroup(ItemGroup g);
+    ItemEdit *makeEditor(ItemGroup g, int k, int row, const QString &name);
+    QToolButton *makePickButton(const QString &objectName, const QRect &geometry, bool shown);
+    void placeCheckBoxes(ItemGroup g);
+    void setItemFlag(ItemGroup g, int k, bool on);
+    const QFont &fontFor(const ItemFont &f);
+
+    CanvasHost host_;
+    AppDir appDir_;
+    Prompter &prompter_;
+    DanJuCanShu *record_ = nullptr;
+    std::array<Group, AllItemGroups.size()> groups_;
+    QStringList singleNames_;
+    QCheckBox *checkBox4_ = nullptr;
+    bool namesShown_ = false;
+
+    // Shared by every editor of a build, so each editor only takes a copy.
+    QIcon pickIcon_;
+    bool pickIconMissingReported_ = false;
+    QHash<QString, QFont> fonts_;
+    QPalette aquaPalette_;
+    QPalette daXiePalette_;
+};

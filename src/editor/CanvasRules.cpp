@@ -1,0 +1,200 @@
+#include "editor/CanvasRules.h"
+
+#include "common/Gbk.h"
+
+#include <algorithm>
+
+namespace canvas {
+
+QString groupKey(ItemGroup g)
+{
+    switch (g) {
+    case ItemGroup::skr: return QStringLiteral("skr");
+    case ItemGroup::hkr: return QStringLiteral("hkr");
+    case ItemGroup::XiaoXie1: return QStringLiteral("XiaoXie1");
+    case ItemGroup::XiaoXie2: return QStringLiteral("XiaoXie2");
+    case ItemGroup::Mima1: return QStringLiteral("Mima1");
+    case ItemGroup::Mima2: return QStringLiteral("Mima2");
+    case ItemGroup::DaXie: return QStringLiteral("DaXie");
+    case ItemGroup::fb1: return QStringLiteral("fb1");
+    case ItemGroup::fb2: return QStringLiteral("fb2");
+    case ItemGroup::fb1_XiaoXie: return QStringLiteral("fb1_XiaoXie");
+    case ItemGroup::fb2_XiaoXie: return QStringLiteral("fb2_XiaoXie");
+    }
+    return {};
+}
+
+int capacity(ItemGroup g)
+{
+    switch (g) {
+    case ItemGroup::skr:
+    case ItemGroup::hkr:
+        return 60;
+    case ItemGroup::DaXie:
+        return 20;
+    default:
+        return 30;
+    }
+}
+
+int rowCapacity(ItemGroup g)
+{
+    switch (g) {
+    case ItemGroup::fb1:
+    case ItemGroup::fb2:
+        return 10;
+    case ItemGroup::fb1_XiaoXie:
+    case ItemGroup::fb2_XiaoXie:
+        return 20;
+    default:
+        return 1;
+    }
+}
+
+bool hasRows(ItemGroup g) { return rowCapacity(g) > 1; }
+
+int itemsToBuild(const DanJuCanShu &record, ItemGroup g)
+{
+    return std::clamp(record.count(g), 0, capacity(g));
+}
+
+int rowsToBuild(const DanJuCanShu &record, ItemGroup g)
+{
+    if (!hasRows(g))
+        return 1;
+    return std::clamp(record.rows(g), 0, rowCapacity(g));
+}
+
+Look lookOf(ItemGroup g)
+{
+    switch (g) {
+    case ItemGroup::XiaoXie1:
+    case ItemGroup::XiaoXie2:
+    case ItemGroup::fb1_XiaoXie:
+    case ItemGroup::fb2_XiaoXie:
+        return Look::Aqua;
+    case ItemGroup::DaXie:
+        return Look::InactiveCaption;
+    default:
+        return Look::Normal;
+    }
+}
+
+int maxLength(ItemGroup g)
+{
+    switch (g) {
+    case ItemGroup::XiaoXie1:
+    case ItemGroup::DaXie:
+        return 2;
+    case ItemGroup::Mima1:
+    case ItemGroup::Mima2:
+    case ItemGroup::fb1_XiaoXie:
+    case ItemGroup::fb2_XiaoXie:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// "① " or "② " and the name, together at most 33 GBK bytes.
+static QString attachedPrefixed(const QString &prefix, const QString &name)
+{
+    int room = 33 - int(gbk::encode(prefix).size());
+    return prefix + gbk::decode(gbk::encodeCut(name, std::max(room, 0)));
+}
+
+QString hint(ItemGroup g, int k, int row, const QString &name)
+{
+    const QString n = QString::number(k);
+    const QString r = QString::number(row);
+    switch (g) {
+    case ItemGroup::skr:
+    case ItemGroup::hkr:
+        return name;
+    case ItemGroup::XiaoXie1: return QStringLiteral("①小写金额位：") + n;
+    case ItemGroup::XiaoXie2: return QStringLiteral("②小写金额位：") + n;
+    case ItemGroup::Mima1: return QStringLiteral("密码一组：  ") + n;
+    case ItemGroup::Mima2: return QStringLiteral("密码二组：  ") + n;
+    case ItemGroup::fb1: return attachedPrefixed(QStringLiteral("① "), name) + " " + r;
+    case ItemGroup::fb2: return attachedPrefixed(QStringLiteral("② "), name) + " " + r;
+    case ItemGroup::fb1_XiaoXie: return QStringLiteral("附表①小写金额位：") + r + "  " + n;
+    // Group 2's boxes say so, rather than passing for group ①'s.
+    case ItemGroup::fb2_XiaoXie: return QStringLiteral("附表②小写金额位：") + r + "  " + n;
+    case ItemGroup::DaXie: return QStringLiteral("金额大写数字 ") + n;
+    }
+    return {};
+}
+
+QString initialText(ItemGroup g, int k, const QString &name)
+{
+    switch (g) {
+    case ItemGroup::skr:
+        return name == SerialItemName ? QString() : name;
+    case ItemGroup::hkr:
+        return name;
+    case ItemGroup::DaXie:
+        return QString::number(k);
+    default:
+        return {};
+    }
+}
+
+bool isReadOnly(ItemGroup g, const QString &name)
+{
+    return g == ItemGroup::skr && name == SerialItemName;
+}
+
+QPoint clampIntoPanel(QPoint p, QSize panel)
+{
+    // The upper bound first, so a panel smaller than a box still puts it at 0.
+    int x = std::max(std::min(p.x(), panel.width() - 12), 0);
+    int y = std::max(std::min(p.y(), panel.height() - 18), 0);
+    return {x, y};
+}
+
+QRect editorGeometry(const DanJuCanShu &record, ItemGroup g, int k, int row, QSize panel)
+{
+    ItemRect r = record.placedRect(g, k, row);
+    QPoint at(r.Left, r.Top);
+    if (g == ItemGroup::XiaoXie2)
+        at = clampIntoPanel(at, panel);
+    return {at, QSize(std::max(r.Width, MinEditorWidth), std::max(r.Height, MinEditorHeight))};
+}
+
+QRect pickButtonGeometry(const QRect &editor, int itemTop)
+{
+    return {editor.left() + editor.width(), itemTop, PickButtonWidth, PickButtonHeight};
+}
+
+bool showsAccountPick(int selectCount, const QString &firstSelectName, const QString &itemName)
+{
+    return selectCount > 0 && itemName == firstSelectName;
+}
+
+bool showsSinglePick(const QStringList &singleNames, const QString &itemName)
+{
+    return !itemName.isEmpty() && singleNames.contains(itemName);
+}
+
+std::vector<CheckBoxPlace> layoutCheckBoxes(const QStringList &captions)
+{
+    std::vector<CheckBoxPlace> places;
+    places.reserve(captions.size());
+    int x = 0;
+    int y = 0;
+    for (const QString &caption : captions) {
+        CheckBoxPlace p;
+        p.Left = x + 8;
+        p.Top = y + 16;
+        p.Width = 7 * int(gbk::encode(caption).size()) + 20;
+        places.push_back(p);
+        x += p.Width;
+        if (x > CheckBoxWrapAt) {
+            x = 0;
+            y = 24;
+        }
+    }
+    return places;
+}
+
+} // namespace canvas
