@@ -168,7 +168,6 @@ void Database::close()
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName_);
-    path_.clear();
 }
 
 bool Database::isOpen() const

@@ -29,6 +29,7 @@ public:
     void openOrCreate(const QString &filePath, const QString &schemaPath);
     void close();
     bool isOpen() const;
+    // The file last connected to (kept after close, for reconnecting).
     const QString &filePath() const { return path_; }
 
     // Table names without the engine's own tables, in name order.

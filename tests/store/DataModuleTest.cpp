@@ -1,0 +1,388 @@
+#include "store/Sql.h"
+#include "store/StoreError.h"
+#include "store/TDataModule1.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestAppDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using store::Abort;
+using store::Dataset;
+
+namespace {
+
+const QString kBank = QString::fromUtf8("新版支票");
+const QString kBill = QString::fromUtf8("转账支票");
+
+// The data module on a new database made from the shipped schema, with a
+// bill type selected and a bill date on screen.
+class DataModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(); }
+
+    void start()
+    {
+        dm = std::make_unique<TDataModule1>(prompter);
+        dm->mainWindow.selectedBill = [this]() -> std::optional<TDataModule1::SelectedBill> {
+            if (!billSelected)
+                return std::nullopt;
+            return TDataModule1::SelectedBill{kBank, kBill};
+        };
+        dm->mainWindow.dateOnScreen = [this] { return screenDate; };
+        dm->mainWindow.showRecordPosition = [this](const QString &t) { recordPosition = t; };
+        dm->mainWindow.showAttachedPosition = [this](const QString &t) { attachedPosition = t; };
+        dm->mainWindow.fillBill = [this] { ++fills; };
+        dm->connectDatabase(dir.appDir());
+        dm->Open_Data(kBank, kBill);
+    }
+    // A fresh program run on the same database.
+    void restart()
+    {
+        dm.reset();
+        start();
+    }
+
+    // Adds a print record through the print-record dataset.
+    QString addRecord(TDataModule1::ScreenDate date, const QString &serialNumber = {})
+    {
+        screenDate = date;
+        Dataset &ds = dm->ZpDataSet;
+        ds.append();
+        if (!serialNumber.isEmpty())
+            ds.setValue("打印序号", serialNumber);
+        ds.post();
+        return ds.text("打印序号");
+    }
+    // Puts a row straight into the table, as another template's record.
+    void putRecord(const QString &serialNumber, const QString &bill = "现金支票")
+    {
+        dm->ADOConnection1.execute("insert into 打印数据 (打印序号, 年月日, 银行名称, 票据名称) values (?, '2024-03-05', ?, ?)",
+                                   {serialNumber, kBank, bill});
+    }
+    void addAttached(double amount)
+    {
+        dm->fubiaodata.append();
+        dm->fubiaodata.setValue("金额", amount);
+        dm->fubiaodata.post();
+    }
+
+    TestAppDir dir;
+    ScriptedPrompter prompter;
+    std::unique_ptr<TDataModule1> dm;
+    bool billSelected = true;
+    TDataModule1::ScreenDate screenDate{2024, 3, 5};
+    QString recordPosition, attachedPosition;
+    int fills = 0;
+};
+
+} // namespace
+
+TEST_F(DataModuleTest, ANewDatabaseHasTheTablesOfTheProgram)
+{
+    QStringList tables = dm->ADOConnection1.tableNames();
+    tables.sort();
+    QStringList expected{"打印数据", "附表", "收款人帐户信息", "汇款人帐户信息", "字典", "用户权限管理"};
+    expected.sort();
+    EXPECT_EQ(tables, expected);
+    EXPECT_TRUE(QFile::exists(dir.path("data/zpdata.db")));
+    // Every payee-account column is a print-record column too: the record-entry
+    // payee picker copies them all.
+    for (const QString &c : dm->ADOConnection1.columnNames("收款人帐户信息"))
+        EXPECT_TRUE(dm->ADOConnection1.hasColumn("打印数据", c)) << c.toStdString();
+    EXPECT_EQ(dm->ADOConnection1.columnNames("附表").value(12), "打印序号1");
+}
+
+TEST_F(DataModuleTest, ANewRecordTakesTheTemplateAndTheDateOnScreen)
+{
+    screenDate = {2024, 3, 5};
+    dm->ZpDataSet.append();
+    Dataset &ds = dm->ZpDataSet;
+    EXPECT_EQ(ds.text("年月日"), "2024-03-05");
+    EXPECT_EQ(ds.text("年"), "2024");
+    EXPECT_EQ(ds.text("月"), "03");
+    EXPECT_EQ(ds.text("日"), "05");
+    EXPECT_EQ(ds.text("金额"), "0");
+    EXPECT_EQ(ds.text("银行名称"), kBank);
+    EXPECT_EQ(ds.text("票据名称"), kBill);
+    for (const char *count : {"票据张数1", "票据张数2", "本行票据", "其他票据", "数1", "数8"})
+        EXPECT_EQ(ds.text(count), "0") << count;
+    EXPECT_EQ(ds.text("打印序号"), "");
+    ds.post();
+    EXPECT_EQ(ds.text("打印序号"), "20240305_0001");
+}
+
+TEST_F(DataModuleTest, NoInsertWithoutASelectedBillType)
+{
+    billSelected = false;
+    EXPECT_THROW(dm->ZpDataSet.append(), Abort);
+    EXPECT_EQ(prompter.texts("notice"), QStringList{"未选择票据！"});
+    EXPECT_EQ(dm->ZpDataSet.state(), Dataset::State::Browse);
+    EXPECT_EQ(dm->ZpDataSet.rowCount(), 0);
+}
+
+TEST_F(DataModuleTest, ATableWithoutTheOptionalColumnsWorks)
+{
+    TestAppDir bare(false);
+    bare.write("data/zpdata.sql",
+               "create table 打印数据 (ID integer primary key autoincrement, 打印序号 varchar(13), 年月日 varchar(10),\n"
+               "  金额 number, 银行名称 varchar(50), 票据名称 varchar(50));\n"
+               "create table 附表 (ID integer primary key autoincrement, 打印序号1 varchar(13), 金额 currency);\n");
+    TDataModule1 module(prompter);
+    module.mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
+    module.connectDatabase(bare.appDir());
+    module.Open_Data(kBank, kBill);
+    module.ZpDataSet.append();
+    module.ZpDataSet.post();
+    EXPECT_EQ(module.ZpDataSet.fieldNames(), (QStringList{"ID", "打印序号", "年月日", "金额", "银行名称", "票据名称"}));
+    EXPECT_EQ(module.ZpDataSet.text("银行名称"), kBank);
+    EXPECT_EQ(module.ZpDataSet.text("打印序号").size(), 13);
+    module.fubiaodata.append();
+    module.fubiaodata.setValue("金额", 5);
+    module.fubiaodata.post();
+    EXPECT_EQ(module.ZpDataSet.text("金额"), "5");
+}
+
+TEST_F(DataModuleTest, ABillDateThatIsNoDateIsRefusedAtPost)
+{
+    const char *bad[] = {"", "2024/03/05", "2024-02-30", "二〇二四-3-5"};
+    Dataset &ds = dm->ZpDataSet;
+    ds.append();
+    for (const char *date : bad) {
+        prompter.shown.clear();
+        ds.setValue("年月日", QString::fromUtf8(date));
+        ds.setValue("用途", "房租");
+        EXPECT_THROW(ds.post(), Abort) << date;
+        EXPECT_EQ(prompter.texts("notice"), QStringList{"打印日期格式错误！"});
+        EXPECT_EQ(ds.state(), Dataset::State::Insert);
+        EXPECT_EQ(ds.text("用途"), "房租");
+    }
+    ds.setValue("年月日", "2024-3-5");
+    ds.post();
+    EXPECT_EQ(ds.text("打印序号"), "20240305_0001");
+    EXPECT_EQ(ds.text("年月日"), "2024-3-5");
+}
+
+TEST_F(DataModuleTest, SerialsCountOnAcrossRunsAndDates)
+{
+    putRecord("20240305_0003");
+    restart();
+    EXPECT_EQ(addRecord({2024, 3, 5}), "20240305_0004");
+    EXPECT_EQ(addRecord({2024, 3, 5}), "20240305_0005");
+    // A later date: its first record starts at 1, its second goes on from the run's counter.
+    EXPECT_EQ(addRecord({2024, 3, 9}), "20240309_0001");
+    EXPECT_EQ(addRecord({2024, 3, 9}), "20240309_0006");
+    // Newest first.
+    dm->Open_Data(kBank, kBill);
+    EXPECT_EQ(dm->ZpDataSet.text("打印序号"), "20240309_0006");
+    EXPECT_EQ(recordPosition, "1/4");
+}
+
+TEST_F(DataModuleTest, ASerialIsNeverGivenTwice)
+{
+    // Records of an earlier date exist up to 0005; a later date's greatest is 0002.
+    for (const char *s : {"20240305_0001", "20240305_0002", "20240305_0003", "20240305_0004", "20240305_0005",
+                          "20240310_0002"})
+        putRecord(s);
+    restart();
+    EXPECT_EQ(addRecord({2024, 3, 5}), "20240305_0006");
+    EXPECT_EQ(dm->ADOConnection1.scalar("select count(distinct 打印序号) from 打印数据").toInt(), 7);
+}
+
+TEST_F(DataModuleTest, AGivenSerialStaysAndAnEmptiedOneIsRenewed)
+{
+    EXPECT_EQ(addRecord({2024, 3, 5}, "20000101_0042"), "20000101_0042");
+    addRecord({2024, 3, 5});
+    Dataset &ds = dm->ZpDataSet;
+    const QString first = ds.text("打印序号");
+    ds.edit();
+    ds.setValue("打印序号", "");
+    ds.post();
+    EXPECT_NE(ds.text("打印序号"), first);
+    EXPECT_EQ(ds.text("打印序号").size(), 13);
+}
+
+TEST_F(DataModuleTest, NoSerialWhenTheGreatestFoundIsMalformed)
+{
+    putRecord("手写的序号"); // sorts after every date
+    Dataset &ds = dm->ZpDataSet;
+    ds.append();
+    EXPECT_THROW(ds.post(), Abort);
+    EXPECT_EQ(prompter.texts("notice"), QStringList{"打印序号不能为空！"});
+    EXPECT_EQ(ds.state(), Dataset::State::Insert);
+}
+
+TEST_F(DataModuleTest, TemplateNamesWithQuotesOpenTheirRecords)
+{
+    const QString bank = "O'Bank";
+    EXPECT_EQ(TDataModule1::printRecordStatement(bank, kBill),
+              (QStringList{"Select * from 打印数据", "where 银行名称 = 'O''Bank'", " and 票据名称 = '转账支票'",
+                           " order by 打印序号  DESC"}));
+    QStringList fields;
+    dm->mainWindow.printFieldsChanged = [&](const QStringList &f) { fields = f; };
+    dm->mainWindow.selectedBill = [&] { return std::optional<TDataModule1::SelectedBill>({bank, kBill}); };
+    dm->Open_Data(bank, kBill);
+    addRecord({2024, 3, 5});
+    dm->Open_Data(bank, kBill);
+    EXPECT_EQ(dm->ZpDataSet.recordCount(), 1);
+    EXPECT_EQ(dm->ZpDataSet.text("银行名称"), bank);
+    EXPECT_EQ(fields, dm->ZpDataSet.fieldNames());
+}
+
+TEST_F(DataModuleTest, AttachedRowsKeepTheRecordsAmountAndCount)
+{
+    Dataset &ds = dm->ZpDataSet;
+    Dataset &fb = dm->fubiaodata;
+    // No print record yet.
+    EXPECT_THROW(fb.append(), Abort);
+    EXPECT_EQ(prompter.texts("notice"), QStringList{"无主表数据！"});
+
+    // A record being inserted is posted first, then owns the row.
+    ds.append();
+    addAttached(10.1);
+    EXPECT_EQ(ds.text("打印序号"), "20240305_0001");
+    EXPECT_EQ(fb.text("打印序号1"), "20240305_0001");
+    EXPECT_EQ(fb.text("金额1"), "0");
+    addAttached(0.2);
+    EXPECT_EQ(ds.state(), Dataset::State::Edit);
+    EXPECT_EQ(ds.text("金额"), "10.3");
+    EXPECT_EQ(ds.text("票据张数1"), "2");
+    EXPECT_EQ(attachedPosition, "2/2");
+
+    // Deleting the record is refused while it has attached rows.
+    ds.post();
+    prompter.shown.clear();
+    EXPECT_THROW(ds.remove(), Abort);
+    EXPECT_EQ(prompter.texts("notice"), QStringList{"请先删除附加数据！"});
+
+    // Attached rows go one by one, each after a question.
+    prompter.answers = {false};
+    EXPECT_THROW(fb.remove(), Abort);
+    EXPECT_EQ(fb.recordCount(), 2);
+    prompter.answers = {true, true};
+    fb.remove();
+    EXPECT_EQ(ds.text("金额"), "10.1");
+    fb.remove();
+    EXPECT_EQ(ds.text("金额"), "0");
+    EXPECT_EQ(ds.text("票据张数1"), "0");
+    EXPECT_EQ(prompter.texts("ask"), (QStringList{"删除当前数据记录?", "删除当前数据记录?", "删除当前数据记录?"}));
+    ds.post();
+    EXPECT_EQ(dm->ADOConnection1.scalar("select 金额 from 打印数据").toDouble(), 0);
+}
+
+TEST_F(DataModuleTest, ARecordWithAttachedRowsIsKeptEvenWhenTheyAreNotShown)
+{
+    addRecord({2024, 3, 5});
+    addAttached(5);
+    dm->ZpDataSet.post();
+    dm->fubiaodata.close();
+    EXPECT_THROW(dm->ZpDataSet.remove(), Abort);
+    EXPECT_EQ(prompter.texts("notice").last(), "请先删除附加数据！");
+    EXPECT_EQ(dm->ZpDataSet.recordCount(), 1);
+}
+
+TEST_F(DataModuleTest, DeletingARecordAsksFirst)
+{
+    addRecord({2024, 3, 5});
+    addRecord({2024, 3, 5});
+    prompter.answers = {false, true};
+    EXPECT_THROW(dm->ZpDataSet.remove(), Abort);
+    EXPECT_EQ(dm->ZpDataSet.recordCount(), 2);
+    dm->ZpDataSet.remove();
+    EXPECT_EQ(dm->ZpDataSet.recordCount(), 1);
+    EXPECT_EQ(prompter.texts("ask"), (QStringList{"删除当前打印记录?", "删除当前打印记录?"}));
+}
+
+TEST_F(DataModuleTest, TheEntryDialogOpensOnceForRowsItAddsItself)
+{
+    addRecord({2024, 3, 5});
+    int dialogs = 0;
+    dm->mainWindow.editAttachedRow = [&] {
+        ++dialogs;
+        dm->fubiaodata.setValue("付款人名称", "甲");
+        dm->fubiaodata.post();
+        dm->fubiaodata.append(); // a further row from inside the dialog
+        dm->fubiaodata.setValue("付款人名称", "乙");
+        dm->fubiaodata.post();
+    };
+    dm->fubiaodata.append();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(dm->fubiaodata.recordCount(), 2);
+    dm->fubiaodata.append();
+    EXPECT_EQ(dialogs, 2);
+}
+
+TEST_F(DataModuleTest, MovingShowsThePositionAndFillsTheBill)
+{
+    for (int i = 0; i < 3; ++i)
+        addRecord({2024, 3, 5});
+    dm->Open_Data(kBank, kBill);
+    fills = 0;
+    dm->ZpDataSet.next();
+    dm->ZpDataSet.next();
+    EXPECT_EQ(recordPosition, "3/3");
+    EXPECT_EQ(fills, 2);
+}
+
+TEST_F(DataModuleTest, ImportedRecordsCountAsOneBill)
+{
+    dm->attachImportRules();
+    Dataset &imp = dm->searchData1;
+    imp.setCommandText("select * from 打印数据");
+    imp.open();
+    imp.append();
+    for (const char *one : {"票据张数1", "票据张数2", "本行票据", "其他票据"})
+        EXPECT_EQ(imp.text(one), "1") << one;
+    for (const char *zero : {"数1", "数8", "金额"})
+        EXPECT_EQ(imp.text(zero), "0") << zero;
+    imp.setValue("票据张数2", "");
+    imp.post();
+    EXPECT_EQ(imp.text("票据张数2"), "0");
+    EXPECT_EQ(imp.text("打印序号"), "20240305_0001");
+
+    billSelected = false;
+    EXPECT_THROW(imp.append(), Abort);
+    EXPECT_EQ(prompter.texts("notice"), QStringList{"未选择票据！"});
+}
+
+TEST_F(DataModuleTest, AccountsAreDeletedOnlyOnYes)
+{
+    dm->ADOConnection1.execute("insert into 收款人帐户信息 (收款人全称) values ('甲公司')", {});
+    dm->ADOConnection1.execute("insert into 汇款人帐户信息 (汇出公司名称) values ('乙公司')", {});
+    dm->Open_skr_Data();
+    dm->OpenMe_Data();
+    prompter.answers = {false, true, false, true};
+    EXPECT_THROW(dm->zhanghu.remove(), Abort);
+    dm->zhanghu.remove();
+    EXPECT_THROW(dm->hkr_data.remove(), Abort);
+    dm->hkr_data.remove();
+    EXPECT_EQ(prompter.texts("ask"), (QStringList{"删除当前收款人帐户信息记录?", "删除当前收款人帐户信息记录?",
+                                                  "删除当前汇款人帐户信息记录?", "删除当前汇款人帐户信息记录?"}));
+    EXPECT_TRUE(dm->zhanghu.isEmpty());
+    EXPECT_TRUE(dm->hkr_data.isEmpty());
+}
+
+TEST_F(DataModuleTest, DictionaryValuesPerFieldName)
+{
+    EXPECT_EQ(dm->dictionaryValues("币种"), (QStringList{"￥", "$"}));
+    dm->openValueChooser("用途'");
+    EXPECT_TRUE(dm->select_one.isEmpty());
+    dm->select_one.append();
+    EXPECT_EQ(dm->select_one.text("字段名称"), "用途'");
+    dm->select_one.setValue("字典内容", "房租");
+    dm->select_one.post();
+    EXPECT_EQ(dm->dictionaryValues("用途'"), QStringList{"房租"});
+    dm->zidian.append();
+    EXPECT_EQ(dm->zidian.text("字段名称"), "币种");
+}
+
+TEST_F(DataModuleTest, ReconnectingAfterTheFileWasReplaced)
+{
+    addRecord({2024, 3, 5});
+    dm->disconnectDatabase();
+    EXPECT_FALSE(dm->ZpDataSet.isOpen());
+    EXPECT_THROW(dm->Open_Data(kBank, kBill), store::DatabaseError);
+    dm->reconnectDatabase();
+    dm->Open_Data(kBank, kBill);
+    EXPECT_EQ(dm->ZpDataSet.recordCount(), 1);
+}

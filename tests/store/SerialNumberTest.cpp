@@ -1,0 +1,50 @@
+#include "store/SerialNumber.h"
+
+#include <gtest/gtest.h>
+
+TEST(SerialNumber, BillDatesAreYearMonthDayWithDashes)
+{
+    struct Case {
+        const char *text;
+        QDate date; // invalid: refused
+    };
+    const Case cases[] = {
+        {"2024-03-05", QDate(2024, 3, 5)}, {"2024-3-5", QDate(2024, 3, 5)},   {" 2024-12-31 ", QDate(2024, 12, 31)},
+        {"2024-02-29", QDate(2024, 2, 29)}, {"2023-02-29", QDate()},           {"2024/03/05", QDate()},
+        {"2024.3.5", QDate()},              {"", QDate()},                     {"2024-13-01", QDate()},
+        {"2024-003-05", QDate()},           {"24-3-5", QDate()},               {"2024-03-05 10:00", QDate()},
+    };
+    for (const Case &c : cases) {
+        auto d = serial::parseBillDate(c.text);
+        if (c.date.isValid())
+            EXPECT_EQ(d, c.date) << c.text;
+        else
+            EXPECT_FALSE(d) << c.text;
+    }
+}
+
+TEST(SerialNumber, CounterMovesPastTheGreatestFoundAndNeverBack)
+{
+    struct Case {
+        int counterBefore;
+        std::optional<QString> greatest;
+        QString expected;
+        int counterAfter;
+    };
+    const QDate day(2024, 3, 5);
+    const Case cases[] = {
+        {7, std::nullopt, "20240305_0001", 7},          // first of the date: counter untouched
+        {0, QString("20240305_0003"), "20240305_0004", 4},
+        {5, QString("20240310_0001"), "20240305_0006", 6}, // the run's counter wins
+        {0, QString("20240305_9999"), "20240305_10000", 10000},
+        {0, QString("20240305_10000"), "", 0},          // not 13 characters
+        {0, QString("20240305_00a1"), "", 0},           // no number at the end
+    };
+    for (const Case &c : cases) {
+        int counter = c.counterBefore;
+        EXPECT_EQ(serial::next(day, c.greatest, counter), c.expected) << c.greatest.value_or("none").toStdString();
+        EXPECT_EQ(counter, c.counterAfter);
+    }
+    EXPECT_EQ(serial::base(QDate(2024, 1, 2)), "20240102_0000");
+    EXPECT_EQ(serial::counterText(12), "0012");
+}
