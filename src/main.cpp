@@ -1,6 +1,7 @@
 #include "app/Tmain.h"
 #include "app/WidgetPrompter.h"
 #include "common/AppDir.h"
+#include "store/TDataModule1.h"
 
 #include <QApplication>
 #include <QFont>
@@ -14,7 +15,8 @@ int main(int argc, char **argv)
         QFont::insertSubstitutions(QString::fromUtf8(name),
                                    {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei")});
     WidgetPrompter prompter;
-    Tmain window(AppDir(QApplication::applicationDirPath()), prompter);
+    TDataModule1 data(prompter);
+    Tmain window(AppDir(QApplication::applicationDirPath()), prompter, data);
     window.showMaximized();
     return app.exec();
 }

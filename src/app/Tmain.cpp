@@ -33,8 +33,8 @@
 static const char *const WindowCaption =
     "启衡支票打印软件4.1d (直接在大写金额处输入数字 按回车键即可完成大小写的输入)";
 
-Tmain::Tmain(const AppDir &appDir, Prompter &prompter, QWidget *parent)
-    : QMainWindow(parent), appDir_(appDir), prompter_(prompter)
+Tmain::Tmain(const AppDir &appDir, Prompter &prompter, TDataModule1 &data, QWidget *parent)
+    : QMainWindow(parent), appDir_(appDir), prompter_(prompter), data_(data)
 {
     setObjectName("main");
     setWindowTitle(QString::fromUtf8(WindowCaption));

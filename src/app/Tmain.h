@@ -24,6 +24,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class SplitterPanel;
+class TDataModule1;
 class StatusBar1;
 
 // The main window: tool bar, top panel, template tree, the pages "模板设置" and
@@ -31,7 +32,7 @@ class StatusBar1;
 class Tmain : public QMainWindow {
     Q_OBJECT
 public:
-    Tmain(const AppDir &appDir, Prompter &prompter, QWidget *parent = nullptr);
+    Tmain(const AppDir &appDir, Prompter &prompter, TDataModule1 &data, QWidget *parent = nullptr);
     ~Tmain() override;
 
     // The activation steps; run when the window is first shown, and again after
@@ -41,6 +42,7 @@ public:
     QAction *command(const QString &caption) const { return commands_.value(caption); }
     StatusBar1 *statusPanels() const { return StatusBar1_; }
     const AppDir &appDir() const { return appDir_; }
+    TDataModule1 &dataModule() const { return data_; }
 
     static constexpr double PixelsPerMm = 3.78;
 
@@ -62,6 +64,7 @@ public:
     const QString &currentDatPath() const { return currentDatPath_; }
     const QString &currentBillName() const { return currentBillName_; }
     const QString &currencySign() const { return currencySign_; }
+    const QStringList &printFieldNames() const { return printFieldNames_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -91,8 +94,11 @@ private:
     void applyPanelSettings();
     void togglePrintItemPanel(bool on);
 
+    void linkDataModule();
+
     AppDir appDir_;
     Prompter &prompter_;
+    TDataModule1 &data_;
     QHash<QString, QAction *> commands_;
     bool activated_ = false;
     bool loginFailed_ = false;
@@ -102,6 +108,8 @@ private:
     QString currentDatPath_;
     QString currentBillName_;
     QString currencySign_;
+    // The print-record column names, refreshed whenever the records are opened.
+    QStringList printFieldNames_;
 
 public:
     // Controls other rooms reach by name; they are children of the window.

@@ -2,11 +2,15 @@
 #include "app/HelpWindows.h"
 #include "app/StatusBar1.h"
 #include "app/Tmain.h"
+#include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "common/TextFile.h"
+#include "store/TDataModule1.h"
 
 #include <QAction>
 #include <QDate>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -20,6 +24,30 @@ void Tmain::FormCreate()
         prompter_.message(error);
     Tsplash splash(this);
     prompter_.exec(splash);
+    linkDataModule();
+    try {
+        data_.connectDatabase(appDir_);
+    } catch (const CommandError &e) {
+        prompter_.message(e.text());
+    }
+    // The operator login is not built yet: every start counts as logged in.
+}
+
+void Tmain::linkDataModule()
+{
+    TDataModule1::MainWindowLink &link = data_.mainWindow;
+    link.selectedBill = [this]() -> std::optional<TDataModule1::SelectedBill> {
+        QTreeWidgetItem *item = TreeView1->currentItem();
+        if (!item || !item->parent())
+            return std::nullopt;
+        return TDataModule1::SelectedBill{item->parent()->text(0), item->text(0)};
+    };
+    link.dateOnScreen = [this] {
+        return TDataModule1::ScreenDate{UpDown1->value(), UpDown2->value(), UpDown3->value()};
+    };
+    link.showRecordPosition = [this](const QString &text) { StatusBar1_->setPanelText(3, text); };
+    link.showAttachedPosition = [this](const QString &text) { Edit14->setText(text); };
+    link.printFieldsChanged = [this](const QStringList &names) { printFieldNames_ = names; };
 }
 
 void Tmain::FormActivate()

@@ -1,8 +1,10 @@
 // The template catalogue of the main window: the tree, loading a template,
 // reopening the last one, reload, background picture and new bill types.
+#include "app/RunCommand.h"
 #include "app/StatusBar1.h"
 #include "app/Tmain.h"
 #include "common/Prompter.h"
+#include "store/TDataModule1.h"
 #include "templates/Catalogue.h"
 #include "templates/Jpeg.h"
 
@@ -129,8 +131,12 @@ void Tmain::showRecordSettings()
     SpinEdit2->setValue(record_.Top_Margin());
 }
 
-void Tmain::openTemplateData(QTreeWidgetItem *)
+void Tmain::openTemplateData(QTreeWidgetItem *billNode)
 {
+    runCommand(prompter_, [&] {
+        data_.OpenMe_Data();
+        data_.Open_Data(billNode->parent()->text(0), billNode->text(0));
+    });
     const QDate today = QDate::currentDate();
     UpDown1->setValue(today.year());
     UpDown2->setValue(today.month());

@@ -2,10 +2,12 @@
 #include "app/SplitterPanel.h"
 #include "app/StatusBar1.h"
 #include "app/Tmain.h"
+#include "store/TDataModule1.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,10 +22,11 @@ namespace {
 struct MainWindowTest : ::testing::Test {
     TestAppDir dir;
     ScriptedPrompter prompter;
+    TDataModule1 data{prompter};
 
     std::unique_ptr<Tmain> start()
     {
-        auto w = std::make_unique<Tmain>(dir.appDir(), prompter);
+        auto w = std::make_unique<Tmain>(dir.appDir(), prompter, data);
         w->resize(1024, 700);
         w->show();
         QApplication::processEvents();
@@ -45,6 +48,10 @@ TEST_F(MainWindowTest, StartsAndRunsItsActivation)
     EXPECT_EQ(bar->panelText(4), QStringLiteral("时间"));
     EXPECT_EQ(bar->panelWidth(1), bar->width() - 50 - 50 - 76 - 50 - 128);
     EXPECT_EQ(bar->panelText(5).left(10), QDate::currentDate().toString("yyyy-MM-dd"));
+    // The database was made at first start and the last template's records are open.
+    EXPECT_TRUE(QFile::exists(dir.path("data/zpdata.db")));
+    EXPECT_TRUE(data.ZpDataSet.isOpen());
+    EXPECT_TRUE(w->printFieldNames().contains(QStringLiteral("收款人全称")));
 }
 
 TEST_F(MainWindowTest, TipsFollowTheStartFile)
@@ -56,7 +63,8 @@ TEST_F(MainWindowTest, TipsFollowTheStartFile)
     TestAppDir noFile;
     noFile.remove("ts/start.txt");
     ScriptedPrompter p2;
-    Tmain w2(noFile.appDir(), p2);
+    TDataModule1 data_w2{p2};
+    Tmain w2(noFile.appDir(), p2, data_w2);
     w2.show();
     QApplication::processEvents();
     // A missing start file is reported; it is the last step, so nothing else is lost.
@@ -143,7 +151,8 @@ TEST(MainWindowStart, MissingYearListIsReportedAndStartUpGoesOn)
     TestAppDir dir;
     dir.remove("set/year.list");
     ScriptedPrompter prompter;
-    Tmain w(dir.appDir(), prompter);
+    TDataModule1 data_w{prompter};
+    Tmain w(dir.appDir(), prompter, data_w);
     w.show();
     QApplication::processEvents();
     ASSERT_EQ(prompter.texts("message").size(), 1);
@@ -153,6 +162,7 @@ TEST(MainWindowStart, MissingYearListIsReportedAndStartUpGoesOn)
     EXPECT_EQ(w.capitalDateTables().month.value(0), QStringLiteral("零壹"));
     EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splash", "cankaow", "tishi"}));
     EXPECT_FALSE(w.currentDatPath().isEmpty());
+    EXPECT_TRUE(data_w.ZpDataSet.isOpen());
 }
 
 } // namespace

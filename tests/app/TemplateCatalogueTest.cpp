@@ -1,5 +1,6 @@
 #include "app/StatusBar1.h"
 #include "app/Tmain.h"
+#include "store/TDataModule1.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 #include "templates/DanJuCanShu.h"
@@ -16,10 +17,11 @@ namespace {
 struct CatalogueFlow : ::testing::Test {
     TestAppDir dir;
     ScriptedPrompter prompter;
+    TDataModule1 data{prompter};
 
     std::unique_ptr<Tmain> start()
     {
-        auto w = std::make_unique<Tmain>(dir.appDir(), prompter);
+        auto w = std::make_unique<Tmain>(dir.appDir(), prompter, data);
         w->show();
         QApplication::processEvents();
         return w;
@@ -53,7 +55,8 @@ TEST_F(CatalogueFlow, ReopensTheTemplateNamedByDjNo)
         else
             fresh.remove("danju/Dj_No.txt");
         ScriptedPrompter p;
-        Tmain w(fresh.appDir(), p);
+        TDataModule1 data_w{p};
+        Tmain w(fresh.appDir(), p, data_w);
         w.show();
         QApplication::processEvents();
         SCOPED_TRACE(c.selected.toStdString());
@@ -69,7 +72,8 @@ TEST_F(CatalogueFlow, BadDjNoIsReportedAndStopsTheActivation)
         TestAppDir fresh;
         fresh.write("danju/Dj_No.txt", bad);
         ScriptedPrompter p;
-        Tmain w(fresh.appDir(), p);
+        TDataModule1 data_w{p};
+        Tmain w(fresh.appDir(), p, data_w);
         w.show();
         QApplication::processEvents();
         EXPECT_EQ(p.texts("message").size(), 1);
