@@ -1,6 +1,7 @@
 #include "app/Tmain.h"
 #include "app/WidgetPrompter.h"
 #include "common/AppDir.h"
+#include "common/Fonts.h"
 #include "store/TDataModule1.h"
 
 #include <QApplication>
@@ -10,10 +11,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("启衡支票打印软件"));
-    // Bills are set in 宋体; map it to the Song face installed here.
-    for (const char *name : {"宋体", "SimSun"})
-        QFont::insertSubstitutions(QString::fromUtf8(name),
-                                   {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei")});
+    installSongFace();
     WidgetPrompter prompter;
     TDataModule1 data(prompter);
     Tmain window(AppDir(QApplication::applicationDirPath()), prompter, data);

@@ -4,6 +4,7 @@
 #include "app/SplitterPanel.h"
 #include "app/StatusBar1.h"
 #include "app/Widgets.h"
+#include "editor/BillCanvas.h"
 #include "common/Prompter.h"
 
 #include <QAction>
@@ -58,6 +59,7 @@ Tmain::Tmain(const AppDir &appDir, Prompter &prompter, TDataModule1 &data, QWidg
     StatusBar1_ = new StatusBar1(this);
     setStatusBar(StatusBar1_);
     buildMenus();
+    canvas_ = new BillCanvas(CanvasHost{Panel3, GroupBox1, GroupBox2, GroupBox3}, appDir_, prompter_, this);
     fillTree();
     connectCommands();
 

@@ -25,6 +25,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class SplitterPanel;
 class TDataModule1;
+class BillCanvas;
 class StatusBar1;
 
 // The main window: tool bar, top panel, template tree, the pages "模板设置" and
@@ -60,6 +61,9 @@ public:
     QTreeWidgetItem *nodeAt(int index) const;
 
     DanJuCanShu &record() { return record_; }
+    BillCanvas &canvas() const { return *canvas_; }
+    // Builds the bill canvas from the record again (after its counts changed).
+    void Create_Edit_Label();
     const render::CapitalDateTables &capitalDateTables() const { return dateTables_; }
     const QString &currentDatPath() const { return currentDatPath_; }
     const QString &currentBillName() const { return currentBillName_; }
@@ -103,6 +107,7 @@ private:
     bool activated_ = false;
     bool loginFailed_ = false;
     QTimer *Timer1 = nullptr;
+    BillCanvas *canvas_ = nullptr;
     DanJuCanShu record_;
     render::CapitalDateTables dateTables_ = render::CapitalDateTables::builtIn();
     QString currentDatPath_;

@@ -5,6 +5,9 @@
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "common/TextFile.h"
+#include "editor/BillCanvas.h"
+#include "editor/CountDialogs.h"
+#include "editor/DateTablesDialog.h"
 #include "store/TDataModule1.h"
 
 #include <QAction>
@@ -110,6 +113,19 @@ void Tmain::connectCommands()
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, handler);
     };
+    on(QStringLiteral("位置调试状态提示"), [this] { canvas_->set_Edit_Label(); });
+    // The count dialogs write the record at every click; the canvas follows once they close.
+    on(QStringLiteral("定义一组小写金额位数"), [this] {
+        showXiaoXieCountDialog(prompter_, record_.XiaoXie1_Count(), [this](int n) { record_.set_XiaoXie1_Count(n); });
+        Create_Edit_Label();
+    });
+    on(QStringLiteral("定义密码位数"), [this] {
+        showMimaCountDialog(prompter_, record_.Mima1_Count(), record_.Mima2_Count(),
+                            [this](int n) { record_.set_Mima1_Count(n); },
+                            [this](int n) { record_.set_Mima2_Count(n); });
+        Create_Edit_Label();
+    });
+    on(QStringLiteral("年月日大写定义"), [this] { showDateTablesDialog(prompter_, appDir_, dateTables_); });
     toggle(QStringLiteral("显示打印项目选择窗口"), [this](bool on) { togglePrintItemPanel(on); });
     toggle(QStringLiteral("金额大写格式新"), [this](bool on) { record_.set_Print_Flag(64, on); });
     toggle(QStringLiteral("自动设置打印机"), [this](bool on) {

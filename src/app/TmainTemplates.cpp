@@ -4,6 +4,7 @@
 #include "app/StatusBar1.h"
 #include "app/Tmain.h"
 #include "common/Prompter.h"
+#include "editor/BillCanvas.h"
 #include "store/TDataModule1.h"
 #include "templates/Catalogue.h"
 #include "templates/Jpeg.h"
@@ -155,6 +156,7 @@ void Tmain::TreeView1Click(QTreeWidgetItem *item)
         else
             bizhong->setCurrentText(QStringLiteral("￥"));
         currencySign_ = bizhong->currentText();
+        Create_Edit_Label();
         openTemplateData(item);
         StatusBar1_->setPanelText(1, QStringLiteral("新") + currentBillName_);
     }
@@ -197,7 +199,13 @@ void Tmain::reloadTemplate()
     Read_TuPiao_Name(item);
     if (!Read_Danju_CanShu(item))
         return;
+    Create_Edit_Label();
     openTemplateData(item);
+}
+
+void Tmain::Create_Edit_Label()
+{
+    canvas_->Create_Edit_Label(record_);
 }
 
 void Tmain::chooseBackgroundPicture()
