@@ -1,0 +1,32 @@
+#pragma once
+#include "print/BillContent.h"
+#include "templates/DanJuCanShu.h"
+
+#include <functional>
+
+class Prompter;
+class QPrinter;
+
+// The print commands of the main window. Both copy the margins from the main
+// window's spin boxes (SpinEdit1, SpinEdit2) into the record first, then set
+// the printer up: automatically when Auto_SetPrinter is on, otherwise through
+// the printer set-up dialog, whose cancelling ends the command with nothing
+// printed and nothing written (false is returned).
+//
+// writeBack is the binding's Data_Table: it runs only after everything was
+// printed. A printer error throws CommandError before it runs. On true the
+// caller clears its new-bill flag.
+
+// "打印" / "打印当前单据" / "打印票据": the bill now shown, A4 (setPrinter2)
+// when the set-up is automatic.
+bool printCurrentBill(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, const BillContent &bill,
+                      Prompter &prompter, const std::function<void()> &writeBack);
+
+// "打印全部": every print record of the template, each as its own document, on
+// paper of the template's size (setPrinter1) when the set-up is automatic.
+// The caller runs its save command before. billAt(i) moves to record i (from
+// 0) and returns the refilled bill; after the last one writeBack runs once,
+// for the record then current (the last).
+bool printAllRecords(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, Prompter &prompter,
+                     int count, const std::function<BillContent(int)> &billAt,
+                     const std::function<void()> &writeBack);

@@ -1,0 +1,111 @@
+#include "print/PrintCommands.h"
+
+#include "PdfWords.h"
+#include "common/CommandError.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+BillContent billSaying(const QString &text)
+{
+    BillContent bill;
+    BillItem it;
+    it.text = text;
+    it.rect = QRect(100, 100, 300, 21);
+    it.font = QFont("AR PL UMing CN");
+    it.font.setPointSize(12);
+    bill.items(ItemGroup::skr).append(it);
+    return bill;
+}
+
+struct PrintCommandFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QPrinter printer{QPrinter::HighResolution};
+    DanJuCanShu record;
+    ScriptedPrompter prompter;
+    int writeBacks = 0;
+    std::function<void()> writeBack = [this] { ++writeBacks; };
+
+    void SetUp() override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file());
+        record.set_Paper_Width(1710);
+        record.set_Paper_Height(800);
+        record.set_JinZhi_Fangxiang(1);
+    }
+    QString file(int i = -1) const
+    {
+        return dir.filePath(i < 0 ? QString("bill.pdf") : QString("bill%1.pdf").arg(i));
+    }
+};
+
+} // namespace
+
+TEST_F(PrintCommandFixture, CancelledDialogPrintsAndWritesNothing)
+{
+    prompter.printerAccepted = false;
+    EXPECT_FALSE(printCurrentBill(printer, record, 30, -20, billSaying("x"), prompter, writeBack));
+    EXPECT_FALSE(printAllRecords(printer, record, 30, -20, prompter, 2, [](int) { return BillContent(); }, writeBack));
+    EXPECT_EQ(prompter.texts("printer").size(), 2);
+    EXPECT_FALSE(QFile::exists(file()));
+    EXPECT_EQ(writeBacks, 0);
+    EXPECT_EQ(record.Left_Margin(), 30) << "the margins are taken from the spin boxes first";
+    EXPECT_EQ(record.Top_Margin(), -20);
+}
+
+TEST_F(PrintCommandFixture, AcceptedDialogPrintsThenWritesBack)
+{
+    prompter.printerAccepted = true;
+    ASSERT_TRUE(printCurrentBill(printer, record, 0, 0, billSaying("甲公司"), prompter, writeBack));
+    EXPECT_EQ(writeBacks, 1);
+    const auto pages = readPdfWords(file());
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].words.size(), 1u);
+    EXPECT_EQ(pages[0].words[0].text, "甲公司");
+}
+
+TEST_F(PrintCommandFixture, AutomaticSetUpSkipsTheDialog)
+{
+    record.set_Auto_SetPrinter(true);
+    ASSERT_TRUE(printCurrentBill(printer, record, 0, 0, billSaying("x"), prompter, writeBack));
+    EXPECT_TRUE(prompter.texts("printer").isEmpty());
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4) << "a single bill goes on A4";
+    EXPECT_EQ(writeBacks, 1);
+}
+
+TEST_F(PrintCommandFixture, PrintAllSendsEveryRecordThenWritesBackOnce)
+{
+    record.set_Auto_SetPrinter(true);
+    std::vector<int> moves;
+    ASSERT_TRUE(printAllRecords(printer, record, 0, 0, prompter, 3, [&](int i) {
+        EXPECT_EQ(writeBacks, 0) << "nothing is written while printing";
+        moves.push_back(i);
+        printer.setOutputFileName(file(i));
+        return billSaying(QString("No%1").arg(i));
+    }, writeBack));
+    EXPECT_EQ(moves, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(writeBacks, 1);
+    for (int i = 0; i < 3; ++i) {
+        const auto pages = readPdfWords(file(i));
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_NEAR(pages[0].width * 25.4 / 72, 171, 0.5) << "the template's own paper";
+        EXPECT_NEAR(pages[0].height * 25.4 / 72, 80, 0.5);
+    }
+}
+
+TEST_F(PrintCommandFixture, APrinterErrorLeavesTheRecordUnwritten)
+{
+    prompter.printerAccepted = true;
+    printer.setOutputFileName(dir.filePath("missing/bill.pdf"));
+    EXPECT_THROW(printCurrentBill(printer, record, 0, 0, billSaying("x"), prompter, writeBack), CommandError);
+    EXPECT_THROW(printAllRecords(printer, record, 0, 0, prompter, 2, [&](int) { return billSaying("x"); }, writeBack),
+                 CommandError);
+    EXPECT_EQ(writeBacks, 0);
+}
