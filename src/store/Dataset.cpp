@@ -680,15 +680,19 @@ void Dataset::beginNewRow(int index)
             r.values[size_t(link)] = convertFor(masterLinkValue(), fields_[size_t(link)].kind, detailField_);
     }
     beforeInsert_ = current_;
+    changingRows_ = true;
+    if (!disabled_)
+        emit rowAboutToBeInserted(index);
     rows_.insert(rows_.begin() + index, std::move(r));
     current_ = index;
     state_ = State::Insert;
     modified_ = false;
     bof_ = eof_ = false;
-    if (!disabled_) {
+    if (!disabled_)
         emit rowInserted(index);
+    changingRows_ = false;
+    if (!disabled_)
         emit stateChanged();
-    }
     emitCurrent();
     notifyDetails();
     fire(events.afterInsert);
@@ -814,6 +818,9 @@ void Dataset::cancel()
     requireOpen();
     if (state_ == State::Insert) {
         const int removed = current_;
+        changingRows_ = true;
+        if (!disabled_)
+            emit rowAboutToBeRemoved(removed);
         rows_.erase(rows_.begin() + removed);
         state_ = State::Browse;
         modified_ = false;
@@ -822,10 +829,11 @@ void Dataset::cancel()
             back = int(rows_.size()) - 1;
         current_ = back;
         bof_ = eof_ = rows_.empty();
-        if (!disabled_) {
+        if (!disabled_)
             emit rowRemoved(removed);
+        changingRows_ = false;
+        if (!disabled_)
             emit stateChanged();
-        }
         emitCurrent();
         notifyDetails();
         fire(events.afterScroll);
@@ -855,16 +863,20 @@ void Dataset::remove()
     db_.execute(QStringLiteral("delete from %1 where rowid = ?").arg(sql::identifier(table_)),
                 {rows_[size_t(current_)].key});
     const int removed = current_;
+    changingRows_ = true;
+    if (!disabled_)
+        emit rowAboutToBeRemoved(removed);
     rows_.erase(rows_.begin() + removed);
     state_ = State::Browse;
     modified_ = false;
     eof_ = removed >= int(rows_.size());
     bof_ = rows_.empty();
     current_ = std::min(removed, int(rows_.size()) - 1);
-    if (!disabled_) {
+    if (!disabled_)
         emit rowRemoved(removed);
+    changingRows_ = false;
+    if (!disabled_)
         emit stateChanged();
-    }
     emitCurrent();
     notifyDetails();
     fire(events.afterDelete);

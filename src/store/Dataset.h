@@ -143,6 +143,10 @@ public:
     QVariant valueAt(int row, int field) const;
     QString textAt(int row, int field) const;
 
+    // True while rows are being added or taken out and bound views are being
+    // told so; a view must not move the dataset then.
+    bool isChangingRows() const { return changingRows_; }
+
     // Text of a value of a given kind, as text() gives it.
     static QString textOf(const QVariant &value, FieldKind kind);
 
@@ -150,7 +154,9 @@ signals:
     // For bound grids and navigators; not emitted while controls are disabled.
     void reset();
     void rowChanged(int row);
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void currentChanged(int row);
     void stateChanged();
@@ -200,6 +206,7 @@ private:
     Row saved_;           // the row as it was before edit
     int beforeInsert_ = -1; // the current row before insert
     int disabled_ = 0;
+    bool changingRows_ = false;
 
     QPointer<Dataset> master_;
     QString masterField_, detailField_;

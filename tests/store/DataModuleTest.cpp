@@ -19,7 +19,14 @@ const QString kBill = QString::fromUtf8("转账支票");
 // bill type selected and a bill date on screen.
 class DataModuleTest : public ::testing::Test {
 protected:
-    void SetUp() override { start(); }
+    void SetUp() override
+    {
+        // Only the schema of the shipped folder is needed here.
+        QFile schema(QStringLiteral(ZP_ASSETS_DIR) + "/data/zpdata.sql");
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        dir.write("data/zpdata.sql", schema.readAll());
+        start();
+    }
 
     void start()
     {
@@ -67,7 +74,7 @@ protected:
         dm->fubiaodata.post();
     }
 
-    TestAppDir dir;
+    TestAppDir dir{false};
     ScriptedPrompter prompter;
     std::unique_ptr<TDataModule1> dm;
     bool billSelected = true;

@@ -1,0 +1,47 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QHash>
+
+class Prompter;
+
+namespace store {
+
+class Dataset;
+
+// The rows of a dataset for a grid: one column per field, in field order,
+// headed by the field name. Editing a cell moves the dataset to the row,
+// puts it into edit state and assigns the value; the row is posted when the
+// dataset moves on or its navigator posts it. Errors go to the standard error
+// report; an abandoned operation says nothing.
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    DatasetModel(Dataset &dataset, Prompter &prompter, QObject *parent = nullptr);
+
+    Dataset &dataset() const { return ds_; }
+
+    // Shows a number field with a fixed count of decimals ("0.00": 2). Money
+    // fields show two decimals unless told otherwise.
+    void setDecimals(const QString &field, int decimals);
+    // Keeps a field from being edited in the grid.
+    void setReadOnly(const QString &field, bool readOnly = true);
+
+    // The text a cell shows.
+    QString displayText(int row, int column) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    Dataset &ds_;
+    Prompter &prompter_;
+    QHash<QString, int> decimals_;
+    QHash<QString, bool> readOnly_;
+    int columns_ = 0;
+};
+
+} // namespace store
