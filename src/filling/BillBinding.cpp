@@ -1,0 +1,464 @@
+#include "filling/BillBinding.h"
+
+#include "common/CommandError.h"
+#include "common/NumberFormat.h"
+#include "common/Prompter.h"
+#include "editor/BillCanvas.h"
+#include "filling/BillBoxes.h"
+#include "filling/StoredValue.h"
+#include "render/MoneyToDaXie.h"
+#include "store/TDataModule1.h"
+
+#include <QKeyEvent>
+#include <utility>
+
+using store::Dataset;
+using store::FieldKind;
+
+namespace {
+
+const QString kAmount = QStringLiteral("金额");
+const QString kCapital = QStringLiteral("金额大写");
+const QString kTick = QStringLiteral("对勾");
+const QString kTickMark = QStringLiteral("√");
+const QString kPurpose = QStringLiteral("用途");
+const QString kSerialInRow = QStringLiteral("序号");
+const QString kNoAmount = QStringLiteral("0");
+
+QString money(double value, const char16_t *pattern, bool blankZero)
+{
+    if (blankZero && value == 0)
+        return {};
+    return numfmt::formatFloat(pattern, value);
+}
+
+// The amount text of a column: its plain decimal value, "0" when empty.
+QString amountOf(const Dataset &ds)
+{
+    const QString text = ds.text(kAmount);
+    return text.isEmpty() ? kNoAmount : text;
+}
+
+// Takes the after-scroll reaction off a dataset while the write-back edits,
+// so the bill is not refilled half-way, and puts it back however the edit ends.
+class ScrollReactionOff {
+public:
+    explicit ScrollReactionOff(Dataset &ds)
+        : ds_(ds), saved_(std::exchange(ds.events.afterScroll, {}))
+    {
+    }
+    ~ScrollReactionOff() { ds_.events.afterScroll = std::move(saved_); }
+    ScrollReactionOff(const ScrollReactionOff &) = delete;
+    ScrollReactionOff &operator=(const ScrollReactionOff &) = delete;
+
+private:
+    Dataset &ds_;
+    Dataset::Handler saved_;
+};
+
+} // namespace
+
+BillBinding::BillBinding(BillCanvas &canvas, TDataModule1 &data, DanJuCanShu &record, Prompter &prompter,
+                         const render::CapitalDateTables &dateTables, BillWindowLink link, QObject *parent)
+    : QObject(parent), canvas_(canvas), data_(data), record_(record), prompter_(prompter),
+      dateTables_(dateTables), link_(std::move(link))
+{
+    data_.mainWindow.fillBill = [this] { DataTo_ZhiPiao(); };
+    connect(&canvas_, &BillCanvas::built, this, &BillBinding::watchEditors);
+    watchEditors();
+}
+
+BillBinding::~BillBinding()
+{
+    data_.mainWindow.fillBill = nullptr;
+}
+
+void BillBinding::watchEditors()
+{
+    for (ItemGroup g : {ItemGroup::skr, ItemGroup::hkr})
+        for (ItemEdit *e : canvas_.editors(g))
+            e->installEventFilter(this);
+}
+
+bool BillBinding::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            EditMoveKeyDown(qobject_cast<ItemEdit *>(watched), key);
+    }
+    return false;
+}
+
+QDate BillBinding::today() const
+{
+    return link_.today ? link_.today() : QDate::currentDate();
+}
+
+void BillBinding::showErrors(const QStringList &errors)
+{
+    for (const QString &e : errors)
+        prompter_.error(e);
+}
+
+void BillBinding::refreshFieldNames()
+{
+    state_.fieldNames = data_.ZpDataSet.isOpen() ? data_.ZpDataSet.fieldNames() : QStringList();
+}
+
+QString BillBinding::capitalText() const
+{
+    const std::optional<double> amount = numfmt::parseAmount(state_.amountText);
+    if (!amount)
+        throw CommandError(QStringLiteral("“%1”不是有效的金额").arg(state_.amountText));
+    return capitalAmount(*amount, record_.Print_Flag(64));
+}
+
+void BillBinding::showAmount()
+{
+    filling::showAmountBoxes(canvas_, record_, state_.amountText, state_.currencySign,
+                             link_.billTypeName ? link_.billTypeName() : QString());
+}
+
+// The amount of the current record into the amount text and the boxes.
+// False when the record holds an amount the bill cannot show (the boxes then
+// stay as they were and the error is reported once).
+bool BillBinding::fillAmount()
+{
+    const Dataset &ds = data_.ZpDataSet;
+    if (!ds.hasField(kAmount))
+        return true;
+    state_.amountText = amountOf(ds);
+    if (state_.amountText == kNoAmount)
+        return true;
+    state_.amountText = numfmt::amountText(ds.asFloat(kAmount));
+    try {
+        showAmount();
+        return true;
+    } catch (const CommandError &e) {
+        prompter_.error(e.text());
+        return false;
+    }
+}
+
+void BillBinding::fillPayee()
+{
+    const Dataset &ds = data_.ZpDataSet;
+    for (ItemEdit *e : canvas_.editors(ItemGroup::skr)) {
+        const QString hint = filling::hintOf(e);
+        if (ds.hasField(hint))
+            e->setText(ds.text(hint));
+    }
+}
+
+void BillBinding::fillRemitter(bool refill)
+{
+    const Dataset &ds = data_.ZpDataSet;
+    const QList<ItemEdit *> &editors = canvas_.editors(ItemGroup::hkr);
+    for (int i = 0; i < editors.size(); ++i) {
+        ItemEdit *e = editors[i];
+        const QString hint = filling::hintOf(e);
+        if (hint == kCapital && (ds.hasField(hint) || refill)) {
+            if (refill && state_.amountText == kNoAmount)
+                continue;
+            // An amount the capitals cannot write leaves the item empty; the
+            // boxes have already said why.
+            QString capital;
+            try {
+                capital = capitalText();
+            } catch (const CommandError &) {
+            }
+            e->setText(capital == QStringLiteral("元整") ? QString() : capital);
+        } else if (hint == kAmount && ds.hasField(hint)) {
+            e->setText(money(ds.asFloat(kAmount), u"#,##0.00", true));
+        } else if (ds.hasField(hint)) {
+            if (ds.fieldKind(hint) == FieldKind::Bcd)
+                e->setText(money(ds.asFloat(hint), u"#0.00", !refill));
+            else
+                e->setText(ds.text(hint));
+        }
+        if (!refill && record_.hkr_Name(i + 1) == kTick)
+            e->setText(kTickMark);
+    }
+}
+
+// The attached rows into the attached groups. False when there are more rows
+// than the bill can print (the attached items then stay as they are).
+bool BillBinding::fillAttached(bool refill)
+{
+    Dataset &rows = data_.fubiaodata;
+    if (!rows.isOpen() || rows.isEmpty())
+        return true;
+    if (rows.recordCount() > record_.fb1_Rows() + record_.fb2_Rows()) {
+        prompter_.notice(QStringLiteral("附表记录超过单据打印范围！"));
+        return false;
+    }
+
+    struct GroupRule {
+        ItemGroup items, digits;
+        int rows;
+        bool first; // group 1: its own number formats and blank zeros
+    };
+    auto fillGroup = [&](const GroupRule &g) {
+        const int count = canvas_.builtCount(g.items);
+        const int digitCount = canvas_.builtCount(g.digits);
+        // Rows the canvas did not build (a record above its capacity) are
+        // passed over like the others, with nothing to show them in.
+        for (int r = 1; r <= g.rows && !rows.eof(); ++r) {
+            ItemEdit *firstItem = canvas_.editor(g.items, 1, r);
+            for (int k = 1; k <= count; ++k) {
+                ItemEdit *e = canvas_.editor(g.items, k, r);
+                if (!e)
+                    continue;
+                const QString name = g.items == ItemGroup::fb1 ? record_.fb1_Name(k) : record_.fb2_Name(k);
+                QString text;
+                if (rows.hasField(name)) {
+                    text = rows.text(name);
+                    const FieldKind kind = rows.fieldKind(name);
+                    if (refill) {
+                        if (g.first && store::isFloatKind(kind))
+                            text = money(rows.asFloat(name), u"#0.00", false);
+                    } else if (!g.first) {
+                        if (store::isFloatKind(kind))
+                            text = money(rows.asFloat(name), u"#0.00", false);
+                    } else if (kind == FieldKind::Float) {
+                        text = money(rows.asFloat(name), u"#,##0.00", false);
+                    } else if (kind == FieldKind::Currency || kind == FieldKind::Bcd) {
+                        text = money(rows.asFloat(name), u"#0.00", true);
+                    }
+                }
+                if (name == kSerialInRow)
+                    text = QString::number(rows.recNo());
+                e->setText(text);
+                // A row whose first item is empty prints nothing.
+                if (firstItem && firstItem->text().isEmpty())
+                    e->setText(QString());
+            }
+            if (digitCount > 0 && rows.hasField(kAmount)) {
+                const QStringList digits =
+                    render::spreadAttachedRowDigits(digitCount, rows.asFloat(kAmount), g.first);
+                for (int k = 1; k <= digitCount && k <= digits.size(); ++k)
+                    if (ItemEdit *d = canvas_.editor(g.digits, k, r))
+                        d->setText(digits[k - 1]);
+            }
+            rows.next();
+        }
+    };
+
+    rows.first();
+    fillGroup({ItemGroup::fb1, ItemGroup::fb1_XiaoXie, record_.fb1_Rows(), true});
+    if (record_.fb2_Same_Order())
+        rows.first();
+    fillGroup({ItemGroup::fb2, ItemGroup::fb2_XiaoXie, record_.fb2_Rows(), false});
+    return true;
+}
+
+void BillBinding::Clear_Edit()
+{
+    for (ItemGroup g : {ItemGroup::XiaoXie1, ItemGroup::Mima1, ItemGroup::Mima2, ItemGroup::skr,
+                        ItemGroup::XiaoXie2, ItemGroup::fb1, ItemGroup::fb2, ItemGroup::fb1_XiaoXie,
+                        ItemGroup::fb2_XiaoXie, ItemGroup::DaXie})
+        for (ItemEdit *e : canvas_.editors(g))
+            e->clear();
+}
+
+void BillBinding::DataTo_ZhiPiao()
+{
+    canvas_.setNamesShown(false);
+    Clear_Edit();
+    const Dataset &ds = data_.ZpDataSet;
+    if (!ds.isOpen() || ds.isEmpty())
+        return;
+    refreshFieldNames();
+    fillAmount();
+    fillPayee();
+    fillRemitter(false);
+    if (!fillAttached(false))
+        return;
+    state_.newBill = false;
+    canvas_.setNamesShown(false);
+}
+
+void BillBinding::DataTo_ZhiPiao_new()
+{
+    const Dataset &ds = data_.ZpDataSet;
+    if (!ds.isOpen() || ds.isEmpty())
+        return;
+    refreshFieldNames();
+    const bool amountShown = fillAmount();
+    fillPayee();
+    if (ds.hasField(kAmount)) {
+        for (ItemEdit *e : canvas_.editors(ItemGroup::skr)) {
+            if (filling::hintOf(e) != kAmount)
+                continue;
+            state_.amountText = amountOf(ds);
+            if (state_.amountText != kNoAmount) {
+                state_.amountText = numfmt::amountText(ds.asFloat(kAmount));
+                e->setText(numfmt::formatFloat(u"#,##0.00", ds.asFloat(kAmount)));
+                if (amountShown)
+                    showAmount();
+            } else if (canvas_.editors(ItemGroup::XiaoXie1).size() > 5) {
+                ComboBox1Change();
+            }
+        }
+    }
+    fillRemitter(true);
+    if (!fillAttached(true))
+        return;
+    state_.newBill = false;
+}
+
+void BillBinding::Data_Table()
+{
+    Dataset &ds = data_.ZpDataSet;
+    if (ds.isOpen()) {
+        refreshFieldNames();
+        {
+            ScrollReactionOff quiet(ds);
+            // With no record to change, the bill goes into a new one rather
+            // than being lost.
+            if (state_.newBill || ds.isEmpty())
+                ds.append();
+            else
+                ds.edit();
+            if (state_.amountText.isEmpty())
+                state_.amountText = kNoAmount;
+            if (ds.hasField(kAmount))
+                ds.setValue(kAmount, numfmt::parseAmount(state_.amountText).value_or(0));
+            for (ItemEdit *e : canvas_.editors(ItemGroup::skr)) {
+                const QString hint = filling::hintOf(e);
+                if (ds.hasField(hint) && !e->text().isEmpty())
+                    ds.setValue(hint, filling::storedValue(ds.fieldKind(hint), e->text()));
+            }
+            for (ItemEdit *e : canvas_.editors(ItemGroup::hkr)) {
+                const QString hint = filling::hintOf(e);
+                if (hint != kAmount && ds.hasField(hint) && !e->text().isEmpty())
+                    ds.setValue(hint, filling::storedValue(ds.fieldKind(hint), e->text()));
+            }
+            ds.post();
+        }
+    }
+    DataTo_ZhiPiao_new();
+}
+
+void BillBinding::fillRemitterFromAccount(render::DateEvent event)
+{
+    const Dataset &account = data_.hkr_data;
+    if (!account.isOpen())
+        return;
+    const QList<ItemEdit *> &editors = canvas_.editors(ItemGroup::hkr);
+    for (int i = 0; i < editors.size(); ++i) {
+        const QString name = record_.hkr_Name(i + 1);
+        // An item that is no column of the account table (the date items
+        // among them) keeps its text.
+        if (account.hasField(name))
+            editors[i]->setText(account.isEmpty() ? QString() : account.text(name));
+        if (name == kTick)
+            editors[i]->setText(kTickMark);
+    }
+    showErrors(filling::showDateItems(canvas_, today(), event, dateTables_));
+}
+
+void BillBinding::XianShiNowDate()
+{
+    Clear_Edit();
+    const QDate date = today();
+    if (link_.setBillDate)
+        link_.setBillDate(date);
+    state_.newBill = true;
+    state_.amountText = kNoAmount;
+    fillRemitterFromAccount(render::DateEvent::NewBill);
+}
+
+void BillBinding::OpenButtonClick()
+{
+    XianShiNowDate();
+    ComboBox1Change();
+    canvas_.setNamesShown(false);
+}
+
+void BillBinding::reset_hkr_data()
+{
+    if (link_.setBillDate)
+        link_.setBillDate(today());
+    fillRemitterFromAccount(render::DateEvent::AccountChoice);
+}
+
+void BillBinding::ComboBox1Change()
+{
+    filling::showSeal(canvas_, record_, link_.sealPosition ? link_.sealPosition() : 0, state_.currencySign);
+}
+
+void BillBinding::bizhongChange()
+{
+    const QString text = link_.currencyText ? link_.currencyText() : state_.currencySign;
+    state_.currencySign = text;
+    record_.set_BiZhong_Index(link_.currencyItems ? int(link_.currencyItems().indexOf(text)) : -1);
+    if (link_.templateFile) {
+        if (auto error = Save_DanJu_CanShu(link_.templateFile(), record_))
+            prompter_.error(*error);
+    }
+    ComboBox1Change();
+}
+
+void BillBinding::enterAmount(ItemEdit *editor, ItemGroup group)
+{
+    // A text that is no amount the bill can show changes nothing further and
+    // is not reported: the operator simply types again.
+    const std::optional<double> amount = numfmt::parseAmount(editor->text());
+    if (!amount)
+        return;
+    state_.amountText = numfmt::amountText(*amount);
+    try {
+        const QString shown = numfmt::formatFloat(u"#,##0.00", *amount);
+        for (ItemEdit *e : canvas_.editors(group))
+            if (filling::hintOf(e) == kAmount)
+                e->setText(shown);
+        showAmount();
+        const QString capital = capitalText();
+        if (group == ItemGroup::hkr) {
+            editor->setText(capital);
+        } else {
+            for (ItemEdit *e : canvas_.editors(group))
+                if (filling::hintOf(e) == kCapital)
+                    e->setText(capital);
+        }
+    } catch (const CommandError &) {
+    }
+}
+
+void BillBinding::EditMoveKeyDown(ItemEdit *editor, int key)
+{
+    if (!editor || (key != Qt::Key_Return && key != Qt::Key_Enter))
+        return;
+    const int k = editor->index();
+    if (editor->group() == ItemGroup::skr) {
+        const QList<ItemEdit *> &payee = canvas_.editors(ItemGroup::skr);
+        const QString name = record_.skr_Name(k);
+        if (name == kPurpose) {
+            for (ItemEdit *e : payee)
+                if (filling::hintOf(e) == kPurpose)
+                    e->setText(editor->text());
+        }
+        if (name == kCapital)
+            enterAmount(editor, ItemGroup::skr);
+        if (k < payee.size()) {
+            if (payee[k]->isVisible())
+                payee[k]->setFocus();
+        } else if (ItemEdit *box = canvas_.editor(ItemGroup::Mima1, 1); box && box->isVisible()) {
+            box->setFocus();
+        }
+    } else if (editor->group() == ItemGroup::hkr) {
+        // An item whose pick set is "用途2" would refer to a second purpose
+        // group that no bill has; it takes nothing from it.
+        const QList<ItemEdit *> &remitter = canvas_.editors(ItemGroup::hkr);
+        if (filling::hintOf(editor) == kCapital)
+            enterAmount(editor, ItemGroup::hkr);
+        if (k < remitter.size()) {
+            if (remitter[k]->isVisible())
+                remitter[k]->setFocus();
+        } else if (ItemEdit *first = canvas_.editor(ItemGroup::skr, 1); first && first->isVisible()) {
+            first->setFocus();
+        }
+    }
+}

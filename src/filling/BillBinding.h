@@ -1,0 +1,107 @@
+#pragma once
+#include "filling/BillState.h"
+#include "render/DateRender.h"
+#include "templates/DanJuCanShu.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class BillCanvas;
+class ItemEdit;
+class Prompter;
+class TDataModule1;
+namespace store {
+class Dataset;
+}
+
+// What the binding needs from the main window's own controls.
+struct BillWindowLink {
+    // The bill-date spinners UpDown1..3.
+    std::function<QDate()> billDate;
+    std::function<void(const QDate &)> setBillDate;
+    // The entry of the seal-position box ComboBox1 (千 0 .. 亿 5).
+    std::function<int()> sealPosition;
+    // The currency box bizhong: its text and its list.
+    std::function<QString()> currencyText;
+    std::function<QStringList()> currencyItems;
+    // The name of the selected bill type (the digit group ② of a "发票" shows no sign).
+    std::function<QString()> billTypeName;
+    // The template record's file, written at once when the currency changes.
+    std::function<QString()> templateFile;
+    // Today, for a new bill; the clock when left empty.
+    std::function<QDate()> today;
+};
+
+// Moves data between the print records and the on-screen bill: fills the
+// editors from the current print record and its attached rows, writes them
+// back after printing, starts a new bill, fills the remitter items from an
+// account, and handles the Enter key in the payee and remitter editors.
+//
+// The binding keeps no editors of its own: it always works on the editors the
+// canvas built last, by their hints (item names), which are the column names
+// of 打印数据, 附表 and 汇款人帐户信息.
+class BillBinding : public QObject {
+    Q_OBJECT
+public:
+    // Sets data.mainWindow.fillBill to DataTo_ZhiPiao. The canvas, the data
+    // module, the record and the tables must outlive the binding.
+    BillBinding(BillCanvas &canvas, TDataModule1 &data, DanJuCanShu &record, Prompter &prompter,
+                const render::CapitalDateTables &dateTables, BillWindowLink link,
+                QObject *parent = nullptr);
+    ~BillBinding() override;
+
+    BillState &state() { return state_; }
+    const BillState &state() const { return state_; }
+
+    // Fills the bill from the current print record (after every move).
+    void DataTo_ZhiPiao();
+    // Refills the bill after the write-back, without blanking it first.
+    void DataTo_ZhiPiao_new();
+    // Writes the editors into the current print record, or into a new one
+    // after a new bill, then refills the bill. A refused post (store::Abort)
+    // or a database error leaves the record in its edit or insert state.
+    void Data_Table();
+    // Blanks every editor except the remitter items.
+    void Clear_Edit();
+    // Starts a new bill dated today, with the remitter items of the current
+    // remitter account.
+    void XianShiNowDate();
+    // The button "新票据".
+    void OpenButtonClick();
+    // A remitter account was chosen: its values and today's date.
+    void reset_hkr_data();
+    // The currency box changed.
+    void bizhongChange();
+    // The seal-position box changed: group ① shows only the sign.
+    void ComboBox1Change();
+    // The Enter key in a payee or remitter editor.
+    void EditMoveKeyDown(ItemEdit *editor, int key);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watchEditors();
+    void refreshFieldNames();
+    bool fillAmount();
+    void showAmount();
+    void fillPayee();
+    void fillRemitter(bool refill);
+    bool fillAttached(bool refill);
+    void fillRemitterFromAccount(render::DateEvent event);
+    void enterAmount(ItemEdit *editor, ItemGroup group);
+    QString capitalText() const;
+    QDate today() const;
+    void showErrors(const QStringList &errors);
+
+    BillCanvas &canvas_;
+    TDataModule1 &data_;
+    DanJuCanShu &record_;
+    Prompter &prompter_;
+    const render::CapitalDateTables &dateTables_;
+    BillWindowLink link_;
+    BillState state_;
+};

@@ -1,0 +1,79 @@
+#include "filling/BillBoxes.h"
+
+#include "editor/BillCanvas.h"
+#include "templates/DanJuCanShu.h"
+
+namespace filling {
+
+namespace {
+
+void showDigitGroup(const BillCanvas &canvas, const DanJuCanShu &record, ItemGroup g,
+                    const render::DigitGroup &boxes)
+{
+    const QList<ItemEdit *> &editors = canvas.editors(g);
+    const int n = int(std::min<qsizetype>(editors.size(), qsizetype(boxes.size())));
+    for (int i = 0; i < n; ++i) {
+        const render::DigitBox &box = boxes[size_t(i)];
+        ItemEdit *e = editors[i];
+        const ItemFont f = record.font(g, box.fontElement);
+        QFont font = e->font();
+        if (!f.Name.isEmpty())
+            font.setFamilies({f.Name});
+        const int size = box.signSize ? render::signFontSize(record.font(g, 1).Size) : f.Size;
+        if (size > 0)
+            font.setPointSize(size);
+        e->setFont(font);
+        e->setText(box.text);
+    }
+}
+
+} // namespace
+
+QString hintOf(const ItemEdit *editor)
+{
+    return editor->toolTip();
+}
+
+QStringList remitterHints(const BillCanvas &canvas)
+{
+    QStringList hints;
+    for (const ItemEdit *e : canvas.editors(ItemGroup::hkr))
+        hints.append(hintOf(e));
+    return hints;
+}
+
+void showAmountBoxes(const BillCanvas &canvas, const DanJuCanShu &record, const QString &amountText,
+                     const QString &currencySign, const QString &billTypeName)
+{
+    const render::AmountBoxCounts counts{int(canvas.editors(ItemGroup::DaXie).size()),
+                                         int(canvas.editors(ItemGroup::XiaoXie1).size()),
+                                         int(canvas.editors(ItemGroup::XiaoXie2).size())};
+    const render::AmountBoxes boxes = render::XiaoXieToZhiPiao(amountText, currencySign, billTypeName, counts);
+    const QList<ItemEdit *> &daXie = canvas.editors(ItemGroup::DaXie);
+    for (int i = 0; i < daXie.size() && i < boxes.daXie.size(); ++i)
+        daXie[i]->setText(boxes.daXie[i]);
+    showDigitGroup(canvas, record, ItemGroup::XiaoXie1, boxes.xiaoXie1);
+    showDigitGroup(canvas, record, ItemGroup::XiaoXie2, boxes.xiaoXie2);
+}
+
+void showSeal(const BillCanvas &canvas, const DanJuCanShu &record, int sealPosition,
+              const QString &currencySign)
+{
+    const int count = int(canvas.editors(ItemGroup::XiaoXie1).size());
+    if (auto group = render::sealDigitGroup(count, sealPosition, currencySign))
+        showDigitGroup(canvas, record, ItemGroup::XiaoXie1, *group);
+}
+
+QStringList showDateItems(const BillCanvas &canvas, const QDate &date, render::DateEvent event,
+                          const render::CapitalDateTables &tables)
+{
+    const render::DateItemTexts texts =
+        render::dateItemTexts(remitterHints(canvas), date.year(), date.month(), date.day(), event, tables);
+    const QList<ItemEdit *> &editors = canvas.editors(ItemGroup::hkr);
+    for (const auto &[index, text] : texts.texts)
+        if (index >= 0 && index < editors.size())
+            editors[index]->setText(text);
+    return texts.errors;
+}
+
+} // namespace filling
