@@ -1,0 +1,157 @@
+#include "store/DictionaryDialogs.h"
+#include "store/DatasetGrid.h"
+#include "store/DatasetModel.h"
+#include "store/DatasetNavigator.h"
+#include "store/Sql.h"
+#include "store/StoreError.h"
+#include "store/TDataModule1.h"
+
+#include "common/Prompter.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace store {
+
+namespace {
+
+// The layout both dictionary windows share: the caption "字典列表", the grid,
+// and the four buttons below it.
+DatasetGrid *buildDictionaryWindow(QDialog &dialog, Dataset &ds, Prompter &prompter, int valueWidth)
+{
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(QStringLiteral("字典列表"), &dialog);
+    label->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(label);
+    auto *grid = new DatasetGrid(&dialog);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setDataset(ds, prompter);
+    grid->verticalHeader()->setVisible(true);
+    const int nameColumn = ds.fieldIndex(QStringLiteral("字段名称"));
+    const int valueColumn = ds.fieldIndex(QStringLiteral("字典内容"));
+    if (nameColumn >= 0)
+        grid->setColumnWidth(nameColumn, 80);
+    if (valueColumn >= 0)
+        grid->setColumnWidth(valueColumn, valueWidth);
+    layout->addWidget(grid);
+
+    auto *buttons = new QHBoxLayout;
+    const QString captions[] = {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("保存"),
+                                QStringLiteral("返回")};
+    int n = 1;
+    for (const QString &caption : captions) {
+        auto *b = new QPushButton(caption, &dialog);
+        b->setObjectName(QStringLiteral("Button%1").arg(n++));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    Prompter *p = &prompter;
+    Dataset *set = &ds;
+    auto button = [&dialog](int k) { return dialog.findChild<QPushButton *>(QStringLiteral("Button%1").arg(k)); };
+    QObject::connect(button(1), &QPushButton::clicked, &dialog, [p, set] {
+        DatasetNavigator::run(*p, [set] { set->insert(); });
+    });
+    // Deleting a value asks nothing: it is gone at once.
+    QObject::connect(button(2), &QPushButton::clicked, &dialog, [p, set] {
+        DatasetNavigator::run(*p, [set] {
+            if (!set->isEmpty() || set->state() == Dataset::State::Insert)
+                set->remove();
+        });
+    });
+    QObject::connect(button(3), &QPushButton::clicked, &dialog, [p, set] {
+        DatasetNavigator::run(*p, [set] { set->post(); });
+    });
+    return grid;
+}
+
+} // namespace
+
+Tsele_w::Tsele_w(TDataModule1 &dm, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), dm_(dm), prompter_(prompter)
+{
+    setObjectName(QStringLiteral("Tsele_w"));
+    setWindowTitle(QStringLiteral("选择内容"));
+    grid_ = buildDictionaryWindow(*this, dm.select_one, prompter, 120);
+    setFixedSize(403, 245);
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) { choose(index.row()); });
+    connect(findChild<QPushButton *>(QStringLiteral("Button4")), &QPushButton::clicked, this, [this] {
+        dm_.dictionaryFieldName.clear();
+        outcome_ = Outcome::Cleared;
+        accept();
+    });
+}
+
+void Tsele_w::choose(int row)
+{
+    Dataset &ds = dm_.select_one;
+    bool moved = true;
+    DatasetNavigator::run(prompter_, [&] {
+        moved = false;
+        ds.moveTo(row + 1);
+        moved = ds.currentIndex() == row && ds.state() == Dataset::State::Browse;
+    });
+    if (!moved)
+        return;
+    dm_.dictionaryFieldName = ds.text(QStringLiteral("字典内容"));
+    outcome_ = Outcome::Chosen;
+    accept();
+}
+
+Tzidianw::Tzidianw(TDataModule1 &dm, Prompter &prompter, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tzidianw"));
+    setWindowTitle(QStringLiteral("字典管理"));
+    grid_ = buildDictionaryWindow(*this, dm.zidian, prompter, 200);
+    setFixedSize(428, 229);
+    connect(findChild<QPushButton *>(QStringLiteral("Button4")), &QPushButton::clicked, this, &QDialog::accept);
+}
+
+std::optional<QString> chooseDictionaryValue(TDataModule1 &dm, Prompter &prompter, const QString &itemName,
+                                             QWidget *parent)
+{
+    try {
+        dm.openValueChooser(itemName);
+    } catch (const CommandError &e) {
+        prompter.error(e.text());
+        return std::nullopt;
+    }
+    Tsele_w dialog(dm, prompter, parent);
+    prompter.exec(dialog);
+    // The answer is what the chooser did, so a value spelt like the item's own
+    // name is taken as well.
+    switch (dialog.outcome()) {
+    case Tsele_w::Outcome::Chosen:
+        return dm.dictionaryFieldName;
+    case Tsele_w::Outcome::Cleared:
+        return QString();
+    case Tsele_w::Outcome::Closed:
+        break;
+    }
+    return std::nullopt;
+}
+
+void editCurrencyDictionary(TDataModule1 &dm, Prompter &prompter, QWidget *parent)
+{
+    try {
+        dm.zidian.close();
+        dm.zidian.setCommandLines({QStringLiteral("Select * from 字典"),
+                                   QStringLiteral("where 字段名称 = ") + sql::quoted(QStringLiteral("币种"))});
+        dm.zidian.open();
+    } catch (const CommandError &e) {
+        prompter.error(e.text());
+        return;
+    }
+    Tzidianw dialog(dm, prompter, parent);
+    prompter.exec(dialog);
+}
+
+QStringList currencySymbols(TDataModule1 &dm)
+{
+    return dm.dictionaryValues(QStringLiteral("币种"));
+}
+
+} // namespace store

@@ -1,0 +1,57 @@
+#pragma once
+#include <QDialog>
+#include <optional>
+
+class Prompter;
+class TDataModule1;
+
+namespace store {
+
+class DatasetGrid;
+
+// The value chooser "选择内容" over select_one: the dictionary values of one
+// item name. A double-click answers with that row's value, "返回" answers with
+// an empty text (the item is cleared), closing by the frame gives no answer.
+class Tsele_w : public QDialog {
+    Q_OBJECT
+public:
+    Tsele_w(TDataModule1 &dm, Prompter &prompter, QWidget *parent = nullptr);
+
+    enum class Outcome { Closed, Chosen, Cleared };
+    Outcome outcome() const { return outcome_; }
+    DatasetGrid *grid() const { return grid_; }
+
+private:
+    void choose(int row);
+
+    TDataModule1 &dm_;
+    Prompter &prompter_;
+    DatasetGrid *grid_;
+    Outcome outcome_ = Outcome::Closed;
+};
+
+// The dictionary editor "字典管理" over zidian: the values of 币种.
+class Tzidianw : public QDialog {
+    Q_OBJECT
+public:
+    Tzidianw(TDataModule1 &dm, Prompter &prompter, QWidget *parent = nullptr);
+    DatasetGrid *grid() const { return grid_; }
+
+private:
+    DatasetGrid *grid_;
+};
+
+// The chooser button of a bill item: shows the values stored for the item's
+// name and gives the text the item takes, or nothing when it keeps its own.
+// Database errors are reported and give nothing.
+std::optional<QString> chooseDictionaryValue(TDataModule1 &dm, Prompter &prompter, const QString &itemName,
+                                             QWidget *parent = nullptr);
+
+// The dictionary editor on the currency values (double-click on the currency
+// box). The caller refills the currency box afterwards.
+void editCurrencyDictionary(TDataModule1 &dm, Prompter &prompter, QWidget *parent = nullptr);
+
+// The currency symbols stored in the dictionary, in table order.
+QStringList currencySymbols(TDataModule1 &dm);
+
+} // namespace store

@@ -1,0 +1,148 @@
+#include "store/DatasetGrid.h"
+#include "store/DatasetModel.h"
+#include "store/DictionaryDialogs.h"
+#include "store/SingleSelectList.h"
+#include "store/TDataModule1.h"
+#include "store/Tsinglefield.h"
+#include "common/Gbk.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestAppDir.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace store;
+
+namespace {
+
+class DictionaryDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile schema(QStringLiteral(ZP_ASSETS_DIR) + "/data/zpdata.sql");
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        dir.write("data/zpdata.sql", schema.readAll());
+        dm.connectDatabase(dir.appDir());
+        for (const char *v : {"房租", "货款"})
+            dm.ADOConnection1.execute("insert into 字典 (字段名称, 字典内容) values ('用途', ?)", {QString::fromUtf8(v)});
+    }
+    static void click(QDialog &d, const QString &caption)
+    {
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->text() == caption) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << caption.toStdString();
+    }
+    // Script for the chooser: what to do in it.
+    void inChooser(std::function<void(Tsele_w &)> act)
+    {
+        prompter.dialogs.push_back([act](QDialog &d) {
+            auto &chooser = dynamic_cast<Tsele_w &>(d);
+            act(chooser);
+            return chooser.result();
+        });
+    }
+    static void doubleClick(Tsele_w &chooser, int row)
+    {
+        DatasetGrid *grid = chooser.grid();
+        emit grid->doubleClicked(grid->model()->index(row, 1));
+    }
+
+    TestAppDir dir{false};
+    ScriptedPrompter prompter;
+    TDataModule1 dm{prompter};
+};
+
+} // namespace
+
+TEST_F(DictionaryDialogsTest, TheChooserAnswersWithTheValueNothingOrAnEmptyText)
+{
+    inChooser([](Tsele_w &c) { doubleClick(c, 1); });
+    EXPECT_EQ(chooseDictionaryValue(dm, prompter, "用途"), std::optional<QString>("货款"));
+    inChooser([](Tsele_w &c) { click(c, "返回"); });
+    EXPECT_EQ(chooseDictionaryValue(dm, prompter, "用途"), std::optional<QString>(""));
+    inChooser([](Tsele_w &) {}); // closed by its frame
+    EXPECT_EQ(chooseDictionaryValue(dm, prompter, "用途"), std::nullopt);
+    EXPECT_EQ(prompter.texts("dialog"), QStringList({"Tsele_w", "Tsele_w", "Tsele_w"}));
+}
+
+TEST_F(DictionaryDialogsTest, AValueAddedInAnEmptyChooserCarriesTheItemsName)
+{
+    inChooser([](Tsele_w &c) {
+        EXPECT_EQ(c.grid()->model()->rowCount(), 0);
+        click(c, "添加");
+        DatasetModel *m = c.grid()->datasetModel();
+        m->setData(m->index(0, m->dataset().fieldIndex("字典内容")), "O'Brien", Qt::EditRole);
+        click(c, "保存");
+        doubleClick(c, 0);
+    });
+    EXPECT_EQ(chooseDictionaryValue(dm, prompter, "收款人全称"), std::optional<QString>("O'Brien"));
+    EXPECT_EQ(dm.dictionaryValues("收款人全称"), QStringList{"O'Brien"});
+    EXPECT_EQ(dm.ADOConnection1.scalar("select 字段名称 from 字典 where 字典内容 = ?", {"O'Brien"}).toString(),
+              "收款人全称");
+}
+
+TEST_F(DictionaryDialogsTest, TheCurrencyEditorChangesTheCurrencyList)
+{
+    prompter.dialogs.push_back([](QDialog &d) {
+        auto &editor = dynamic_cast<Tzidianw &>(d);
+        DatasetModel *m = editor.grid()->datasetModel();
+        EXPECT_EQ(m->rowCount(), 2);
+        click(editor, "删除"); // the first symbol goes at once, without a question
+        click(editor, "添加");
+        m->setData(m->index(0, m->dataset().fieldIndex("字典内容")), "€", Qt::EditRole);
+        click(editor, "保存");
+        click(editor, "返回");
+        return editor.result();
+    });
+    editCurrencyDictionary(dm, prompter);
+    EXPECT_EQ(currencySymbols(dm), (QStringList{"$", "€"}));
+    EXPECT_TRUE(prompter.texts("ask").isEmpty());
+}
+
+TEST_F(DictionaryDialogsTest, ChoosingTheItemsThatOfferTheChooser)
+{
+    singleselect::save(dir.appDir(), {"用途"});
+    Tsinglefield dialog(dm, prompter, dir.appDir());
+    QListWidget *left = dialog.allItems();
+    EXPECT_EQ(left->count(), dm.ADOConnection1.columnNames("打印数据").size());
+    EXPECT_EQ(dialog.chosen(), QStringList{"用途"});
+
+    dialog.addSelected(); // nothing selected on the left
+    left->setCurrentRow(left->row(left->findItems("收款人全称", Qt::MatchExactly).first()));
+    dialog.addSelected();
+    dialog.addSelected(); // a second time keeps one entry
+    EXPECT_EQ(dialog.chosen(), (QStringList{"用途", "收款人全称"}));
+
+    QListWidget *right = dialog.chosenItems();
+    right->setCurrentRow(0);
+    dialog.moveUp(); // the first cannot go up
+    right->setCurrentRow(1);
+    dialog.moveUp();
+    EXPECT_EQ(dialog.chosen(), (QStringList{"收款人全称", "用途"}));
+    EXPECT_EQ(right->currentRow(), 0);
+    right->setCurrentRow(1);
+    dialog.moveDown(); // the last stays, silently
+    EXPECT_EQ(prompter.texts("message"),
+              (QStringList{"请在左边列表中选择一个字段！", "请在右边的列表中选择一个字段！"}));
+
+    dialog.chooseAll();
+    dialog.save();
+    QFile f(singleselect::filePath(dir.appDir()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray expected;
+    for (const QString &c : dm.ADOConnection1.columnNames("打印数据"))
+        expected += gbk::encode(c) + "\r\n";
+    EXPECT_EQ(f.readAll(), expected);
+
+    right->clearSelection();
+    right->setCurrentItem(nullptr);
+    dialog.removeSelected();
+    EXPECT_EQ(prompter.texts("message").size(), 3);
+    dialog.removeAll();
+    EXPECT_TRUE(dialog.chosen().isEmpty());
+}
