@@ -1,0 +1,217 @@
+#include "editor/ItemMover.h"
+
+#include "MoverCanvas.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+
+class ItemMoverTest : public ::testing::Test, protected MoverCanvas {
+protected:
+    ItemMoverTest()
+    {
+        ToolButton4 = new QToolButton(&window);
+        ToolButton5 = new QToolButton(&window);
+        mover.bindModeButtons(ToolButton4, ToolButton5);
+    }
+
+    // A drag on editor e: press at `from`, one move to `to`, release there (in
+    // the editor's own pixels at the press).
+    void drag(QWidget *e, QPoint from, QPoint to)
+    {
+        QTest::mousePress(e, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), e->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &move);
+        QTest::mouseRelease(e, Qt::LeftButton, {}, from);
+    }
+
+    QStringList readouts;
+    ItemMover mover{*canvas, record, host.Panel3, prompter, [this](const QString &t) { readouts << t; }};
+    QToolButton *ToolButton4 = nullptr;
+    QToolButton *ToolButton5 = nullptr;
+};
+
+TEST_F(ItemMoverTest, DraggingADigitBoxMovesItAloneSidewaysAndItsWholeLineUp)
+{
+    ToolButton5->click();
+    ASSERT_EQ(mover.mode(), ItemMover::Mode::Move);
+    EXPECT_FALSE(ToolButton4->isChecked());
+
+    ItemEdit *box3 = edit(ItemGroup::XiaoXie1, 3);
+    drag(box3, {4, 8}, {6, 3}); // 2 right, 5 up
+    EXPECT_FALSE(mover.dragging());
+
+    for (int j = 1; j <= 5; ++j) {
+        SCOPED_TRACE(j);
+        const int left = 200 + 14 * (j - 1) + (j == 3 ? 2 : 0);
+        EXPECT_EQ(edit(ItemGroup::XiaoXie1, j)->pos(), QPoint(left, 55));
+        EXPECT_EQ(record.XiaoXie1_Rect(j), (ItemRect{left, 55, 12, 16}));
+    }
+    ASSERT_EQ(readouts.size(), 2);
+    EXPECT_EQ(readouts[0], u("当前位置 小写金额：3位（  60.32mm, 15.87mm  ）"));
+    EXPECT_EQ(readouts[1], u("当前位置 （  60.85mm, 14.55mm  ）"));
+}
+
+TEST_F(ItemMoverTest, AnAttachedColumnMovesFromItsFirstRowOnly)
+{
+    ToolButton5->click();
+    ItemEdit *row2 = edit(ItemGroup::fb1, 2, 2);
+    const QPoint row2At = row2->pos();
+    drag(row2, {5, 5}, {15, 25});
+    EXPECT_EQ(row2->pos(), row2At);
+    EXPECT_EQ(record.fb1_Rect(2), (ItemRect{80, 200, 50, 18}));
+
+    ItemEdit *first = edit(ItemGroup::fb1, 2);
+    drag(first, {5, 5}, {8, -5}); // to (83, 190)
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(edit(ItemGroup::fb1, 2, row)->pos(), QPoint(83, 190 + (row - 1) * 19));
+        EXPECT_EQ(edit(ItemGroup::fb1, 1, row)->pos(), QPoint(20, 200 + (row - 1) * 19));
+    }
+    EXPECT_EQ(record.fb1_Rect(2), (ItemRect{83, 190, 50, 18}));
+    EXPECT_EQ(record.fb1_Rect(1), (ItemRect{20, 200, 50, 18}));
+    EXPECT_EQ(readouts.last(), u("当前位置 列2（  21.96mm, 50.26mm  ）"));
+}
+
+TEST_F(ItemMoverTest, AttachedDigitsMoveTheirColumnSidewaysAndEveryRowUp)
+{
+    ToolButton5->click();
+    ItemEdit *box2 = edit(ItemGroup::fb1_XiaoXie, 2);
+    drag(box2, {3, 3}, {4, 1}); // 1 right, 2 up
+    for (int row = 1; row <= 3; ++row)
+        for (int j = 1; j <= 4; ++j) {
+            SCOPED_TRACE(QStringLiteral("row %1 box %2").arg(row).arg(j).toStdString());
+            EXPECT_EQ(edit(ItemGroup::fb1_XiaoXie, j, row)->pos(),
+                      QPoint(250 + 14 * (j - 1) + (j == 2 ? 1 : 0), 198 + (row - 1) * 19));
+        }
+    for (int j = 1; j <= 4; ++j)
+        EXPECT_EQ(record.fb1_XiaoXie_Rect(j).Top, 198);
+    EXPECT_EQ(record.fb1_XiaoXie_Rect(2).Left, 265);
+}
+
+TEST_F(ItemMoverTest, PayeeItemTakesItsPickButtonsAlong)
+{
+    ToolButton5->click();
+    ItemEdit *payee = edit(ItemGroup::skr, 1);
+    drag(payee, {10, 5}, {10, 35}); // 30 down
+    EXPECT_EQ(payee->pos(), QPoint(2, 40));
+    EXPECT_EQ(edit(ItemGroup::skr, 2)->pos(), QPoint(100, 10));
+    EXPECT_EQ(record.skr_Rect(1), (ItemRect{2, 40, 80, 20}));
+    EXPECT_EQ(canvas->accountButton(ItemGroup::skr, 1)->pos(), QPoint(82, 40));
+    EXPECT_EQ(canvas->singleButton(ItemGroup::skr, 1)->pos(), QPoint(82, 40));
+    EXPECT_EQ(readouts.first(), u("当前位置 收款人（  .53mm, 2.65mm  ）"));
+    EXPECT_EQ(readouts.last(), u("当前位置 收款人（  .53mm, 10.58mm  ）"));
+}
+
+TEST_F(ItemMoverTest, LockModeShowsThePlaceButMovesNothing)
+{
+    ASSERT_EQ(mover.mode(), ItemMover::Mode::Lock);
+    EXPECT_TRUE(ToolButton4->isChecked());
+    ItemEdit *payee = edit(ItemGroup::skr, 1);
+    drag(payee, {10, 5}, {30, 25});
+    EXPECT_EQ(payee->pos(), QPoint(2, 10));
+    EXPECT_EQ(record.skr_Rect(1), (ItemRect{2, 10, 80, 20}));
+    EXPECT_EQ(readouts, QStringList{u("当前位置 收款人（  .53mm, 2.65mm  ）")});
+}
+
+TEST_F(ItemMoverTest, ArrowKeysMoveOnePixelInMoveModeOnly)
+{
+    ItemEdit *payee = edit(ItemGroup::skr, 1);
+    payee->setText("abc");
+    payee->setCursorPosition(3);
+    QTest::keyClick(payee, Qt::Key_Left);
+    QTest::keyClick(payee, Qt::Key_Down);
+    EXPECT_EQ(payee->cursorPosition(), 2);
+    EXPECT_EQ(payee->pos(), QPoint(2, 10));
+    EXPECT_TRUE(readouts.isEmpty());
+
+    ToolButton5->click();
+    QTest::keyClick(payee, Qt::Key_Left);
+    EXPECT_EQ(payee->cursorPosition(), 1); // the caret still moves
+    QTest::keyClick(payee, Qt::Key_Down);
+    QTest::keyClick(payee, Qt::Key_Down);
+    EXPECT_EQ(payee->pos(), QPoint(1, 12));
+    EXPECT_EQ(record.skr_Rect(1), (ItemRect{1, 12, 80, 20}));
+    EXPECT_EQ(readouts.last(), u("当前位置 收款人（  .26mm, 3.17mm  ）"));
+
+    // A password box takes its whole group up with it.
+    QTest::keyClick(edit(ItemGroup::Mima1, 2), Qt::Key_Up);
+    for (int j = 1; j <= 3; ++j)
+        EXPECT_EQ(record.Mima1_Rect(j).Top, 99);
+    EXPECT_EQ(record.Mima2_Rect(1).Top, 100);
+    EXPECT_EQ(readouts.last(), u("当前位置 （ 密码一排  83.07mm, 26.19mm  ）"));
+
+    // Later rows of an attached group stay where they are.
+    QTest::keyClick(edit(ItemGroup::fb1, 1, 3), Qt::Key_Right);
+    EXPECT_EQ(edit(ItemGroup::fb1, 1, 3)->pos(), QPoint(20, 238));
+    EXPECT_EQ(record.fb1_Rect(1).Left, 20);
+}
+
+TEST_F(ItemMoverTest, PasswordKeysLandThenTheFocusMovesOn)
+{
+    QTest::keyClick(edit(ItemGroup::Mima1, 1), '1');
+    EXPECT_EQ(edit(ItemGroup::Mima1, 1)->text(), "1");
+    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::Mima1, 2));
+
+    QTest::keyClick(edit(ItemGroup::Mima1, 3), '3');
+    EXPECT_EQ(edit(ItemGroup::Mima1, 3)->text(), "3");
+    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::Mima2, 1));
+
+    QTest::keyClick(edit(ItemGroup::Mima2, 2), '5');
+    EXPECT_EQ(edit(ItemGroup::Mima2, 2)->text(), "5");
+    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::Mima2, 2));
+
+    // In move mode the keys stay in their box.
+    ToolButton5->click();
+    edit(ItemGroup::Mima1, 1)->setFocus();
+    QTest::keyClick(edit(ItemGroup::Mima1, 1), Qt::Key_Right);
+    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::Mima1, 1));
+}
+
+TEST_F(ItemMoverTest, DoubleClickOpensTheFontDialogInLockModeOnly)
+{
+    QString opened;
+    prompter.dialogs.push_back([&](QDialog &d) {
+        opened = d.objectName();
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseDClick(edit(ItemGroup::XiaoXie1, 2), Qt::LeftButton);
+    EXPECT_EQ(opened, "TFontSetw");
+    EXPECT_TRUE(prompter.dialogs.empty());
+
+    ToolButton5->click();
+    QTest::mouseDClick(edit(ItemGroup::XiaoXie1, 2), Qt::LeftButton);
+    EXPECT_EQ(prompter.texts("dialog").size(), 1);
+    EXPECT_FALSE(mover.dragging());
+}
+
+TEST_F(ItemMoverTest, AMoveOverThePictureEndsADrag)
+{
+    ToolButton5->click();
+    QTest::mousePress(edit(ItemGroup::skr, 2), Qt::LeftButton, {}, {5, 5});
+    EXPECT_TRUE(mover.dragging());
+    QMouseEvent move(QEvent::MouseMove, QPointF(600, 300), QPointF(600, 300), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(host.Panel3, &move);
+    EXPECT_FALSE(mover.dragging());
+}
+
+TEST_F(ItemMoverTest, WatchesTheEditorsOfEveryNewBuild)
+{
+    record.set_skr_Rect(1, {50, 50, 80, 20});
+    canvas->Create_Edit_Label(record);
+    ToolButton5->click();
+    QTest::keyClick(edit(ItemGroup::skr, 1), Qt::Key_Right);
+    EXPECT_EQ(record.skr_Rect(1).Left, 51);
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "editor/MoveRules.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using moving::GroupPositions;
+using moving::Moment;
+
+namespace {
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+
+// Three editors per row, item j of row r at (10 j, 100 + 20 (r − 1)).
+GroupPositions grid(int rows)
+{
+    GroupPositions p{3, rows, {}};
+    for (int r = 1; r <= rows; ++r)
+        for (int j = 1; j <= 3; ++j)
+            p.at.push_back(QPoint(10 * j, 100 + 20 * (r - 1)));
+    return p;
+}
+
+struct GroupRuleCase {
+    ItemGroup group;
+    int rows;
+    std::vector<QPoint> expected; // after moving item 2 of the first row to (25, 90)
+};
+
+class GroupRule : public ::testing::TestWithParam<GroupRuleCase> {};
+
+TEST_P(GroupRule, MovesWhatTheGroupMovesTogether)
+{
+    const GroupRuleCase &c = GetParam();
+    GroupPositions p = grid(c.rows);
+    moving::moveGroup(p, c.group, 2, QPoint(25, 90), {0, 20});
+    EXPECT_EQ(p.at, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MoveRules, GroupRule,
+    ::testing::Values(
+        // a named item moves alone
+        GroupRuleCase{ItemGroup::skr, 1, {{10, 100}, {25, 90}, {30, 100}}},
+        GroupRuleCase{ItemGroup::hkr, 1, {{10, 100}, {25, 90}, {30, 100}}},
+        // an attached item takes its column along, rows keeping their pitch
+        GroupRuleCase{ItemGroup::fb1, 2, {{10, 100}, {25, 90}, {30, 100}, {10, 120}, {25, 110}, {30, 120}}},
+        GroupRuleCase{ItemGroup::fb2, 2, {{10, 100}, {25, 90}, {30, 100}, {10, 120}, {25, 110}, {30, 120}}},
+        // a box moves sideways alone, the whole line follows it up or down
+        GroupRuleCase{ItemGroup::XiaoXie1, 1, {{10, 90}, {25, 90}, {30, 90}}},
+        GroupRuleCase{ItemGroup::XiaoXie2, 1, {{10, 90}, {25, 90}, {30, 90}}},
+        GroupRuleCase{ItemGroup::DaXie, 1, {{10, 90}, {25, 90}, {30, 90}}},
+        GroupRuleCase{ItemGroup::Mima1, 1, {{10, 90}, {25, 90}, {30, 90}}},
+        GroupRuleCase{ItemGroup::Mima2, 1, {{10, 90}, {25, 90}, {30, 90}}},
+        // attached digits: the column sideways, every row up or down
+        GroupRuleCase{ItemGroup::fb1_XiaoXie, 2, {{10, 90}, {25, 90}, {30, 90}, {10, 110}, {25, 110}, {30, 110}}},
+        GroupRuleCase{ItemGroup::fb2_XiaoXie, 2, {{10, 90}, {25, 90}, {30, 90}, {10, 110}, {25, 110}, {30, 110}}}));
+
+TEST(MoveRules, OnlyTheFirstRowOfAnAttachedGroupMoves)
+{
+    for (ItemGroup g : AllItemGroups)
+        EXPECT_TRUE(moving::isMovable(g, 1));
+    EXPECT_FALSE(moving::isMovable(ItemGroup::fb1, 2));
+    EXPECT_FALSE(moving::isMovable(ItemGroup::fb2_XiaoXie, 3));
+}
+
+TEST(MoveRules, RowOffsetFollowsTheRowPitchRoundedHalfToEven)
+{
+    DanJuCanShu record;
+    record.set_fb1_RowSpace(50);   // 18.9 pixels a row
+    record.set_fb2_RowSpace(250);  // 94.5 pixels: a half, to the even 94
+    record.set_fb1_XiaoXie_Rect(1, {0, 40, 9, 12});
+    EXPECT_EQ(moving::rowOffset(record, ItemGroup::fb1, 1), 0);
+    EXPECT_EQ(moving::rowOffset(record, ItemGroup::fb1, 2), 19);
+    EXPECT_EQ(moving::rowOffset(record, ItemGroup::fb1_XiaoXie, 3), 38);
+    EXPECT_EQ(moving::rowOffset(record, ItemGroup::fb2, 2), 94);
+    EXPECT_EQ(moving::rowOffset(record, ItemGroup::skr, 2), 0);
+}
+
+// The record after moving item 2 to (−4, 7) with 3 boxes on the canvas; the
+// record holds 4 items, so the 4th stands for items the canvas did not build.
+class WriteMove : public ::testing::TestWithParam<ItemGroup> {};
+
+TEST_P(WriteMove, WritesTheMovedItemAndTheLineTopsOnly)
+{
+    const ItemGroup g = GetParam();
+    DanJuCanShu record;
+    for (int j = 1; j <= 4; ++j)
+        record.setRect(g, j, {10 * j, 50, 8 + j, 14});
+    moving::writeMove(record, g, 2, QPoint(-4, 7), 3);
+
+    const bool line = g != ItemGroup::skr && g != ItemGroup::hkr && g != ItemGroup::fb1 && g != ItemGroup::fb2;
+    for (int j = 1; j <= 4; ++j) {
+        SCOPED_TRACE(j);
+        ItemRect r = record.rect(g, j);
+        EXPECT_EQ(r.Left, j == 2 ? -4 : 10 * j);
+        EXPECT_EQ(r.Top, j == 2 || (line && j <= 3) ? 7 : 50);
+        EXPECT_EQ(r.Width, 8 + j);
+        EXPECT_EQ(r.Height, 14);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MoveRules, WriteMove, ::testing::ValuesIn(AllItemGroups));
+
+struct ReadoutCase {
+    ItemGroup group;
+    Moment when;
+    QPoint at;
+    const char *expected;
+};
+
+class Readout : public ::testing::TestWithParam<ReadoutCase> {};
+
+TEST_P(Readout, TextAndNumberFormat)
+{
+    const ReadoutCase &c = GetParam();
+    EXPECT_EQ(moving::readout(c.group, 3, u("收款人"), c.at, c.when), u(c.expected));
+}
+
+// 2 pixels are 0.529… mm, 189 pixels exactly 50 mm, 5 pixels 1.32 mm.
+INSTANTIATE_TEST_SUITE_P(
+    MoveRules, Readout,
+    ::testing::Values(
+        ReadoutCase{ItemGroup::skr, Moment::Press, {2, 0}, "当前位置 收款人（  .53mm, .00mm  ）"},
+        ReadoutCase{ItemGroup::hkr, Moment::Move, {189, 5}, "当前位置 收款人（  50.00mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::fb1, Moment::Press, {2, 0}, "当前位置 收款人（  0.53mm, 0.00mm  ）"},
+        ReadoutCase{ItemGroup::fb2, Moment::Move, {2, 189}, "当前位置 收款人（  0.53mm, 50.00mm  ）"},
+        ReadoutCase{ItemGroup::skr, Moment::Move, {-2, -189}, "当前位置 收款人（  -.53mm, -50.00mm  ）"},
+        ReadoutCase{ItemGroup::XiaoXie1, Moment::Press, {2, 5}, "当前位置 小写金额：3位（  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::XiaoXie1, Moment::Move, {2, 5}, "当前位置 （  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::XiaoXie2, Moment::Press, {2, 5}, "当前位置 ②小写金额：3位（  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::XiaoXie2, Moment::Move, {2, 5}, "当前位置 （  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::fb1_XiaoXie, Moment::Press, {2, 5}, "附表１小写金额：3位（  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::fb2_XiaoXie, Moment::Press, {2, 5}, "附表１小写金额：3位（  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::fb2_XiaoXie, Moment::Move, {2, 5}, "当前位置 （  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::DaXie, Moment::Press, {2, 5}, "大写金额数字：3位（  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::DaXie, Moment::Move, {2, 5}, "当前位置 （  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::Mima1, Moment::Press, {2, 5}, "当前位置 （密码一排   .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::Mima1, Moment::Move, {2, 5}, "当前位置 （ 密码一排  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::Mima2, Moment::Press, {2, 5}, "当前位置 （密码二排   .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::Mima2, Moment::Move, {2, 5}, "当前位置 （ 密码二排  .53mm, 1.32mm  ）"}));
+
+TEST(MoveRules, PasswordFocusRunsThroughBothGroups)
+{
+    using moving::BoxRef;
+    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::Mima1, 1, 3, 2), (BoxRef{ItemGroup::Mima1, 2}));
+    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::Mima1, 3, 3, 2), (BoxRef{ItemGroup::Mima2, 1}));
+    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::Mima1, 3, 3, 0), (BoxRef{ItemGroup::Mima1, 3}));
+    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::Mima2, 1, 3, 2), (BoxRef{ItemGroup::Mima2, 2}));
+    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::Mima2, 2, 3, 2), (BoxRef{ItemGroup::Mima2, 2}));
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#pragma once
+#include "editor/BillCanvas.h"
+
+#include "support/ScriptedPrompter.h"
+#include "support/TestAppDir.h"
+
+#include <QBuffer>
+#include <QGroupBox>
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+// A bill canvas on the picture panel of a window shown offscreen, over a
+// record with a few items of every kind the mover and the font dialog treat
+// differently:
+//   payee items 1, 2 ("收款人", "账号") at (2, 10) and (100, 10);
+//   amount digits ①: 5 boxes 12 × 16 at (200 + 14 (j − 1), 60);
+//   passwords: group 1 three boxes, group 2 two boxes;
+//   attached group 1: 3 items a row, 3 rows, pitch 50 (19 pixels);
+//   attached digits 1: 4 boxes a row, 3 rows;
+//   capital characters: 3 boxes.
+struct MoverCanvas {
+    MoverCanvas()
+    {
+        app.write("search.bmp", bmp());
+        window.resize(900, 700);
+        host.Panel3 = new QWidget(&window);
+        host.Panel3->setObjectName("Panel3");
+        host.Panel3->setGeometry(0, 0, 700, 400);
+        host.GroupBox1 = new QGroupBox(&window);
+        host.GroupBox1->setGeometry(0, 410, 900, 70);
+        host.GroupBox2 = new QGroupBox(&window);
+        host.GroupBox2->setGeometry(0, 490, 900, 70);
+        host.GroupBox3 = new QGroupBox(&window);
+        host.GroupBox3->setGeometry(0, 570, 300, 50);
+        window.show();
+
+        add(ItemGroup::skr, 1, {2, 10, 80, 20}, QStringLiteral("收款人"));
+        add(ItemGroup::skr, 2, {100, 10, 80, 20}, QStringLiteral("账号"));
+        record.set_Print_Flag(1, true);
+        record.set_Print_Flag(2, true);
+        for (int j = 1; j <= 5; ++j)
+            add(ItemGroup::XiaoXie1, j, {200 + 14 * (j - 1), 60, 12, 16});
+        record.set_Print_Flag(61, true);
+        for (int j = 1; j <= 3; ++j)
+            add(ItemGroup::Mima1, j, {300 + 14 * (j - 1), 100, 12, 16});
+        for (int j = 1; j <= 2; ++j)
+            add(ItemGroup::Mima2, j, {400 + 14 * (j - 1), 100, 12, 16});
+        for (int j = 1; j <= 3; ++j)
+            add(ItemGroup::fb1, j, {20 + 60 * (j - 1), 200, 50, 18}, QStringLiteral("列%1").arg(j));
+        record.set_fb1_Rows(3);
+        record.set_fb1_RowSpace(50);
+        for (int j = 1; j <= 4; ++j)
+            add(ItemGroup::fb1_XiaoXie, j, {250 + 14 * (j - 1), 200, 12, 16});
+        for (int j = 1; j <= 3; ++j)
+            add(ItemGroup::DaXie, j, {400 + 20 * (j - 1), 150, 16, 18});
+
+        canvas = std::make_unique<BillCanvas>(host, app.appDir(), prompter);
+        canvas->Create_Edit_Label(record);
+    }
+
+    void add(ItemGroup g, int k, const ItemRect &r, const QString &name = {})
+    {
+        record.setCount(g, k);
+        record.setRect(g, k, r);
+        record.setFont(g, k, {QStringLiteral("宋体"), 9});
+        record.setName(g, k, name);
+    }
+
+    ItemEdit *edit(ItemGroup g, int k, int row = 1) const { return canvas->editor(g, k, row); }
+
+    static QByteArray bmp()
+    {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        return bytes;
+    }
+
+    TestAppDir app;
+    ScriptedPrompter prompter;
+    QWidget window;
+    CanvasHost host;
+    DanJuCanShu record;
+    std::unique_ptr<BillCanvas> canvas;
+};
