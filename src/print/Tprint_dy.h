@@ -1,0 +1,100 @@
+#pragma once
+#include "common/AppDir.h"
+#include "print/BillContent.h"
+#include "templates/DanJuCanShu.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class Prompter;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+
+// The sheet of the preview: an A4 page lying sideways (once a feed picture
+// is chosen) with the bill's texts where the printer puts them.
+class PreviewSheet : public QWidget {
+    Q_OBJECT
+public:
+    PreviewSheet(const DanJuCanShu &record, const BillContent &bill, QWidget *parent);
+    void setZoom(double f);
+    double zoom() const { return f_; }
+    // Sheet size in tenths of a millimetre (0 × 0 until a feed picture is chosen).
+    void setSheetSize(int widthTenths, int heightTenths);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    void resizeToSheet();
+    const DanJuCanShu &record_;
+    const BillContent &bill_;
+    double f_ = 2;
+    int widthTenths_ = 0;
+    int heightTenths_ = 0;
+};
+
+// "票据打印预览": the bill as it will be printed, and feed calibration. Every
+// change goes straight into the template record in memory; the main window
+// follows through the hooks below.
+class Tprint_dy : public QDialog {
+    Q_OBJECT
+public:
+    Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir &appDir, Prompter &prompter,
+              QWidget *parent = nullptr);
+
+    // The main window's margin spin boxes follow (left, top).
+    std::function<void(int left, int top)> marginsChanged;
+    // The main window's feed radio buttons are enabled and the menu item
+    // "自动设置打印机" checked as this says.
+    std::function<void(bool on)> autoSetPrinterChanged;
+    // The main window selects "水平" (1) or "垂直" (0).
+    std::function<void(int feedDirection)> feedDirectionChanged;
+    // "打印": the main window's print command for the current bill.
+    std::function<void()> printRequested;
+
+    // The bill shown changed (e.g. refilled after printing).
+    void setBill(const BillContent &bill);
+    // A click on feed picture k (1..5).
+    void chooseFeed(int k);
+    int chosenFeed() const { return chosen_; }
+    PreviewSheet *sheet() const { return sheet_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void applyZoom();
+    void setMargin(bool left, int value);
+    void marginEdited(bool left);
+    void marginFinished(bool left);
+    void autoSetPrinterToggled(bool on);
+    void colourFrames();
+    void placeInstructionPicture(int dock);
+
+    DanJuCanShu &record_;
+    BillContent bill_;
+    AppDir appDir_;
+    Prompter &prompter_;
+    int chosen_ = 0;
+
+    QComboBox *ComboBox1 = nullptr;  // "显示比例"
+    QLineEdit *Edit3 = nullptr;      // 左边距
+    QLineEdit *Edit4 = nullptr;      // 上边距
+    QCheckBox *CheckBox1 = nullptr;  // "自动设置纸张"
+    QPushButton *BitBtn1 = nullptr;  // "打印"
+    QPushButton *BitBtn2 = nullptr;  // "关闭"
+    std::array<QLabel *, 5> feedPictures_{};
+    QPlainTextEdit *Memo1 = nullptr; // instruction text
+    QLabel *Image1 = nullptr;        // instruction picture
+    QGridLayout *mainArea_ = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
+    PreviewSheet *sheet_ = nullptr;
+};
