@@ -1,6 +1,8 @@
 #pragma once
 #include "editor/BillCanvas.h"
 
+#include "common/Gbk.h"
+
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -14,7 +16,8 @@
 // A bill canvas on the picture panel of a window shown offscreen, over a
 // record with a few items of every kind the mover and the font dialog treat
 // differently:
-//   payee items 1, 2 ("收款人", "账号") at (2, 10) and (100, 10);
+//   payee items 1, 2 ("收款人", "账号") at (2, 10) and (100, 10), item 1 with
+//   both pick buttons;
 //   amount digits ①: 5 boxes 12 × 16 at (200 + 14 (j − 1), 60);
 //   passwords: group 1 three boxes, group 2 two boxes;
 //   attached group 1: 3 items a row, 3 rows, pitch 50 (19 pixels);
@@ -24,6 +27,7 @@ struct MoverCanvas {
     MoverCanvas()
     {
         app.write("search.bmp", bmp());
+        app.write("set/single.dat", gbk::encode(u"收款人\r\n"));
         window.resize(900, 700);
         host.Panel3 = new QWidget(&window);
         host.Panel3->setObjectName("Panel3");
@@ -39,6 +43,8 @@ struct MoverCanvas {
         add(ItemGroup::skr, 1, {2, 10, 80, 20}, QStringLiteral("收款人"));
         add(ItemGroup::skr, 2, {100, 10, 80, 20}, QStringLiteral("账号"));
         record.set_Print_Flag(1, true);
+        record.set_skr_Select_Count(1);
+        record.set_skr_Select_Name(1, QStringLiteral("收款人"));
         record.set_Print_Flag(2, true);
         for (int j = 1; j <= 5; ++j)
             add(ItemGroup::XiaoXie1, j, {200 + 14 * (j - 1), 60, 12, 16});
