@@ -1,0 +1,217 @@
+#include "BillFixture.h"
+
+#include "store/StoreError.h"
+
+#include <QTest>
+
+namespace {
+
+// The shipped cheque: payee 收款人全称, 金额大写, 金额, 用途; remitter 汇出银行,
+// 汇出账号, 年大写, 月大写, 日大写, 年, 月, 日; twelve digit boxes and sixteen
+// password boxes.
+class ChequeTest : public BillFixture {
+protected:
+    void SetUp() override
+    {
+        BillFixture::SetUp();
+        loadShippedCheque();
+    }
+    ItemEdit *payee(const QString &name) const
+    {
+        for (ItemEdit *e : canvas->editors(ItemGroup::skr))
+            if (e->toolTip() == name)
+                return e;
+        return nullptr;
+    }
+    void type(ItemEdit *e, const QString &text)
+    {
+        e->setText(text);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+};
+
+TEST_F(ChequeTest, EnterTurnsTheTypedFiguresIntoCapitalsAmountAndBoxes)
+{
+    start();
+    type(payee("金额大写"), "1200.5");
+    EXPECT_EQ(payee("金额大写")->text(), "壹仟贰佰元零伍角整");
+    EXPECT_EQ(payee("金额")->text(), "1,200.50");
+    EXPECT_EQ(binding->state().amountText, "1200.50");
+    EXPECT_EQ(texts(ItemGroup::XiaoXie1),
+              (QStringList{"", "", "", "", "", "￥", "1", "2", "0", "0", "5", "0"}));
+    EXPECT_EQ(window.focusWidget(), payee("金额"));
+
+    record.set_Print_Flag(64, true);
+    type(payee("金额大写"), "1,200.50");
+    EXPECT_EQ(payee("金额大写")->text(), "壹仟贰佰元伍角");
+}
+
+TEST_F(ChequeTest, EnterWithAnAmountItCannotTakeChangesOnlyWhatCameBefore)
+{
+    start();
+    type(payee("金额大写"), "12");
+    const struct {
+        const char *typed;
+        const char *capital, *amount, *amountText;
+    } cases[] = {
+        {"abc", "abc", "12.00", "12.00"},
+        {"-5", "-5", "12.00", "12.00"},
+        // The figures and boxes take it, the capitals cannot: the typed text stays.
+        {"1000000000", "1000000000", "1,000,000,000.00", "1000000000.00"},
+    };
+    for (const auto &c : cases) {
+        type(payee("金额大写"), c.typed);
+        EXPECT_EQ(payee("金额大写")->text(), c.capital) << c.typed;
+        EXPECT_EQ(payee("金额")->text(), c.amount) << c.typed;
+        EXPECT_EQ(binding->state().amountText, c.amountText) << c.typed;
+    }
+    EXPECT_TRUE(prompter.all().isEmpty());
+}
+
+TEST_F(ChequeTest, EnterMovesOnThroughPayeeThenPasswordAndRemitterThenPayee)
+{
+    start();
+    QTest::keyClick(payee("用途"), Qt::Key_Return);
+    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::Mima1, 1));
+    QTest::keyClick(edit(ItemGroup::hkr, 1), Qt::Key_Return);
+    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::hkr, 2));
+    QTest::keyClick(edit(ItemGroup::hkr, 8), Qt::Key_Return);
+    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::skr, 1));
+}
+
+TEST_F(ChequeTest, NewBillBlanksThePayeeAndFillsRemitterAccountDateAndSeal)
+{
+    data.ADOConnection1.execute("insert into 汇款人帐户信息 (汇出银行, 汇出账号) values ('工行', '6222')");
+    putRecord("20100101_0001", {{"金额", 88}, {"收款人全称", "甲"}});
+    start();
+    canvas->set_Edit_Label();
+    binding->OpenButtonClick();
+    EXPECT_EQ(texts(ItemGroup::skr), QStringList(4, QString()));
+    EXPECT_EQ(texts(ItemGroup::hkr),
+              (QStringList{"工行", "6222", "贰零壹零", "零壹", "零伍", "2010", "01", "05"}));
+    EXPECT_EQ(billDate, today);
+    EXPECT_TRUE(binding->state().newBill);
+    EXPECT_EQ(binding->state().amountText, "0");
+    EXPECT_FALSE(canvas->namesShown());
+    // Seal "千" over twelve boxes: the sign alone in box 7.
+    QStringList seal(12, QString());
+    seal[6] = "￥";
+    EXPECT_EQ(texts(ItemGroup::XiaoXie1), seal);
+}
+
+TEST_F(ChequeTest, WriteBackAppendsTheNewBillWhichGetsItsSerialOnPosting)
+{
+    start();
+    binding->OpenButtonClick();
+    payee("收款人全称")->setText("O'Brien 贸易");
+    payee("用途")->setText("货款");
+    type(payee("金额大写"), "1200.5");
+    binding->Data_Table();
+
+    store::Dataset &ds = data.ZpDataSet;
+    ASSERT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.text("打印序号"), "20100105_0001");
+    EXPECT_EQ(ds.asFloat("金额"), 1200.5);
+    EXPECT_EQ(ds.text("收款人全称"), "O'Brien 贸易");
+    EXPECT_EQ(ds.text("金额大写"), "壹仟贰佰元零伍角整");
+    EXPECT_EQ(ds.text("年大写"), "贰零壹零");
+    EXPECT_EQ(ds.text("日"), "05");
+    EXPECT_FALSE(binding->state().newBill);
+    EXPECT_TRUE(ds.events.afterScroll);
+    // Refilled from the record.
+    EXPECT_EQ(payee("金额")->text(), "1,200.50");
+    EXPECT_EQ(texts(ItemGroup::XiaoXie1),
+              (QStringList{"", "", "", "", "", "￥", "1", "2", "0", "0", "5", "0"}));
+
+    // Printing again changes the same record; an emptied item keeps its value.
+    payee("用途")->clear();
+    payee("收款人全称")->setText("丁");
+    binding->Data_Table();
+    data.Open_Data(bank, bill);
+    ASSERT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.text("用途"), "货款");
+    EXPECT_EQ(ds.text("收款人全称"), "丁");
+}
+
+TEST_F(ChequeTest, WriteBackWithoutAmountShowsTheSealAndARefusedPostKeepsTheScrollReaction)
+{
+    start();
+    binding->OpenButtonClick();
+    payee("收款人全称")->setText("甲");
+    binding->Data_Table();
+    EXPECT_EQ(data.ZpDataSet.asFloat("金额"), 0);
+    EXPECT_EQ(text(ItemGroup::XiaoXie1, 7), "￥");
+
+    billSelected = false;
+    binding->OpenButtonClick();
+    EXPECT_THROW(binding->Data_Table(), store::Abort);
+    EXPECT_EQ(prompter.texts("notice").value(0), "未选择票据！");
+    EXPECT_TRUE(data.ZpDataSet.events.afterScroll);
+}
+
+TEST_F(ChequeTest, CurrencyChangeTakesTheSignSavesItsIndexAndReplacesTheSeal)
+{
+    start();
+    sealPosition = 1; // 万
+    currencyText = "$";
+    binding->bizhongChange();
+    EXPECT_EQ(binding->state().currencySign, "$");
+    EXPECT_EQ(record.BiZhong_Index(), 1);
+    DanJuCanShu saved;
+    ASSERT_FALSE(readDanJuCanShuFile(app.path("danju/测试/票据.dat"), saved));
+    EXPECT_EQ(saved.BiZhong_Index(), 1);
+    EXPECT_EQ(text(ItemGroup::XiaoXie1, 6), "$");
+
+    currencyText = "€";
+    binding->bizhongChange();
+    EXPECT_EQ(record.BiZhong_Index(), -1);
+}
+
+// Small bills for the remitter-side rules.
+class RemitterTest : public BillFixture {
+};
+
+TEST_F(RemitterTest, AccountFillSkipsItemsThatAreNoAccountColumn)
+{
+    data.ADOConnection1.execute("insert into 汇款人帐户信息 (汇出账号, 税号) values ('6222', 'T1')");
+    addItem(ItemGroup::skr, "收款人全称");
+    for (const char *n : {"年大写", "汇出账号", "对勾", "税限年", "税号"})
+        addItem(ItemGroup::hkr, n);
+    today = QDate(2010, 12, 3);
+    start();
+    edit(ItemGroup::skr, 1)->setText("甲");
+    binding->reset_hkr_data();
+    EXPECT_EQ(texts(ItemGroup::hkr), (QStringList{"贰零壹零", "6222", "√", "2011", "T1"}));
+    EXPECT_EQ(text(ItemGroup::skr, 1), "甲");
+    EXPECT_EQ(billDate, today);
+    EXPECT_FALSE(binding->state().newBill);
+    EXPECT_TRUE(prompter.all().isEmpty());
+}
+
+TEST_F(RemitterTest, EnterInTheRemitterCapitalItemAndInAPurposeTwoItem)
+{
+    addItem(ItemGroup::skr, "用途");
+    addItem(ItemGroup::skr, "用途");
+    addItem(ItemGroup::hkr, "金额");
+    addItem(ItemGroup::hkr, "金额大写");
+    addItem(ItemGroup::hkr, "用途");
+    record.set_hkr_Select_Count(1);
+    record.set_hkr_Select_Name(3, "用途2");
+    start();
+
+    edit(ItemGroup::hkr, 2)->setText("0.5");
+    QTest::keyClick(edit(ItemGroup::hkr, 2), Qt::Key_Return);
+    EXPECT_EQ(texts(ItemGroup::hkr), (QStringList{"0.50", "伍角整", "用途"}));
+    EXPECT_EQ(binding->state().amountText, ".50");
+
+    edit(ItemGroup::hkr, 3)->setText("差旅");
+    QTest::keyClick(edit(ItemGroup::hkr, 3), Qt::Key_Return);
+    EXPECT_EQ(texts(ItemGroup::hkr), (QStringList{"0.50", "伍角整", "差旅"}));
+    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::skr, 1));
+
+    edit(ItemGroup::skr, 1)->setText("办公");
+    QTest::keyClick(edit(ItemGroup::skr, 1), Qt::Key_Return);
+    EXPECT_EQ(texts(ItemGroup::skr), (QStringList{"办公", "办公"}));
+}
+
+} // namespace
