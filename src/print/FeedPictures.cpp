@@ -41,23 +41,22 @@ QImage drawFeedPicture(int k, QSize size)
     const double captionH = h * 0.18;
     const double area = h - captionH;
 
-    // The printer: a body with its paper slot.
-    const QRectF body(w * 0.15, area * 0.45, w * 0.7, area * 0.45);
+    // The printer: a body with its paper slot; a bottom-fed one stands higher
+    // so that the bill can be seen going in underneath.
+    const bool bottomFeed = k == 4;
+    const QRectF body(w * 0.15, area * (bottomFeed ? 0.08 : 0.45), w * 0.7, area * 0.45);
     p.setPen(QPen(QColor(60, 60, 60), 2));
     p.setBrush(k >= 3 ? QColor(225, 225, 235) : QColor(215, 230, 215));
     p.drawRoundedRect(body, 6, 6);
     p.setBrush(QColor(90, 90, 90));
-    const bool bottomFeed = k == 4;
     const double slotY = bottomFeed ? body.bottom() - body.height() * 0.2 : body.top() + body.height() * 0.15;
     p.drawRect(QRectF(body.left() + body.width() * 0.2, slotY, body.width() * 0.6, 3));
 
     // The bill: flat (wide) for mode 1, turned a quarter (tall) otherwise.
     const bool flat = k == 1;
     QSizeF billSize = flat ? QSizeF(w * 0.5, area * 0.28) : QSizeF(w * 0.22, area * 0.42);
-    QPointF billTopLeft(w / 2 - billSize.width() / 2, bottomFeed ? body.bottom() - area * 0.02 - billSize.height() * 0.35
-                                                                 : body.top() - billSize.height() * 0.85);
-    if (bottomFeed)
-        billTopLeft.setY(std::min(billTopLeft.y(), area - billSize.height() * 0.4));
+    const QPointF billTopLeft(w / 2 - billSize.width() / 2, bottomFeed ? body.bottom() - billSize.height() * 0.3
+                                                                       : body.top() - billSize.height() * 0.85);
     const QRectF bill(billTopLeft, billSize);
     p.setPen(QPen(QColor(200, 80, 40), 2));
     p.setBrush(QColor(255, 240, 220));
@@ -84,8 +83,9 @@ QImage drawFeedPicture(int k, QSize size)
 
     p.setPen(Qt::black);
     QFont cf("AR PL UMing CN");
-    cf.setPixelSize(std::max(8, int(captionH * 0.55)));
+    const QString caption = QString::fromUtf8(Captions[k - 1]);
+    cf.setPixelSize(std::max(8, int(std::min(captionH * 0.55, w * 0.9 / caption.size()))));
     p.setFont(cf);
-    p.drawText(QRectF(0, area, w, captionH), Qt::AlignCenter, QString::fromUtf8(Captions[k - 1]));
+    p.drawText(QRectF(0, area, w, captionH), Qt::AlignCenter, caption);
     return img;
 }
