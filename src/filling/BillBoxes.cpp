@@ -67,8 +67,13 @@ void showSeal(const BillCanvas &canvas, const DanJuCanShu &record, int sealPosit
 QStringList showDateItems(const BillCanvas &canvas, const QDate &date, render::DateEvent event,
                           const render::CapitalDateTables &tables)
 {
-    const render::DateItemTexts texts =
-        render::dateItemTexts(remitterHints(canvas), date.year(), date.month(), date.day(), event, tables);
+    return showDateItems(canvas, date.year(), date.month(), date.day(), event, tables);
+}
+
+QStringList showDateItems(const BillCanvas &canvas, int year, int month, int day, render::DateEvent event,
+                          const render::CapitalDateTables &tables)
+{
+    const render::DateItemTexts texts = render::dateItemTexts(remitterHints(canvas), year, month, day, event, tables);
     const QList<ItemEdit *> &editors = canvas.editors(ItemGroup::hkr);
     for (const auto &[index, text] : texts.texts)
         if (index >= 0 && index < editors.size())

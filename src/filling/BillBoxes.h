@@ -38,5 +38,9 @@ void showSeal(const BillCanvas &canvas, const DanJuCanShu &record, int sealPosit
 // text; the others are set).
 QStringList showDateItems(const BillCanvas &canvas, const QDate &date, render::DateEvent event,
                           const render::CapitalDateTables &tables);
+// The same for the spinners' values, which need not make a valid date (the
+// day is not checked against the month).
+QStringList showDateItems(const BillCanvas &canvas, int year, int month, int day, render::DateEvent event,
+                          const render::CapitalDateTables &tables);
 
 } // namespace filling
