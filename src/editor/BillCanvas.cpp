@@ -20,21 +20,24 @@ const QColor AquaColor(0, 255, 255);
 
 const QString CheckBox4Caption = QStringLiteral("一组小写金额");
 
-// Stops a widget from repainting while many children come and go.
-class UpdatesOff {
+// Keeps the panel hidden while many children come and go. Each child shown
+// or deleted on a visible panel makes the toolkit look for the widget under
+// the mouse among all the panel's children, which made a full canvas cost
+// quadratic time; shown again, the panel shows its children in one pass.
+class PanelHidden {
 public:
-    explicit UpdatesOff(QWidget *w) : w_(w), was_(w && w->updatesEnabled())
+    explicit PanelHidden(QWidget *w) : w_(w), was_(w && !w->isHidden())
     {
         if (was_)
-            w_->setUpdatesEnabled(false);
+            w_->hide();
     }
-    ~UpdatesOff()
+    ~PanelHidden()
     {
         if (was_)
-            w_->setUpdatesEnabled(true);
+            w_->show();
     }
-    UpdatesOff(const UpdatesOff &) = delete;
-    UpdatesOff &operator=(const UpdatesOff &) = delete;
+    PanelHidden(const PanelHidden &) = delete;
+    PanelHidden &operator=(const PanelHidden &) = delete;
 
 private:
     QWidget *w_;
@@ -86,7 +89,7 @@ QCheckBox *BillCanvas::checkBox(ItemGroup g, int k) const
 
 void BillCanvas::Free_Edit_Label()
 {
-    UpdatesOff quiet(host_.Panel3);
+    PanelHidden quiet(host_.Panel3);
     for (Group &grp : groups_) {
         qDeleteAll(grp.checkBoxes);
         qDeleteAll(grp.singleButtons);
@@ -98,7 +101,7 @@ void BillCanvas::Free_Edit_Label()
 
 void BillCanvas::Create_Edit_Label(DanJuCanShu &record)
 {
-    UpdatesOff quiet(host_.Panel3);
+    PanelHidden quiet(host_.Panel3);
     Free_Edit_Label();
     record_ = &record;
     loadSingleChoiceNames();
@@ -192,7 +195,7 @@ ItemEdit *BillCanvas::makeEditor(ItemGroup g, int k, int row, const QString &nam
     return e;
 }
 
-QToolButton *BillCanvas::makePickButton(const QString &objectName, const QRect &geometry, bool shown)
+QToolButton *BillCanvas::makePickButton(const QString &objectName, const QRect &geometry)
 {
     auto *b = new QToolButton(host_.Panel3);
     b->setObjectName(objectName);
@@ -201,7 +204,7 @@ QToolButton *BillCanvas::makePickButton(const QString &objectName, const QRect &
     b->setIcon(pickIcon_);
     b->setIconSize(geometry.size() - QSize(2, 2));
     b->setGeometry(geometry);
-    b->setVisible(shown);
+    b->show();
     return b;
 }
 
@@ -220,15 +223,21 @@ void BillCanvas::buildNamedItems(ItemGroup g, QGroupBox *box)
         ItemEdit *e = makeEditor(g, k, 1, name);
         grp.editors.append(e);
 
+        // A button whose condition does not hold would stay hidden until the
+        // next build, so only the shown ones are made.
         QRect at = canvas::pickButtonGeometry(e->geometry(), e->y());
-        QToolButton *account = makePickButton(QStringLiteral("%1_Account%2").arg(key).arg(k), at,
-                                              canvas::showsAccountPick(selectCount, firstSelect, name));
-        connect(account, &QToolButton::clicked, this, [this, g, k] { emit accountPickClicked(g, k); });
+        QToolButton *account = nullptr;
+        if (canvas::showsAccountPick(selectCount, firstSelect, name)) {
+            account = makePickButton(QStringLiteral("%1_Account%2").arg(key).arg(k), at);
+            connect(account, &QToolButton::clicked, this, [this, g, k] { emit accountPickClicked(g, k); });
+        }
         grp.accountButtons.append(account);
         // Made after the account button, so it lies over it when both show.
-        QToolButton *single = makePickButton(QStringLiteral("%1_Single%2").arg(key).arg(k), at,
-                                             canvas::showsSinglePick(singleNames_, name));
-        connect(single, &QToolButton::clicked, this, [this, g, k] { emit singlePickClicked(g, k); });
+        QToolButton *single = nullptr;
+        if (canvas::showsSinglePick(singleNames_, name)) {
+            single = makePickButton(QStringLiteral("%1_Single%2").arg(key).arg(k), at);
+            connect(single, &QToolButton::clicked, this, [this, g, k] { emit singlePickClicked(g, k); });
+        }
         grp.singleButtons.append(single);
 
         if (k <= 30) {

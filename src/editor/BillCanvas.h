@@ -71,7 +71,10 @@ public:
     ItemEdit *editor(ItemGroup g, int k, int row = 1) const;
 
     // The payee (skr) and remitter (hkr) items' pick buttons and check boxes;
-    // nullptr for other groups or items not built (check boxes: k > 30).
+    // nullptr for other groups, items not built and k > 30 (check boxes).
+    // A pick button exists only when its condition holds (it is then shown):
+    // the conditions cannot change before the next build. Both buttons of an
+    // item lie at Left = editor's Left + Width, Top = item's Top, 18 × 20.
     QToolButton *accountButton(ItemGroup g, int k) const;
     QToolButton *singleButton(ItemGroup g, int k) const;
     QCheckBox *checkBox(ItemGroup g, int k) const;
@@ -81,7 +84,8 @@ public:
     const QStringList &singleChoiceNames() const { return singleNames_; }
 
     // The item check boxes' handlers: the print flag of item k := on, and the
-    // item's editor is shown exactly when on.
+    // item's editor is shown exactly when on; the check box follows when the
+    // program calls them.
     void CheckBox1Click(int k, bool on);
     void CheckBox2Click(int k, bool on);
     // "一组小写金额": Print_Flag[61] := on, and group ①'s boxes shown when on.
@@ -111,7 +115,7 @@ private:
     void buildNamedItems(ItemGroup g, QGroupBox *box);
     void buildGroup(ItemGroup g);
     ItemEdit *makeEditor(ItemGroup g, int k, int row, const QString &name);
-    QToolButton *makePickButton(const QString &objectName, const QRect &geometry, bool shown);
+    QToolButton *makePickButton(const QString &objectName, const QRect &geometry);
     void placeCheckBoxes(ItemGroup g);
     void setItemFlag(ItemGroup g, int k, bool on);
     const QFont &fontFor(const ItemFont &f);

@@ -174,8 +174,8 @@ TEST_F(BillCanvasTest, AccountPickButtonNeedsAPickSetWhoseFirstNameIsTheItem)
     record.set_hkr_Select_Count(2);
     canvas().Create_Edit_Label(record);
 
-    EXPECT_FALSE(canvas().accountButton(ItemGroup::skr, 1)->isVisible());
-    EXPECT_FALSE(canvas().accountButton(ItemGroup::skr, 2)->isVisible());
+    EXPECT_EQ(canvas().accountButton(ItemGroup::skr, 1), nullptr);
+    EXPECT_EQ(canvas().accountButton(ItemGroup::skr, 2), nullptr);
     QToolButton *remitterPick = find<QToolButton>("hkr_Account1");
     ASSERT_NE(remitterPick, nullptr);
     EXPECT_TRUE(remitterPick->isVisible());
@@ -184,8 +184,10 @@ TEST_F(BillCanvasTest, AccountPickButtonNeedsAPickSetWhoseFirstNameIsTheItem)
 
     record.set_skr_Select_Count(1);
     canvas().Create_Edit_Label(record);
+    ASSERT_NE(canvas().accountButton(ItemGroup::skr, 1), nullptr);
     EXPECT_TRUE(canvas().accountButton(ItemGroup::skr, 1)->isVisible());
-    EXPECT_FALSE(canvas().accountButton(ItemGroup::skr, 2)->isVisible());
+    EXPECT_EQ(canvas().accountButton(ItemGroup::skr, 2), nullptr);
+    EXPECT_EQ(host.Panel3->findChildren<QToolButton *>().size(), 2);
 
     std::vector<std::pair<ItemGroup, int>> clicks;
     QObject::connect(&canvas(), &BillCanvas::accountPickClicked,
@@ -202,14 +204,24 @@ TEST_F(BillCanvasTest, SingleChoiceButtonForTheNamesOfSingleDat)
     addItem(ItemGroup::skr, QStringLiteral("收款人全称"), {10, 40, 80, 18});
     addItem(ItemGroup::hkr, QStringLiteral("付款人全称"), {10, 70, 80, 18});
     canvas().Create_Edit_Label(record);
+    ASSERT_NE(find<QToolButton>("skr_Single1"), nullptr);
     EXPECT_TRUE(find<QToolButton>("skr_Single1")->isVisible());
-    EXPECT_FALSE(find<QToolButton>("skr_Single2")->isVisible());
+    EXPECT_EQ(find<QToolButton>("skr_Single2"), nullptr);
+    ASSERT_NE(find<QToolButton>("hkr_Single1"), nullptr);
     EXPECT_TRUE(find<QToolButton>("hkr_Single1")->isVisible());
+    EXPECT_EQ(find<QToolButton>("hkr_Single1")->geometry(), QRect(90, 70, 18, 20));
+
+    std::vector<std::pair<ItemGroup, int>> clicks;
+    QObject::connect(&canvas(), &BillCanvas::singlePickClicked,
+                     [&](ItemGroup g, int k) { clicks.emplace_back(g, k); });
+    find<QToolButton>("hkr_Single1")->click();
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0], std::make_pair(ItemGroup::hkr, 1));
 
     app.remove("set/single.dat");
     canvas().Create_Edit_Label(record);
     EXPECT_TRUE(canvas().singleChoiceNames().isEmpty());
-    EXPECT_FALSE(find<QToolButton>("skr_Single1")->isVisible());
+    EXPECT_EQ(find<QToolButton>("skr_Single1"), nullptr);
 }
 
 TEST_F(BillCanvasTest, SerialNumberItemIsReadOnlyEmptyAndKeptOutOfTheNameDisplay)
@@ -364,6 +376,8 @@ TEST_F(BillCanvasTest, RebuildReplacesEverythingAndFreeEmptiesTheCanvas)
 {
     addItem(ItemGroup::skr, QStringLiteral("收款人全称"), {10, 10, 80, 18});
     addItem(ItemGroup::skr, QStringLiteral("用途"), {10, 40, 80, 18});
+    record.set_skr_Select_Name(1, QStringLiteral("收款人全称"));
+    record.set_skr_Select_Count(1);
     record.set_Mima1_Count(6);
     canvas().Create_Edit_Label(record);
     int builds = 0;
@@ -373,9 +387,11 @@ TEST_F(BillCanvasTest, RebuildReplacesEverythingAndFreeEmptiesTheCanvas)
     canvas().Create_Edit_Label(record);
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(host.Panel3->findChildren<ItemEdit *>().size(), 1 + 6);
-    EXPECT_EQ(host.Panel3->findChildren<QToolButton *>().size(), 2);
+    EXPECT_EQ(host.Panel3->findChildren<QToolButton *>().size(), 1);
     EXPECT_EQ(host.GroupBox1->findChildren<QCheckBox *>().size(), 1);
     EXPECT_EQ(find<ItemEdit>("skr_Edit2"), nullptr);
+    EXPECT_TRUE(host.Panel3->isVisible());
+    EXPECT_TRUE(canvas().editor(ItemGroup::Mima1, 6)->isVisible());
 
     canvas().Free_Edit_Label();
     EXPECT_TRUE(host.Panel3->findChildren<ItemEdit *>().isEmpty());

@@ -1,0 +1,261 @@
+// Building the bill canvas, measured against the plain toolkit doing the least
+// the canvas must do per editor: create a line edit on the panel, place it and
+// show it. Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_canvas
+#include "common/Prompter.h"
+#include "editor/BillCanvas.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class SilentPrompter : public Prompter {
+public:
+    void notice(const QString &) override {}
+    bool ask(const QString &) override { return false; }
+    void message(const QString &) override {}
+    void error(const QString &) override {}
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QFont> chooseFont(const QFont &) override { return std::nullopt; }
+    bool setupPrinter(QPrinter &) override { return false; }
+    int exec(QDialog &) override { return 0; }
+};
+
+// The part of the main window the canvas fills, shown offscreen, with an
+// application folder holding search.bmp.
+struct Stage {
+    QTemporaryDir dir;
+    AppDir appDir{dir.path()};
+    SilentPrompter prompter;
+    QWidget window;
+    CanvasHost host;
+    std::unique_ptr<BillCanvas> canvas;
+
+    Stage()
+    {
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        picture.save(appDir.path("search.bmp"), "BMP");
+        window.resize(1200, 900);
+        host.Panel3 = new QWidget(&window);
+        host.Panel3->setGeometry(0, 0, 1000, 600);
+        host.GroupBox1 = new QGroupBox(QStringLiteral("收款人打印项目(点对勾打印)"), &window);
+        host.GroupBox1->setGeometry(0, 610, 1200, 70);
+        host.GroupBox2 = new QGroupBox(QStringLiteral("汇款人打印项目(点对勾打印)"), &window);
+        host.GroupBox2->setGeometry(0, 690, 1200, 70);
+        host.GroupBox3 = new QGroupBox(QStringLiteral("其他打印项目"), &window);
+        host.GroupBox3->setGeometry(0, 770, 300, 50);
+        window.show();
+        canvas = std::make_unique<BillCanvas>(host, appDir, prompter);
+    }
+};
+
+void fill(DanJuCanShu &r, ItemGroup g, int count, int top, const QString &namePrefix)
+{
+    r.setCount(g, count);
+    for (int k = 1; k <= count; ++k) {
+        r.setRect(g, k, {(k * 23) % 950, top + (k / 40) * 20, 20 + k % 30, 18});
+        r.setFont(g, k, {QStringLiteral("宋体"), 9 + k % 4});
+        if (DanJuCanShu::hasNames(g))
+            r.setName(g, k, namePrefix + QString::number(k));
+    }
+}
+
+void flagAll(DanJuCanShu &r)
+{
+    for (int i = 1; i <= 62; ++i)
+        r.set_Print_Flag(i, true);
+}
+
+// Every group at the canvas's capacity: 2060 editors.
+DanJuCanShu fullRecord()
+{
+    DanJuCanShu r;
+    fill(r, ItemGroup::skr, 60, 0, QStringLiteral("收款项目"));
+    fill(r, ItemGroup::hkr, 60, 40, QStringLiteral("汇款项目"));
+    fill(r, ItemGroup::XiaoXie1, 30, 80, {});
+    fill(r, ItemGroup::XiaoXie2, 30, 100, {});
+    fill(r, ItemGroup::Mima1, 30, 120, {});
+    fill(r, ItemGroup::Mima2, 30, 140, {});
+    fill(r, ItemGroup::fb1, 30, 160, QStringLiteral("附表项目"));
+    fill(r, ItemGroup::fb2, 30, 180, QStringLiteral("附表项目"));
+    fill(r, ItemGroup::fb1_XiaoXie, 30, 200, {});
+    fill(r, ItemGroup::fb2_XiaoXie, 30, 220, {});
+    fill(r, ItemGroup::DaXie, 20, 240, {});
+    r.set_fb1_Rows(10);
+    r.set_fb2_Rows(20); // capped at 10 rows for items, 20 for digits
+    r.set_fb1_Rows(20);
+    r.set_fb1_RowSpace(60);
+    r.set_fb2_RowSpace(60);
+    r.set_skr_Select_Count(1);
+    r.set_skr_Select_Name(1, QStringLiteral("收款项目1"));
+    flagAll(r);
+    return r;
+}
+
+// A transfer cheque: stub and body, password boxes and one figure group.
+DanJuCanShu chequeRecord()
+{
+    DanJuCanShu r;
+    fill(r, ItemGroup::skr, 14, 0, QStringLiteral("收款项目"));
+    fill(r, ItemGroup::hkr, 12, 60, QStringLiteral("汇款项目"));
+    fill(r, ItemGroup::XiaoXie1, 12, 120, {});
+    fill(r, ItemGroup::Mima1, 16, 140, {});
+    flagAll(r);
+    return r;
+}
+
+// A deposit slip with an attached table: 5 rows of 4 items and 10 digits.
+DanJuCanShu depositRecord()
+{
+    DanJuCanShu r;
+    fill(r, ItemGroup::skr, 10, 0, QStringLiteral("收款项目"));
+    fill(r, ItemGroup::hkr, 10, 60, QStringLiteral("汇款项目"));
+    fill(r, ItemGroup::XiaoXie1, 11, 120, {});
+    fill(r, ItemGroup::DaXie, 10, 140, {});
+    fill(r, ItemGroup::fb1, 3, 160, QStringLiteral("附表项目"));
+    fill(r, ItemGroup::fb1_XiaoXie, 8, 160, {});
+    r.set_fb1_Rows(5);
+    r.set_fb1_RowSpace(60);
+    flagAll(r);
+    return r;
+}
+
+// CPU time of this thread: the machine is shared, so wall time says little.
+qint64 threadNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+int editorCount(const BillCanvas &canvas)
+{
+    int n = 0;
+    for (ItemGroup g : AllItemGroups)
+        n += int(canvas.editors(g).size());
+    return n;
+}
+
+// What a plain panel of editors costs: replace the last set by n new ones.
+void plainLineEdits(QWidget *panel, std::vector<QLineEdit *> &edits, int n)
+{
+    for (QLineEdit *e : edits)
+        delete e;
+    edits.clear();
+    for (int i = 0; i < n; ++i) {
+        auto *e = new QLineEdit(panel);
+        e->setGeometry((i * 23) % 950, (i / 40) * 20, 30, 18);
+        e->show();
+        edits.push_back(e);
+    }
+    QCoreApplication::processEvents();
+}
+
+// A build in the program is followed by the event loop: the widgets' posted
+// events (polish, layout, paint) are part of what a build costs.
+void buildCanvas(BillCanvas &canvas, DanJuCanShu &record)
+{
+    canvas.Create_Edit_Label(record);
+    QCoreApplication::processEvents();
+}
+
+void BM_CanvasFullBuild(benchmark::State &state)
+{
+    Stage stage;
+    DanJuCanShu record = fullRecord();
+    for (auto _ : state)
+        buildCanvas(*stage.canvas, record);
+    state.counters["editors"] = editorCount(*stage.canvas);
+}
+BENCHMARK(BM_CanvasFullBuild)->Unit(benchmark::kMillisecond);
+
+void BM_PlainLineEdits(benchmark::State &state)
+{
+    Stage stage;
+    DanJuCanShu record = fullRecord();
+    stage.canvas->Create_Edit_Label(record);
+    const int n = editorCount(*stage.canvas);
+    stage.canvas->Free_Edit_Label();
+    std::vector<QLineEdit *> edits;
+    for (auto _ : state)
+        plainLineEdits(stage.host.Panel3, edits, n);
+    state.counters["editors"] = n;
+}
+BENCHMARK(BM_PlainLineEdits)->Unit(benchmark::kMillisecond);
+
+// Both in turn in the same process, so the ratio compares like with like
+// (thread CPU time).
+void BM_CanvasOverPlain(benchmark::State &state)
+{
+    Stage stage;
+    DanJuCanShu record = fullRecord();
+    stage.canvas->Create_Edit_Label(record);
+    const int n = editorCount(*stage.canvas);
+    std::vector<QLineEdit *> edits;
+    qint64 canvasNs = 0;
+    qint64 plainNs = 0;
+    for (auto _ : state) {
+        qint64 t = threadNs();
+        buildCanvas(*stage.canvas, record);
+        canvasNs += threadNs() - t;
+        stage.canvas->Free_Edit_Label();
+        QCoreApplication::processEvents();
+        t = threadNs();
+        plainLineEdits(stage.host.Panel3, edits, n);
+        plainNs += threadNs() - t;
+        for (QLineEdit *e : edits)
+            delete e;
+        edits.clear();
+        QCoreApplication::processEvents();
+    }
+    state.counters["canvas_ms"] = double(canvasNs) / 1e6 / double(state.iterations());
+    state.counters["plain_ms"] = double(plainNs) / 1e6 / double(state.iterations());
+    state.counters["ratio"] = plainNs ? double(canvasNs) / double(plainNs) : 0.0;
+}
+BENCHMARK(BM_CanvasOverPlain)->Unit(benchmark::kMillisecond);
+
+// Switching templates: the canvas of one typical bill replaced by another's.
+void BM_SwitchTemplates(benchmark::State &state)
+{
+    Stage stage;
+    DanJuCanShu cheque = chequeRecord();
+    DanJuCanShu deposit = depositRecord();
+    for (auto _ : state) {
+        buildCanvas(*stage.canvas, cheque);
+        buildCanvas(*stage.canvas, deposit);
+    }
+    stage.canvas->Create_Edit_Label(cheque);
+    state.counters["cheque_editors"] = editorCount(*stage.canvas);
+    stage.canvas->Create_Edit_Label(deposit);
+    state.counters["deposit_editors"] = editorCount(*stage.canvas);
+}
+BENCHMARK(BM_SwitchTemplates)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (const char *name : {"宋体", "SimSun"})
+        QFont::insertSubstitutions(QString::fromUtf8(name),
+                                   {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei")});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
