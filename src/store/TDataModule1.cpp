@@ -170,10 +170,13 @@ QString TDataModule1::get_DinDan_Number()
     if (!date)
         return computedSerial_;
     searchData.close();
+    // Only the greatest serial is wanted: one column of one row, found
+    // through the index on 打印序号, however many records come later.
     searchData.setCommandLines({
-        QStringLiteral("Select * from 打印数据"),
+        QStringLiteral("Select 打印序号 from 打印数据"),
         QStringLiteral("where 打印序号> ") + sql::quoted(serial::base(*date)),
         QStringLiteral("order by 打印序号 DESC"),
+        QStringLiteral("limit 1"),
     });
     searchData.open();
     std::optional<QString> greatest;
