@@ -18,6 +18,12 @@ QString identifier(const QString &name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+bool isPlainName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[^\\s'\"`\\[\\]();,.*/+=<>!|&%-]+$"));
+    return plain.match(name).hasMatch();
+}
+
 QString join(const QStringList &lines)
 {
     return lines.join(QLatin1String("\r\n"));

@@ -15,6 +15,12 @@ QString quoted(const QString &value);
 // only for names already checked against the database.
 QString identifier(const QString &name);
 
+// True for a name that can stand bare in a statement as a table or column
+// name: not empty, and no blank, quote, bracket, operator or separator in it.
+// A name typed by the operator must pass this (and, for an existing column,
+// be found in the table) before it goes into a statement.
+bool isPlainName(const QString &name);
+
 // The lines of a statement joined the way the program joins them (CR LF).
 QString join(const QStringList &lines);
 
