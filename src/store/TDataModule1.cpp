@@ -314,6 +314,12 @@ void TDataModule1::fubiaodataBeforeInsert(Dataset &)
         ShowMessage_jd(QStringLiteral("无主表数据！"));
         throw store::Abort();
     }
+    // A record saved without a serial (typed in elsewhere) gets one now: rows
+    // attached to an empty serial would belong to no record.
+    if (ZpDataSet.text(QStringLiteral("打印序号")).isEmpty()) {
+        ZpDataSet.edit();
+        ZpDataSet.post();
+    }
 }
 
 void TDataModule1::fubiaodataAfterInsert(Dataset &ds)

@@ -277,6 +277,16 @@ TEST_F(DataModuleTest, AttachedRowsKeepTheRecordsAmountAndCount)
     EXPECT_EQ(dm->ADOConnection1.scalar("select 金额 from 打印数据").toDouble(), 0);
 }
 
+TEST_F(DataModuleTest, ARecordWithoutASerialGetsOneBeforeItsFirstAttachedRow)
+{
+    putRecord("", kBill);
+    dm->Open_Data(kBank, kBill);
+    addAttached(7);
+    EXPECT_EQ(dm->ZpDataSet.text("打印序号"), "20240305_0001");
+    EXPECT_EQ(dm->fubiaodata.text("打印序号1"), "20240305_0001");
+    EXPECT_EQ(dm->fubiaodata.recordCount(), 1);
+}
+
 TEST_F(DataModuleTest, ARecordWithAttachedRowsIsKeptEvenWhenTheyAreNotShown)
 {
     addRecord({2024, 3, 5});
