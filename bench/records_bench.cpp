@@ -1,0 +1,353 @@
+// The print records of one template as the bill sees them, measured against
+// the sqlite3 library doing the same work in the same run, on a database of
+// 100 000 print records over five templates (20 000 on the one opened):
+//   - opening the records: the program's statement, the record count and the
+//     first bill shown, against the same statement prepared and stepped
+//     through every column by SQLite (goal: within 1.3x), with the heap the
+//     open records hold against the size of their values;
+//   - posting a new record with its serial number, against a plain lookup of
+//     the greatest serial and an insert into the indexed table (goal: within 2x);
+//   - scrolling from record to record with the bill filled at each step.
+// Run: ./bench_records  (the database lies in a temporary folder)
+#include "common/AppDir.h"
+#include "common/Prompter.h"
+#include "editor/BillCanvas.h"
+#include "filling/BillBinding.h"
+#include "store/TDataModule1.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QGroupBox>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+class SilentPrompter : public Prompter {
+public:
+    void notice(const QString &) override {}
+    bool ask(const QString &) override { return true; }
+    void message(const QString &) override {}
+    void error(const QString &) override {}
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QFont> chooseFont(const QFont &) override { return std::nullopt; }
+    bool setupPrinter(QPrinter &) override { return false; }
+    int exec(QDialog &) override { return 0; }
+};
+
+const QString kBank = QStringLiteral("新版支票");
+const QString kBill = QStringLiteral("转账支票");
+const QStringList kBills = {kBill, QStringLiteral("现金支票"), QStringLiteral("无存根支票"),
+                            QStringLiteral("背书"), QStringLiteral("进账单")};
+constexpr int kRecords = 100000;
+
+void check(int rc, sqlite3 *db, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+class Statement {
+public:
+    Statement(sqlite3 *db, const QString &sql) : db_(db)
+    {
+        const QByteArray text = sql.toUtf8();
+        check(sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st_, nullptr), db, "prepare");
+    }
+    ~Statement() { sqlite3_finalize(st_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    sqlite3_stmt *get() const { return st_; }
+    void bind(int i, const QString &v)
+    {
+        const QByteArray t = v.toUtf8();
+        check(sqlite3_bind_text(st_, i, t.constData(), int(t.size()), SQLITE_TRANSIENT), db_, "bind");
+    }
+    void bind(int i, double v) { check(sqlite3_bind_double(st_, i, v), db_, "bind"); }
+
+private:
+    sqlite3 *db_;
+    sqlite3_stmt *st_ = nullptr;
+};
+
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+QString serialOf(const QDate &d, int counter)
+{
+    return d.toString(QStringLiteral("yyyyMMdd_")) + QStringLiteral("%1").arg(counter, 4, 10, QLatin1Char('0'));
+}
+
+// The generated database, the data module over it and a bill on screen (the
+// shipped cheque on an offscreen canvas, bound to the records).
+struct Stage {
+    QTemporaryDir dir;
+    AppDir appDir{dir.path()};
+    SilentPrompter prompter;
+    TDataModule1 data{prompter};
+    QWidget window;
+    CanvasHost host;
+    DanJuCanShu record;
+    render::CapitalDateTables tables = render::CapitalDateTables::builtIn();
+    std::unique_ptr<BillCanvas> canvas;
+    std::unique_ptr<BillBinding> binding;
+    QDate billDate{2025, 1, 1};
+    sqlite3 *plain = nullptr;
+
+    Stage()
+    {
+        QDir().mkpath(appDir.path("data"));
+        QDir().mkpath(appDir.path("danju/新版支票"));
+        QFile::copy(QStringLiteral(ZP_ASSETS_DIR "/data/zpdata.sql"), TDataModule1::schemaFile(appDir));
+        QFile::copy(QStringLiteral(ZP_ASSETS_DIR "/danju/新版支票/转账支票.dat"),
+                    appDir.path("danju/新版支票/转账支票.dat"));
+        QFile::copy(QStringLiteral(ZP_ASSETS_DIR "/search.bmp"), appDir.path("search.bmp"));
+        data.mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
+        data.mainWindow.dateOnScreen = [this] {
+            return TDataModule1::ScreenDate{billDate.year(), billDate.month(), billDate.day()};
+        };
+        data.connectDatabase(appDir);
+        check(sqlite3_open(TDataModule1::databaseFile(appDir).toUtf8().constData(), &plain), plain, "open");
+        generate();
+
+        host.Panel3 = new QWidget(&window);
+        host.Panel3->resize(900, 320);
+        host.GroupBox1 = new QGroupBox(&window);
+        host.GroupBox2 = new QGroupBox(&window);
+        host.GroupBox3 = new QGroupBox(&window);
+        if (auto error = readDanJuCanShuFile(appDir.path("danju/新版支票/转账支票.dat"), record))
+            throw std::runtime_error(error->toStdString());
+        canvas = std::make_unique<BillCanvas>(host, appDir, prompter);
+        canvas->Create_Edit_Label(record);
+        BillWindowLink link;
+        link.today = [this] { return billDate; };
+        link.setBillDate = [this](const QDate &d) { billDate = d; };
+        link.billTypeName = [] { return kBill; };
+        binding = std::make_unique<BillBinding>(*canvas, data, record, prompter, tables, link);
+        data.OpenMe_Data();
+    }
+    ~Stage()
+    {
+        binding.reset();
+        data.disconnectDatabase();
+        sqlite3_close(plain);
+    }
+
+    // Five templates in turn, forty bills a day from 2015 on, the columns a
+    // filled cheque has.
+    void generate()
+    {
+        check(sqlite3_exec(plain, "begin", nullptr, nullptr, nullptr), plain, "begin");
+        Statement insert(plain, QStringLiteral(
+            "insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 年, 月, 日, 年大写, 月大写, 日大写,"
+            " 票据张数1, 票据张数2, 本行票据, 其他票据, 数1, 数2, 金额大写, 用途, 收款人全称, 收款人账号,"
+            " 收款人开户银行, 汇出公司名称, 汇出银行, 汇出账号)"
+            " values (?, ?, ?, ?, ?, ?, ?, ?, '贰零壹伍', '零壹', '零伍', 0, 0, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const QDate start(2015, 1, 1);
+        for (int i = 0; i < kRecords; ++i) {
+            const QDate d = start.addDays(i / 40);
+            int n = 1;
+            insert.bind(n++, serialOf(d, i % 40 + 1));
+            insert.bind(n++, d.toString(QStringLiteral("yyyy-MM-dd")));
+            insert.bind(n++, 100.0 + (i % 997) * 13.25);
+            insert.bind(n++, kBank);
+            insert.bind(n++, kBills[i % kBills.size()]);
+            insert.bind(n++, QString::number(d.year()));
+            insert.bind(n++, d.toString(QStringLiteral("MM")));
+            insert.bind(n++, d.toString(QStringLiteral("dd")));
+            insert.bind(n++, QStringLiteral("壹仟贰佰叁拾肆元伍角陆分"));
+            insert.bind(n++, QStringLiteral("货款"));
+            insert.bind(n++, QStringLiteral("某某市某某贸易有限责任公司%1").arg(i % 500));
+            insert.bind(n++, QStringLiteral("6222 0210 0100 %1").arg(i % 500, 4, 10, QLatin1Char('0')));
+            insert.bind(n++, QStringLiteral("中国工商银行某某支行"));
+            insert.bind(n++, QStringLiteral("某某会计师事务所"));
+            insert.bind(n++, QStringLiteral("中国建设银行某某分行营业部"));
+            insert.bind(n++, QStringLiteral("4400 1234 5678 9012"));
+            check(sqlite3_step(insert.get()), plain, "insert");
+            sqlite3_reset(insert.get());
+        }
+        check(sqlite3_exec(plain, "commit", nullptr, nullptr, nullptr), plain, "commit");
+    }
+};
+
+Stage &stage()
+{
+    static Stage s;
+    return s;
+}
+
+void OpenRecords(benchmark::State &state)
+{
+    Stage &s = stage();
+    size_t held = 0;
+    for (auto _ : state) {
+        s.data.fubiaodata.close();
+        s.data.ZpDataSet.close();
+        const size_t before = heapInUse();
+        s.data.Open_Data(kBank, kBill);
+        held = heapInUse() - before;
+        benchmark::DoNotOptimize(s.data.ZpDataSet.recordCount());
+    }
+    state.counters["records"] = s.data.ZpDataSet.recordCount();
+    state.counters["heap_MB"] = double(held) / 1e6;
+}
+BENCHMARK(OpenRecords)->Unit(benchmark::kMillisecond);
+
+// The same statement stepped through by SQLite, every column read as the
+// dataset reads it; the size of the values it hands out is the rows' size.
+void PlainOpenRecords(benchmark::State &state)
+{
+    Stage &s = stage();
+    const QString sql = TDataModule1::printRecordStatement(kBank, kBill).join(QStringLiteral("\r\n"));
+    size_t bytes = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        Statement st(s.plain, sql);
+        const int columns = sqlite3_column_count(st.get());
+        bytes = 0;
+        rows = 0;
+        while (sqlite3_step(st.get()) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(st.get(), c)) {
+                case SQLITE_INTEGER:
+                    benchmark::DoNotOptimize(sqlite3_column_int64(st.get(), c));
+                    bytes += 8;
+                    break;
+                case SQLITE_FLOAT:
+                    benchmark::DoNotOptimize(sqlite3_column_double(st.get(), c));
+                    bytes += 8;
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default:
+                    benchmark::DoNotOptimize(sqlite3_column_text(st.get(), c));
+                    bytes += size_t(sqlite3_column_bytes(st.get(), c));
+                }
+            }
+        }
+    }
+    state.counters["records"] = rows;
+    state.counters["rows_MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(PlainOpenRecords)->Unit(benchmark::kMillisecond);
+
+// Twenty bills a day, each a new record with its serial.
+QDate postDate(int n)
+{
+    return QDate(2026, 1, 1).addDays(n / 20);
+}
+
+void PostNewRecord(benchmark::State &state)
+{
+    Stage &s = stage();
+    if (!s.data.ZpDataSet.isOpen())
+        s.data.Open_Data(kBank, kBill);
+    static int posted = 0;
+    // The write-back takes the bill's refill off while it posts; so here.
+    auto fill = std::exchange(s.data.ZpDataSet.events.afterScroll, {});
+    for (auto _ : state) {
+        s.billDate = postDate(posted++);
+        store::Dataset &ds = s.data.ZpDataSet;
+        ds.append();
+        ds.setValue(QStringLiteral("收款人全称"), QStringLiteral("某某市某某贸易有限责任公司"));
+        ds.setValue(QStringLiteral("金额"), 1200.5);
+        ds.post();
+    }
+    s.data.ZpDataSet.events.afterScroll = std::move(fill);
+}
+BENCHMARK(PostNewRecord)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+void PlainPostNewRecord(benchmark::State &state)
+{
+    Stage &s = stage();
+    static int posted = 0;
+    Statement greatest(s.plain, QStringLiteral(
+        "select 打印序号 from 打印数据 where 打印序号 > ? order by 打印序号 desc limit 1"));
+    Statement insert(s.plain, QStringLiteral(
+        "insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 年, 月, 日, 票据张数1, 票据张数2,"
+        " 本行票据, 其他票据, 数1, 数2, 数3, 数4, 数5, 数6, 数7, 数8, 收款人全称)"
+        " values (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?)"));
+    for (auto _ : state) {
+        // A later year than the program's posts, so both find the same few rows.
+        const QDate d = postDate(posted++).addYears(10);
+        greatest.bind(1, d.toString(QStringLiteral("yyyyMMdd_0000")));
+        int counter = 1;
+        if (sqlite3_step(greatest.get()) == SQLITE_ROW)
+            counter = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(greatest.get(), 0)))
+                          .right(4).toInt() + 1;
+        sqlite3_reset(greatest.get());
+        int n = 1;
+        insert.bind(n++, serialOf(d, counter));
+        insert.bind(n++, d.toString(QStringLiteral("yyyy-MM-dd")));
+        insert.bind(n++, 1200.5);
+        insert.bind(n++, kBank);
+        insert.bind(n++, kBill);
+        insert.bind(n++, QString::number(d.year()));
+        insert.bind(n++, d.toString(QStringLiteral("MM")));
+        insert.bind(n++, d.toString(QStringLiteral("dd")));
+        insert.bind(n++, QStringLiteral("某某市某某贸易有限责任公司"));
+        check(sqlite3_step(insert.get()), s.plain, "insert");
+        sqlite3_reset(insert.get());
+    }
+}
+BENCHMARK(PlainPostNewRecord)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+// The write-back of a new bill as after printing: new bill, amount typed,
+// record appended with its serial, bill refilled.
+void WriteBackNewBill(benchmark::State &state)
+{
+    Stage &s = stage();
+    if (!s.data.ZpDataSet.isOpen())
+        s.data.Open_Data(kBank, kBill);
+    static int posted = 0;
+    for (auto _ : state) {
+        s.binding->OpenButtonClick();
+        s.billDate = postDate(posted++).addYears(20);
+        s.binding->state().amountText = QStringLiteral("1200.50");
+        s.canvas->editor(ItemGroup::skr, 1)->setText(QStringLiteral("某某市某某贸易有限责任公司"));
+        s.binding->Data_Table();
+    }
+}
+BENCHMARK(WriteBackNewBill)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// One step to the next record, the bill filled from it.
+void ScrollOneRecord(benchmark::State &state)
+{
+    Stage &s = stage();
+    s.data.Open_Data(kBank, kBill);
+    store::Dataset &ds = s.data.ZpDataSet;
+    for (auto _ : state) {
+        ds.next();
+        if (ds.eof())
+            ds.first();
+    }
+    state.counters["records"] = ds.recordCount();
+}
+BENCHMARK(ScrollOneRecord)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    stage();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
