@@ -5,9 +5,12 @@
 #include "app/StatusBar1.h"
 #include "app/Widgets.h"
 #include "editor/BillCanvas.h"
+#include "store/DatasetGrid.h"
+#include "store/DatasetNavigator.h"
 #include "common/Prompter.h"
 
 #include <QAction>
+#include <QPrinter>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDate>
@@ -60,6 +63,7 @@ Tmain::Tmain(const AppDir &appDir, Prompter &prompter, TDataModule1 &data, QWidg
     setStatusBar(StatusBar1_);
     buildMenus();
     canvas_ = new BillCanvas(CanvasHost{Panel3, GroupBox1, GroupBox2, GroupBox3}, appDir_, prompter_, this);
+    buildBillTools();
     fillTree();
     connectCommands();
 
@@ -105,10 +109,10 @@ void Tmain::buildToolBar()
     auto *gap = new QWidget(bar);
     gap->setFixedWidth(64);
     bar->addWidget(gap);
-    DBNavigator2 = new QWidget(bar);
+    DBNavigator2 = new store::DatasetNavigator(bar);
     DBNavigator2->setObjectName("DBNavigator2");
-    new QHBoxLayout(DBNavigator2);
-    DBNavigator2->layout()->setContentsMargins(0, 0, 0, 0);
+    using B = store::DatasetNavigator::Button;
+    DBNavigator2->setVisibleButtons({B::First, B::Prior, B::Next, B::Last});
     bar->addWidget(DBNavigator2);
     addToolBar(bar);
 }
@@ -283,10 +287,15 @@ QWidget *Tmain::buildDataPage()
     column->setContentsMargins(2, 2, 2, 2);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("打印数据"), page));
-    DBNavigator1 = new QWidget(page);
+    using B = store::DatasetNavigator::Button;
+    DBNavigator1 = new store::DatasetNavigator(page);
     DBNavigator1->setObjectName("DBNavigator1");
-    new QHBoxLayout(DBNavigator1);
-    DBNavigator1->layout()->setContentsMargins(0, 0, 0, 0);
+    DBNavigator1->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post, B::Cancel});
+    const std::pair<B, const char *> hints[] = {
+        {B::First, "第一个记录"}, {B::Prior, "前一个记录"}, {B::Next, "后一个记录"},
+        {B::Last, "最后一个记录"}, {B::Insert, "增加一个记录"}, {B::Delete, "删除当前记录"}};
+    for (const auto &[button, hint] : hints)
+        DBNavigator1->button(button)->setToolTip(QString::fromUtf8(hint));
     top->addWidget(DBNavigator1);
     top->addWidget(new QLabel(QStringLiteral("显示"), page));
     UpDown4 = makeSpinner(page, "Edit4", "UpDown4", 2002, 9999);
@@ -304,15 +313,14 @@ QWidget *Tmain::buildDataPage()
     top->addWidget(UpDown9);
     top->addStretch();
     column->addLayout(top);
-    DBGrid2 = new QTableView(page);
+    DBGrid2 = new store::DatasetGrid(page);
     DBGrid2->setObjectName("DBGrid2");
     column->addWidget(DBGrid2, 3);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("附加数据"), page));
-    DBNavigator3 = new QWidget(page);
+    DBNavigator3 = new store::DatasetNavigator(page);
     DBNavigator3->setObjectName("DBNavigator3");
-    new QHBoxLayout(DBNavigator3);
-    DBNavigator3->layout()->setContentsMargins(0, 0, 0, 0);
+    DBNavigator3->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post});
     bottom->addWidget(DBNavigator3);
     bottom->addWidget(new QLabel(QStringLiteral("记录"), page));
     Edit14 = new QLineEdit(QStringLiteral("0/0"), page);
@@ -322,7 +330,7 @@ QWidget *Tmain::buildDataPage()
     bottom->addWidget(Edit14);
     bottom->addStretch();
     column->addLayout(bottom);
-    DBGrid1 = new QTableView(page);
+    DBGrid1 = new store::DatasetGrid(page);
     DBGrid1->setObjectName("DBGrid1");
     column->addWidget(DBGrid1, 1);
     return page;

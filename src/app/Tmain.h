@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <memory>
 
 class Prompter;
 class QAction;
@@ -14,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QPrinter;
 class QRadioButton;
 class QScrollArea;
 class QSpinBox;
@@ -24,6 +26,14 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class SplitterPanel;
+class UpDownSpinBox;
+class BillBinding;
+class ItemMover;
+class BillContent;
+namespace store {
+class DatasetGrid;
+class DatasetNavigator;
+}
 class TDataModule1;
 class BillCanvas;
 class StatusBar1;
@@ -62,12 +72,21 @@ public:
 
     DanJuCanShu &record() { return record_; }
     BillCanvas &canvas() const { return *canvas_; }
+    BillBinding &binding() const { return *binding_; }
+    ItemMover &mover() const { return *mover_; }
+    // The bill as the canvas editors show it, for the printer and the preview.
+    BillContent billContent() const;
+    // The save command: template record, catalogue text, and the bill into its print record.
+    void saveTemplate();
+    // "打印" / "打印当前单据", "打印全部", "打印预览".
+    void printCurrentBill();
+    void printAll();
+    void printPreview();
     // Builds the bill canvas from the record again (after its counts changed).
     void Create_Edit_Label();
     const render::CapitalDateTables &capitalDateTables() const { return dateTables_; }
     const QString &currentDatPath() const { return currentDatPath_; }
     const QString &currentBillName() const { return currentBillName_; }
-    const QString &currencySign() const { return currencySign_; }
     const QStringList &printFieldNames() const { return printFieldNames_; }
 
 protected:
@@ -99,6 +118,11 @@ private:
     void togglePrintItemPanel(bool on);
 
     void linkDataModule();
+    void buildBillTools();
+    void connectBillCommands();
+    // Shows today's date on the bill and the currency sign at its seal position.
+    void showNewBill();
+    void paperSizeEntered(bool width);
 
     AppDir appDir_;
     Prompter &prompter_;
@@ -108,11 +132,13 @@ private:
     bool loginFailed_ = false;
     QTimer *Timer1 = nullptr;
     BillCanvas *canvas_ = nullptr;
+    BillBinding *binding_ = nullptr;
+    ItemMover *mover_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;
     DanJuCanShu record_;
     render::CapitalDateTables dateTables_ = render::CapitalDateTables::builtIn();
     QString currentDatPath_;
     QString currentBillName_;
-    QString currencySign_;
     // The print-record column names, refreshed whenever the records are opened.
     QStringList printFieldNames_;
 
@@ -121,8 +147,8 @@ public:
     QToolButton *OpenButton = nullptr, *ToolButton1 = nullptr, *ToolButton8 = nullptr,
                 *ToolButton2 = nullptr, *ToolButton4 = nullptr, *ToolButton5 = nullptr,
                 *ToolButton6 = nullptr;
-    QWidget *DBNavigator2 = nullptr;
-    QSpinBox *UpDown1 = nullptr, *UpDown2 = nullptr, *UpDown3 = nullptr;
+    store::DatasetNavigator *DBNavigator2 = nullptr;
+    UpDownSpinBox *UpDown1 = nullptr, *UpDown2 = nullptr, *UpDown3 = nullptr;
     QComboBox *ComboBox1 = nullptr, *bizhong = nullptr;
     QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
                 *BitBtn5 = nullptr, *BitBtn6 = nullptr;
@@ -130,17 +156,17 @@ public:
     QTreeWidget *TreeView1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
     QWidget *Panel7 = nullptr;
-    QSpinBox *UpDown10 = nullptr, *UpDown11 = nullptr, *SpinEdit1 = nullptr, *SpinEdit2 = nullptr;
+    UpDownSpinBox *UpDown10 = nullptr, *UpDown11 = nullptr, *SpinEdit1 = nullptr, *SpinEdit2 = nullptr;
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
     QWidget *Panel3 = nullptr;
     QLabel *Image1 = nullptr;
     QWidget *Panel9 = nullptr;
     QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr;
-    QWidget *DBNavigator1 = nullptr, *DBNavigator3 = nullptr;
-    QSpinBox *UpDown4 = nullptr, *UpDown5 = nullptr, *UpDown6 = nullptr, *UpDown7 = nullptr,
-             *UpDown8 = nullptr, *UpDown9 = nullptr;
-    QTableView *DBGrid2 = nullptr, *DBGrid1 = nullptr;
+    store::DatasetNavigator *DBNavigator1 = nullptr, *DBNavigator3 = nullptr;
+    UpDownSpinBox *UpDown4 = nullptr, *UpDown5 = nullptr, *UpDown6 = nullptr, *UpDown7 = nullptr,
+                  *UpDown8 = nullptr, *UpDown9 = nullptr;
+    store::DatasetGrid *DBGrid2 = nullptr, *DBGrid1 = nullptr;
     QLineEdit *Edit14 = nullptr;
     StatusBar1 *StatusBar1_ = nullptr;
 };

@@ -1,5 +1,8 @@
 // Start-up and activation steps of the main window, and its command wiring.
 #include "app/HelpWindows.h"
+#include "app/RunCommand.h"
+#include "app/Widgets.h"
+#include "filling/BillBinding.h"
 #include "app/StatusBar1.h"
 #include "app/Tmain.h"
 #include "common/CommandError.h"
@@ -11,6 +14,7 @@
 #include "store/TDataModule1.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -63,6 +67,8 @@ void Tmain::FormActivate()
     StatusBar1_->fitPromptPanel();
     if (!Open_Old_DanJu())
         return;
+    binding_->state().amountText = QStringLiteral("0");
+    showNewBill();
 
     const QDate today = QDate::currentDate();
     UpDown4->setValue(today.year());
@@ -71,6 +77,16 @@ void Tmain::FormActivate()
     UpDown7->setValue(today.year());
     UpDown8->setValue(today.month());
     UpDown9->setValue(today.day());
+    runCommand(prompter_, [this] {
+        // A dictionary without currencies leaves the box as it is rather than empty.
+        const QStringList currencies = data_.dictionaryValues(QStringLiteral("币种"));
+        if (!currencies.isEmpty()) {
+            const QString current = bizhong->currentText();
+            bizhong->clear();
+            bizhong->addItems(currencies);
+            bizhong->setCurrentIndex(qMax(0, currencies.indexOf(current)));
+        }
+    });
 
     Tcankaow reference(this);
     prompter_.exec(reference);

@@ -2,9 +2,11 @@
 // reopening the last one, reload, background picture and new bill types.
 #include "app/RunCommand.h"
 #include "app/StatusBar1.h"
+#include "app/Widgets.h"
 #include "app/Tmain.h"
 #include "common/Prompter.h"
 #include "editor/BillCanvas.h"
+#include "filling/BillBinding.h"
 #include "store/TDataModule1.h"
 #include "templates/Catalogue.h"
 #include "templates/Jpeg.h"
@@ -138,10 +140,6 @@ void Tmain::openTemplateData(QTreeWidgetItem *billNode)
         data_.OpenMe_Data();
         data_.Open_Data(billNode->parent()->text(0), billNode->text(0));
     });
-    const QDate today = QDate::currentDate();
-    UpDown1->setValue(today.year());
-    UpDown2->setValue(today.month());
-    UpDown3->setValue(today.day());
 }
 
 void Tmain::TreeView1Click(QTreeWidgetItem *item)
@@ -155,9 +153,10 @@ void Tmain::TreeView1Click(QTreeWidgetItem *item)
             bizhong->setCurrentIndex(index);
         else
             bizhong->setCurrentText(QStringLiteral("￥"));
-        currencySign_ = bizhong->currentText();
+        binding_->state().currencySign = bizhong->currentText();
         Create_Edit_Label();
         openTemplateData(item);
+        showNewBill();
         StatusBar1_->setPanelText(1, QStringLiteral("新") + currentBillName_);
     }
     applyPanelSettings();
@@ -201,6 +200,7 @@ void Tmain::reloadTemplate()
         return;
     Create_Edit_Label();
     openTemplateData(item);
+    showNewBill();
 }
 
 void Tmain::Create_Edit_Label()

@@ -1,12 +1,19 @@
 #include "app/Widgets.h"
 
 #include <QLineEdit>
-#include <QSpinBox>
 
-QSpinBox *makeSpinner(QWidget *parent, const QString &editName, const QString &spinName,
-                      int min, int max, int step)
+void UpDownSpinBox::stepBy(int steps)
 {
-    auto *spin = new QSpinBox(parent);
+    const int before = value();
+    QSpinBox::stepBy(steps);
+    if (value() != before)
+        emit stepped(value());
+}
+
+UpDownSpinBox *makeSpinner(QWidget *parent, const QString &editName, const QString &spinName,
+                           int min, int max, int step)
+{
+    auto *spin = new UpDownSpinBox(parent);
     spin->setObjectName(spinName);
     spin->setRange(min, max);
     spin->setSingleStep(step);

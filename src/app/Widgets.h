@@ -1,10 +1,19 @@
 #pragma once
+#include <QSpinBox>
 #include <QString>
 
-class QSpinBox;
-class QWidget;
+// A number field with its up-down arrows. stepped() tells a click on the
+// arrows (or the arrow keys) apart from typing and from setValue.
+class UpDownSpinBox : public QSpinBox {
+    Q_OBJECT
+public:
+    using QSpinBox::QSpinBox;
+    void stepBy(int steps) override;
 
-// A number field with its up-down arrows: the field carries editName, the
-// spinner spinName.
-QSpinBox *makeSpinner(QWidget *parent, const QString &editName, const QString &spinName,
-                      int min, int max, int step = 1);
+signals:
+    void stepped(int value);
+};
+
+// The field carries editName, the spinner spinName.
+UpDownSpinBox *makeSpinner(QWidget *parent, const QString &editName, const QString &spinName,
+                           int min, int max, int step = 1);

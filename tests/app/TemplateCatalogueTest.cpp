@@ -1,5 +1,6 @@
 #include "app/StatusBar1.h"
 #include "app/Tmain.h"
+#include "app/Widgets.h"
 #include "store/TDataModule1.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"

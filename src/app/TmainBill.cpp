@@ -1,0 +1,222 @@
+// The bill of the main window: binding to the print records, moving items, the
+// size strip, the save command, printing and the data page.
+#include "app/RunCommand.h"
+#include "app/StatusBar1.h"
+#include "app/Tmain.h"
+#include "app/Widgets.h"
+#include "common/Prompter.h"
+#include "editor/BillCanvas.h"
+#include "editor/ItemEdit.h"
+#include "editor/ItemMover.h"
+#include "editor/SizeStrip.h"
+#include "filling/BillBinding.h"
+#include "filling/BillBoxes.h"
+#include "print/BillContent.h"
+#include "print/PrintCommands.h"
+#include "print/Tprint_dy.h"
+#include "store/DatasetGrid.h"
+#include "store/DatasetNavigator.h"
+#include "store/TDataModule1.h"
+#include "templates/Catalogue.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+void Tmain::buildBillTools()
+{
+    BillWindowLink link;
+    link.billDate = [this] { return QDate(UpDown1->value(), UpDown2->value(), UpDown3->value()); };
+    link.setBillDate = [this](const QDate &d) {
+        UpDown1->setValue(d.year());
+        UpDown2->setValue(d.month());
+        UpDown3->setValue(d.day());
+    };
+    link.sealPosition = [this] { return ComboBox1->currentIndex(); };
+    link.currencyText = [this] { return bizhong->currentText(); };
+    link.currencyItems = [this] {
+        QStringList items;
+        for (int i = 0; i < bizhong->count(); ++i)
+            items << bizhong->itemText(i);
+        return items;
+    };
+    link.billTypeName = [this] { return currentBillName_; };
+    link.templateFile = [this] { return currentDatPath_; };
+    binding_ = new BillBinding(*canvas_, data_, record_, prompter_, dateTables_, link, this);
+
+    mover_ = new ItemMover(*canvas_, record_, Panel3, prompter_,
+                           [this](const QString &text) { StatusBar1_->setPanelText(1, text); }, this);
+    mover_->bindModeButtons(ToolButton4, ToolButton5);
+
+    DBGrid2->setDataset(data_.ZpDataSet, prompter_);
+    DBNavigator1->setDataset(data_.ZpDataSet, prompter_);
+    DBNavigator2->setDataset(data_.ZpDataSet, prompter_);
+    DBGrid1->setDataset(data_.fubiaodata, prompter_);
+    DBNavigator3->setDataset(data_.fubiaodata, prompter_);
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    connectBillCommands();
+}
+
+void Tmain::connectBillCommands()
+{
+    connect(OpenButton, &QToolButton::clicked, this, [this] { runCommand(prompter_, [this] { binding_->OpenButtonClick(); }); });
+    for (QAbstractButton *save : {static_cast<QAbstractButton *>(ToolButton1), static_cast<QAbstractButton *>(BitBtn6)})
+        connect(save, &QAbstractButton::clicked, this, &Tmain::saveTemplate);
+    for (QAbstractButton *print : {static_cast<QAbstractButton *>(ToolButton2), static_cast<QAbstractButton *>(BitBtn2)})
+        connect(print, &QAbstractButton::clicked, this, &Tmain::printCurrentBill);
+    connect(ToolButton8, &QToolButton::clicked, this, &Tmain::printPreview);
+    auto on = [this](const QString &caption, auto handler) {
+        QAction *a = command(caption);
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    on(QStringLiteral("打印当前单据"), [this] { printCurrentBill(); });
+    on(QStringLiteral("打印全部"), [this] { printAll(); });
+    on(QStringLiteral("打印预览"), [this] { printPreview(); });
+
+    // Only the operator's own choices count: loading a template sets these boxes too.
+    connect(ComboBox1, &QComboBox::activated, this, [this] { binding_->ComboBox1Change(); });
+    connect(bizhong, &QComboBox::activated, this, [this] { runCommand(prompter_, [this] { binding_->bizhongChange(); }); });
+
+    const std::pair<UpDownSpinBox *, render::DateEvent> dateSpinners[] = {
+        {UpDown1, render::DateEvent::YearClick},
+        {UpDown2, render::DateEvent::MonthClick},
+        {UpDown3, render::DateEvent::DayClick}};
+    for (const auto &[spinner, event] : dateSpinners)
+        connect(spinner, &UpDownSpinBox::stepped, this, [this, event = event] {
+            for (const QString &error : filling::showDateItems(*canvas_, UpDown1->value(), UpDown2->value(),
+                                                                UpDown3->value(), event, dateTables_))
+                prompter_.message(error);
+        });
+
+    auto paperApplied = [this](bool width, const sizestrip::PaperSize &size) {
+        if (!size.ok) {
+            prompter_.notice(size.error);
+            return;
+        }
+        (width ? UpDown10 : UpDown11)->setValue(size.position);
+        if (width)
+            Panel3->resize(size.panelPixels, Panel3->height());
+        else
+            Panel3->resize(Panel3->width(), size.panelPixels);
+    };
+    connect(UpDown10, &UpDownSpinBox::stepped, this, [this, paperApplied](int v) { paperApplied(true, sizestrip::applyPaperWidth(record_, v)); });
+    connect(UpDown11, &UpDownSpinBox::stepped, this, [this, paperApplied](int v) { paperApplied(false, sizestrip::applyPaperHeight(record_, v)); });
+    for (UpDownSpinBox *spin : {UpDown10, UpDown11}) {
+        auto *edit = spin->findChild<QLineEdit *>();
+        const bool width = spin == UpDown10;
+        connect(edit, &QLineEdit::returnPressed, this, [this, edit, width, paperApplied] {
+            paperApplied(width, width ? sizestrip::applyPaperWidthText(record_, edit->text())
+                                      : sizestrip::applyPaperHeightText(record_, edit->text()));
+        });
+    }
+    connect(RadioButton1, &QRadioButton::clicked, this, [this] { sizestrip::setFeedDirection(record_, true); });
+    connect(RadioButton2, &QRadioButton::clicked, this, [this] { sizestrip::setFeedDirection(record_, false); });
+}
+
+void Tmain::showNewBill()
+{
+    runCommand(prompter_, [this] {
+        binding_->XianShiNowDate();
+        binding_->ComboBox1Change();
+    });
+}
+
+BillContent Tmain::billContent() const
+{
+    BillContent bill;
+    for (ItemGroup g : AllItemGroups)
+        for (const ItemEdit *e : canvas_->editors(g))
+            bill.items(g).append(BillItem{e->text(), e->isVisibleTo(Panel3), e->geometry(), e->font(),
+                                          record_.name(g, e->index())});
+    return bill;
+}
+
+// The catalogue as the tree shows it now, renamed and added nodes included.
+static catalogue::Tree treeAsShown(const QTreeWidget &tree)
+{
+    catalogue::Tree shown;
+    for (int b = 0; b < tree.topLevelItemCount(); ++b) {
+        const QTreeWidgetItem *bank = tree.topLevelItem(b);
+        catalogue::Bank entry{bank->text(0), {}};
+        for (int c = 0; c < bank->childCount(); ++c)
+            entry.bills << bank->child(c)->text(0);
+        shown << entry;
+    }
+    return shown;
+}
+
+void Tmain::saveTemplate()
+{
+    QTreeWidgetItem *item = TreeView1->currentItem();
+    if (!isBillNode(item))
+        return;
+    sizestrip::copyMargins(record_, SpinEdit1->value(), SpinEdit2->value());
+    if (auto error = Save_DanJu_CanShu(templatePath(item, ".dat"), record_)) {
+        prompter_.message(*error);
+        return;
+    }
+    if (auto error = catalogue::writeDanjuList(appDir_, treeAsShown(*TreeView1))) {
+        prompter_.message(*error);
+        return;
+    }
+    if (!canvas_->namesShown() && !runCommand(prompter_, [this] { binding_->Data_Table(); }))
+        return;
+    // The bill's payee and remitter become accounts here once the account pickers exist.
+}
+
+void Tmain::printCurrentBill()
+{
+    if (currentDatPath_.isEmpty())
+        return;
+    runCommand(prompter_, [this] {
+        if (::printCurrentBill(*printer_, record_, SpinEdit1->value(), SpinEdit2->value(), billContent(),
+                               prompter_, [this] { binding_->Data_Table(); }))
+            binding_->state().newBill = false;
+    });
+}
+
+void Tmain::printAll()
+{
+    if (currentDatPath_.isEmpty() || !data_.ZpDataSet.isOpen())
+        return;
+    saveTemplate();
+    runCommand(prompter_, [this] {
+        store::Dataset &records = data_.ZpDataSet;
+        auto billAt = [this, &records](int i) {
+            records.moveTo(i + 1);
+            return billContent();
+        };
+        if (::printAllRecords(*printer_, record_, SpinEdit1->value(), SpinEdit2->value(), prompter_,
+                              records.recordCount(), billAt, [this] { binding_->Data_Table(); }))
+            binding_->state().newBill = false;
+    });
+}
+
+void Tmain::printPreview()
+{
+    if (currentDatPath_.isEmpty())
+        return;
+    sizestrip::copyMargins(record_, SpinEdit1->value(), SpinEdit2->value());
+    Tprint_dy preview(record_, billContent(), appDir_, prompter_, this);
+    preview.marginsChanged = [this](int left, int top) {
+        SpinEdit1->setValue(left);
+        SpinEdit2->setValue(top);
+    };
+    preview.autoSetPrinterChanged = [this](bool on) {
+        command(QStringLiteral("自动设置打印机"))->setChecked(on);
+        RadioButton1->setEnabled(on);
+        RadioButton2->setEnabled(on);
+    };
+    preview.feedDirectionChanged = [this](int feed) { (feed == 1 ? RadioButton1 : RadioButton2)->setChecked(true); };
+    preview.printRequested = [this, &preview] {
+        printCurrentBill();
+        preview.setBill(billContent());
+    };
+    prompter_.exec(preview);
+}
