@@ -394,8 +394,10 @@ void BillBinding::bizhongChange()
     const QString text = link_.currencyText ? link_.currencyText() : state_.currencySign;
     state_.currencySign = text;
     record_.set_BiZhong_Index(link_.currencyItems ? int(link_.currencyItems().indexOf(text)) : -1);
-    if (link_.templateFile) {
-        if (auto error = Save_DanJu_CanShu(link_.templateFile(), record_))
+    // Before any template is loaded there is no file to keep the choice in.
+    const QString file = link_.templateFile ? link_.templateFile() : QString();
+    if (!file.isEmpty()) {
+        if (auto error = Save_DanJu_CanShu(file, record_))
             prompter_.error(*error);
     }
     ComboBox1Change();
