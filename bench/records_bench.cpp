@@ -339,6 +339,23 @@ void ScrollOneRecord(benchmark::State &state)
 }
 BENCHMARK(ScrollOneRecord)->Unit(benchmark::kMicrosecond);
 
+// The same step with the bill's fill taken off: what the move itself costs
+// (the attached rows of the new record are read at each step).
+void ScrollOneRecordWithoutBill(benchmark::State &state)
+{
+    Stage &s = stage();
+    s.data.Open_Data(kBank, kBill);
+    store::Dataset &ds = s.data.ZpDataSet;
+    auto fill = std::exchange(ds.events.afterScroll, {});
+    for (auto _ : state) {
+        ds.next();
+        if (ds.eof())
+            ds.first();
+    }
+    ds.events.afterScroll = std::move(fill);
+}
+BENCHMARK(ScrollOneRecordWithoutBill)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)
