@@ -82,6 +82,7 @@ public:
     void printCurrentBill();
     void printAll();
     void printPreview();
+    QPrinter &printer() const { return *printer_; }
     // Builds the bill canvas from the record again (after its counts changed).
     void Create_Edit_Label();
     const render::CapitalDateTables &capitalDateTables() const { return dateTables_; }

@@ -107,14 +107,12 @@ void Tmain::connectBillCommands()
     };
     connect(UpDown10, &UpDownSpinBox::stepped, this, [this, paperApplied](int v) { paperApplied(true, sizestrip::applyPaperWidth(record_, v)); });
     connect(UpDown11, &UpDownSpinBox::stepped, this, [this, paperApplied](int v) { paperApplied(false, sizestrip::applyPaperHeight(record_, v)); });
-    for (UpDownSpinBox *spin : {UpDown10, UpDown11}) {
-        auto *edit = spin->findChild<QLineEdit *>();
-        const bool width = spin == UpDown10;
-        connect(edit, &QLineEdit::returnPressed, this, [this, edit, width, paperApplied] {
-            paperApplied(width, width ? sizestrip::applyPaperWidthText(record_, edit->text())
-                                      : sizestrip::applyPaperHeightText(record_, edit->text()));
-        });
-    }
+    connect(UpDown10, &UpDownSpinBox::entered, this, [this, paperApplied](const QString &text) {
+        paperApplied(true, sizestrip::applyPaperWidthText(record_, text));
+    });
+    connect(UpDown11, &UpDownSpinBox::entered, this, [this, paperApplied](const QString &text) {
+        paperApplied(false, sizestrip::applyPaperHeightText(record_, text));
+    });
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { sizestrip::setFeedDirection(record_, true); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { sizestrip::setFeedDirection(record_, false); });
 }

@@ -1,5 +1,6 @@
 #include "app/Widgets.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 void UpDownSpinBox::stepBy(int steps)
@@ -8,6 +9,13 @@ void UpDownSpinBox::stepBy(int steps)
     QSpinBox::stepBy(steps);
     if (value() != before)
         emit stepped(value());
+}
+
+void UpDownSpinBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        emit entered(lineEdit()->text());
+    QSpinBox::keyPressEvent(event);
 }
 
 UpDownSpinBox *makeSpinner(QWidget *parent, const QString &editName, const QString &spinName,

@@ -12,6 +12,11 @@ public:
 
 signals:
     void stepped(int value);
+    // Enter in the field, with the text as typed (before the spinner corrects it).
+    void entered(const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // The field carries editName, the spinner spinName.

@@ -1,0 +1,139 @@
+// One bill from a new bill to its print record, through the real main window.
+#include "app/StatusBar1.h"
+#include "app/Tmain.h"
+#include "app/Widgets.h"
+#include "editor/BillCanvas.h"
+#include "editor/ItemEdit.h"
+#include "store/TDataModule1.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestAppDir.h"
+#include "templates/Catalogue.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BillRoad : ::testing::Test {
+    TestAppDir dir;
+    ScriptedPrompter prompter;
+    TDataModule1 data{prompter};
+    std::unique_ptr<Tmain> w;
+
+    void SetUp() override
+    {
+        w = std::make_unique<Tmain>(dir.appDir(), prompter, data);
+        w->show();
+        QApplication::processEvents();
+        ASSERT_EQ(w->currentDatPath(), dir.path("danju/新版支票/转账支票.dat"));
+    }
+    ItemEdit *payee(const QString &name) const
+    {
+        for (ItemEdit *e : w->canvas().editors(ItemGroup::skr))
+            if (e->toolTip() == name)
+                return e;
+        return nullptr;
+    }
+};
+
+TEST_F(BillRoad, NewBillAmountEnterPrintAppendsANumberedRecord)
+{
+    w->OpenButton->click();
+    ItemEdit *capital = payee("金额大写");
+    ASSERT_TRUE(capital);
+    payee("收款人全称")->setText("上海'甲乙'有限公司");
+    capital->setText("1200.5");
+    QTest::keyClick(capital, Qt::Key_Return);
+    EXPECT_EQ(capital->text(), QStringLiteral("壹仟贰佰元零伍角整"));
+    EXPECT_EQ(payee("金额")->text(), QStringLiteral("1,200.50"));
+    const QStringList boxes = [&] {
+        QStringList t;
+        for (ItemEdit *e : w->canvas().editors(ItemGroup::XiaoXie1))
+            t << e->text();
+        return t;
+    }();
+    EXPECT_EQ(boxes.mid(6).join(""), QStringLiteral("120050"));
+
+    const QString pdf = dir.path("bill.pdf");
+    w->printer().setOutputFormat(QPrinter::PdfFormat);
+    w->printer().setOutputFileName(pdf);
+    prompter.printerAccepted = true;
+    w->printCurrentBill();
+    EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.texts("error").join('|').toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    store::Dataset &records = data.ZpDataSet;
+    ASSERT_EQ(records.recordCount(), 1);
+    EXPECT_EQ(records.text("收款人全称"), QStringLiteral("上海'甲乙'有限公司"));
+    EXPECT_DOUBLE_EQ(records.asFloat("金额"), 1200.5);
+    const QString today = QDate::currentDate().toString("yyyyMMdd");
+    EXPECT_EQ(records.text("打印序号"), today + "_0001");
+    EXPECT_EQ(records.text("银行名称"), QStringLiteral("新版支票"));
+    // The bill shows the record it was written into.
+    EXPECT_EQ(payee("金额")->text(), QStringLiteral("1,200.50"));
+}
+
+TEST_F(BillRoad, SaveWritesTheTemplateTheCatalogueAndTheBill)
+{
+    dir.remove("danju/danju.list");
+    w->UpDown10->setValue(1710);
+    w->SpinEdit1->setValue(-20);
+    w->OpenButton->click();
+    payee("收款人全称")->setText("丙公司");
+    w->ToolButton1->click();
+
+    DanJuCanShu saved;
+    ASSERT_FALSE(readDanJuCanShuFile(dir.path("danju/新版支票/转账支票.dat"), saved));
+    EXPECT_EQ(saved.Left_Margin(), -20);
+    EXPECT_TRUE(QFile::exists(dir.path("danju/danju.list")));
+    ASSERT_EQ(data.ZpDataSet.recordCount(), 1);
+    EXPECT_EQ(data.ZpDataSet.text("收款人全称"), QStringLiteral("丙公司"));
+
+    // With the item names shown, the editors' texts stay out of the record.
+    w->command("位置调试状态提示")->trigger();
+    w->ToolButton1->click();
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+    EXPECT_EQ(data.ZpDataSet.text("收款人全称"), QStringLiteral("丙公司"));
+}
+
+TEST_F(BillRoad, SizeStripAndDateSpinners)
+{
+    auto *width = w->UpDown10->findChild<QLineEdit *>();
+    width->setText("50");
+    QTest::keyClick(w->UpDown10, Qt::Key_Return);
+    EXPECT_EQ(w->record().Paper_Width(), 100);
+    EXPECT_EQ(w->UpDown10->value(), 100);
+    EXPECT_EQ(w->Panel3->width(), 38);
+
+    w->UpDown2->setValue(9);
+    w->UpDown2->stepBy(1);
+    ItemEdit *month = nullptr;
+    for (ItemEdit *e : w->canvas().editors(ItemGroup::hkr))
+        if (e->toolTip() == QStringLiteral("月大写"))
+            month = e;
+    ASSERT_TRUE(month);
+    EXPECT_EQ(month->text(), QStringLiteral("零壹拾"));
+    // Typing a value alone changes no item.
+    w->UpDown2->setValue(3);
+    EXPECT_EQ(month->text(), QStringLiteral("零壹拾"));
+}
+
+TEST_F(BillRoad, MoveModeNudgesAnItemAndShowsTheReadout)
+{
+    ItemEdit *name = payee("收款人全称");
+    const int top = w->record().skr_Rect(1).Top;
+    w->ToolButton5->click();
+    QTest::keyClick(name, Qt::Key_Down);
+    EXPECT_EQ(w->record().skr_Rect(1).Top, top + 1);
+    EXPECT_FALSE(w->statusPanels()->panelText(1).isEmpty());
+    w->ToolButton4->click();
+    QTest::keyClick(name, Qt::Key_Down);
+    EXPECT_EQ(w->record().skr_Rect(1).Top, top + 1);
+}
+
+} // namespace
