@@ -14,7 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -197,7 +199,8 @@ void BM_PlainLineEdits(benchmark::State &state)
 BENCHMARK(BM_PlainLineEdits)->Unit(benchmark::kMillisecond);
 
 // Both in turn in the same process, so the ratio compares like with like
-// (thread CPU time).
+// (thread CPU time). The machine is shared, so the ratio of the fastest runs
+// is reported beside the ratio of the means: interference only adds time.
 void BM_CanvasOverPlain(benchmark::State &state)
 {
     Stage stage;
@@ -205,27 +208,37 @@ void BM_CanvasOverPlain(benchmark::State &state)
     stage.canvas->Create_Edit_Label(record);
     const int n = editorCount(*stage.canvas);
     std::vector<QLineEdit *> edits;
-    qint64 canvasNs = 0;
-    qint64 plainNs = 0;
+    qint64 canvasNs = 0, plainNs = 0;
+    qint64 canvasMin = std::numeric_limits<qint64>::max(), plainMin = canvasMin;
     for (auto _ : state) {
+        stage.canvas->Free_Edit_Label();
+        QCoreApplication::processEvents();
         qint64 t = threadNs();
         buildCanvas(*stage.canvas, record);
-        canvasNs += threadNs() - t;
+        qint64 c = threadNs() - t;
         stage.canvas->Free_Edit_Label();
         QCoreApplication::processEvents();
         t = threadNs();
         plainLineEdits(stage.host.Panel3, edits, n);
-        plainNs += threadNs() - t;
+        qint64 p = threadNs() - t;
         for (QLineEdit *e : edits)
             delete e;
         edits.clear();
         QCoreApplication::processEvents();
+        canvasNs += c;
+        plainNs += p;
+        canvasMin = std::min(canvasMin, c);
+        plainMin = std::min(plainMin, p);
     }
-    state.counters["canvas_ms"] = double(canvasNs) / 1e6 / double(state.iterations());
-    state.counters["plain_ms"] = double(plainNs) / 1e6 / double(state.iterations());
+    const double runs = double(state.iterations());
+    state.counters["canvas_ms"] = double(canvasNs) / 1e6 / runs;
+    state.counters["plain_ms"] = double(plainNs) / 1e6 / runs;
     state.counters["ratio"] = plainNs ? double(canvasNs) / double(plainNs) : 0.0;
+    state.counters["canvas_min_ms"] = double(canvasMin) / 1e6;
+    state.counters["plain_min_ms"] = double(plainMin) / 1e6;
+    state.counters["min_ratio"] = double(canvasMin) / double(plainMin);
 }
-BENCHMARK(BM_CanvasOverPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasOverPlain)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 // Switching templates: the canvas of one typical bill replaced by another's.
 void BM_SwitchTemplates(benchmark::State &state)

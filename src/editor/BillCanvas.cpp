@@ -108,12 +108,39 @@ void BillCanvas::Create_Edit_Label(DanJuCanShu &record)
     if (canvas::itemsToBuild(record, ItemGroup::skr) > 0 || canvas::itemsToBuild(record, ItemGroup::hkr) > 0)
         loadPickIcon();
 
-    buildNamedItems(ItemGroup::skr, host_.GroupBox1);
-    buildNamedItems(ItemGroup::hkr, host_.GroupBox2);
+    // Each item's name and font, decoded from the record once (not per row).
+    std::array<QList<ItemSource>, AllItemGroups.size()> sources;
+    QHash<QString, int> uses;
+    for (ItemGroup g : AllItemGroups) {
+        const int count = canvas::itemsToBuild(record, g);
+        const int rows = canvas::rowsToBuild(record, g);
+        QList<ItemSource> &items = sources[index(g)];
+        items.reserve(count);
+        for (int k = 1; k <= count; ++k) {
+            ItemFont f = record.shownFont(g, k);
+            QString key = f.Name + QLatin1Char('/') + QString::number(f.Size);
+            items.append({record.name(g, k), key, fontFor(key, f)});
+            uses[key] += rows;
+        }
+    }
+    // The font most editors use becomes the panel's, so those editors inherit
+    // it instead of each setting its own (a font change is a costly event).
+    commonFontKey_.clear();
+    int most = 0;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            commonFontKey_ = it.key();
+        }
+    if (!commonFontKey_.isEmpty())
+        host_.Panel3->setFont(fonts_.value(commonFontKey_));
+
+    buildNamedItems(ItemGroup::skr, host_.GroupBox1, sources[index(ItemGroup::skr)]);
+    buildNamedItems(ItemGroup::hkr, host_.GroupBox2, sources[index(ItemGroup::hkr)]);
     for (ItemGroup g : {ItemGroup::XiaoXie1, ItemGroup::XiaoXie2, ItemGroup::Mima1, ItemGroup::Mima2,
                         ItemGroup::fb1, ItemGroup::fb2, ItemGroup::fb1_XiaoXie, ItemGroup::fb2_XiaoXie,
                         ItemGroup::DaXie})
-        buildGroup(g);
+        buildGroup(g, sources[index(g)]);
 
     {
         QSignalBlocker block(checkBox4_);
@@ -149,9 +176,8 @@ void BillCanvas::loadPickIcon()
     }
 }
 
-const QFont &BillCanvas::fontFor(const ItemFont &f)
+QFont BillCanvas::fontFor(const QString &key, const ItemFont &f)
 {
-    QString key = f.Name + QLatin1Char('/') + QString::number(f.Size);
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
         QFont font = QApplication::font("QLineEdit");
@@ -165,13 +191,16 @@ const QFont &BillCanvas::fontFor(const ItemFont &f)
     return *it;
 }
 
-ItemEdit *BillCanvas::makeEditor(ItemGroup g, int k, int row, const QString &name)
+ItemEdit *BillCanvas::makeEditor(ItemGroup g, int k, int row, const ItemSource &source)
 {
+    const QString &name = source.name;
     auto *e = new ItemEdit(g, k, row, host_.Panel3);
-    e->setObjectName(canvas::hasRows(g)
-                         ? QStringLiteral("%1_Edit%2_%3").arg(canvas::groupKey(g)).arg(row).arg(k)
-                         : QStringLiteral("%1_Edit%2").arg(canvas::groupKey(g)).arg(k));
-    e->setFont(fontFor(record_->shownFont(g, k)));
+    QString objectName = canvas::groupKey(g) + QStringLiteral("_Edit");
+    if (canvas::hasRows(g))
+        objectName += QString::number(row) + QLatin1Char('_');
+    e->setObjectName(objectName + QString::number(k));
+    if (source.fontKey != commonFontKey_)
+        e->setFont(source.font);
     switch (canvas::lookOf(g)) {
     case canvas::Look::Normal:
         break;
@@ -189,8 +218,11 @@ ItemEdit *BillCanvas::makeEditor(ItemGroup g, int k, int row, const QString &nam
     e->setToolTip(canvas::hint(g, k, row, name));
     if (int n = canvas::maxLength(g))
         e->setMaxLength(n);
-    e->setReadOnly(canvas::isReadOnly(g, name));
-    e->setText(canvas::initialText(g, k, name));
+    if (canvas::isReadOnly(g, name))
+        e->setReadOnly(true);
+    // Setting even an empty text costs a relayout and an accessibility update.
+    if (QString text = canvas::initialText(g, k, name); !text.isEmpty())
+        e->setText(text);
     e->setVisible(record_->shown(g, k));
     return e;
 }
@@ -208,7 +240,7 @@ QToolButton *BillCanvas::makePickButton(const QString &objectName, const QRect &
     return b;
 }
 
-void BillCanvas::buildNamedItems(ItemGroup g, QGroupBox *box)
+void BillCanvas::buildNamedItems(ItemGroup g, QGroupBox *box, const QList<ItemSource> &items)
 {
     Group &grp = groups_[index(g)];
     grp.count = canvas::itemsToBuild(*record_, g);
@@ -219,8 +251,8 @@ void BillCanvas::buildNamedItems(ItemGroup g, QGroupBox *box)
     const QString firstSelect = payee ? record_->skr_Select_Name(1) : record_->hkr_Select_Name(1);
 
     for (int k = 1; k <= grp.count; ++k) {
-        const QString name = record_->name(g, k);
-        ItemEdit *e = makeEditor(g, k, 1, name);
+        const QString &name = items[k - 1].name;
+        ItemEdit *e = makeEditor(g, k, 1, items[k - 1]);
         grp.editors.append(e);
 
         // A button whose condition does not hold would stay hidden until the
@@ -265,7 +297,7 @@ void BillCanvas::placeCheckBoxes(ItemGroup g)
     }
 }
 
-void BillCanvas::buildGroup(ItemGroup g)
+void BillCanvas::buildGroup(ItemGroup g, const QList<ItemSource> &items)
 {
     Group &grp = groups_[index(g)];
     grp.count = canvas::itemsToBuild(*record_, g);
@@ -273,7 +305,7 @@ void BillCanvas::buildGroup(ItemGroup g)
     grp.editors.reserve(grp.count * grp.rows);
     for (int row = 1; row <= grp.rows; ++row)
         for (int k = 1; k <= grp.count; ++k)
-            grp.editors.append(makeEditor(g, k, row, record_->name(g, k)));
+            grp.editors.append(makeEditor(g, k, row, items[k - 1]));
 }
 
 void BillCanvas::set_Edit_Label()

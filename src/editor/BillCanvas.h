@@ -109,16 +109,22 @@ private:
         int rows = 0;
     };
     static int index(ItemGroup g) { return int(g); }
+    // What one item's editors take from the record.
+    struct ItemSource {
+        QString name;
+        QString fontKey;
+        QFont font;
+    };
 
     void loadSingleChoiceNames();
     void loadPickIcon();
-    void buildNamedItems(ItemGroup g, QGroupBox *box);
-    void buildGroup(ItemGroup g);
-    ItemEdit *makeEditor(ItemGroup g, int k, int row, const QString &name);
+    void buildNamedItems(ItemGroup g, QGroupBox *box, const QList<ItemSource> &items);
+    void buildGroup(ItemGroup g, const QList<ItemSource> &items);
+    ItemEdit *makeEditor(ItemGroup g, int k, int row, const ItemSource &source);
     QToolButton *makePickButton(const QString &objectName, const QRect &geometry);
     void placeCheckBoxes(ItemGroup g);
     void setItemFlag(ItemGroup g, int k, bool on);
-    const QFont &fontFor(const ItemFont &f);
+    QFont fontFor(const QString &key, const ItemFont &f);
 
     CanvasHost host_;
     AppDir appDir_;
@@ -133,6 +139,7 @@ private:
     QIcon pickIcon_;
     bool pickIconMissingReported_ = false;
     QHash<QString, QFont> fonts_;
+    QString commonFontKey_; // the panel's font, which its editors inherit
     QPalette aquaPalette_;
     QPalette daXiePalette_;
 };

@@ -97,10 +97,14 @@ int maxLength(ItemGroup g)
 }
 
 // "① " or "② " and the name, together at most 33 GBK bytes.
+// A record's names (at most 30 bytes) always fit; only longer text is encoded,
+// since a GBK encoder is costly to set up and the canvas makes many hints.
 static QString attachedPrefixed(const QString &prefix, const QString &name)
 {
-    int room = 33 - int(gbk::encode(prefix).size());
-    return prefix + gbk::decode(gbk::encodeCut(name, std::max(room, 0)));
+    constexpr int Room = 33 - 3; // "① " is 3 bytes
+    if (name.size() * 2 <= Room)  // no character takes more than 2 bytes
+        return prefix + name;
+    return prefix + gbk::decode(gbk::encodeCut(name, Room));
 }
 
 QString hint(ItemGroup g, int k, int row, const QString &name)
