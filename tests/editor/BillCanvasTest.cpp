@@ -6,9 +6,12 @@
 #include "support/TestAppDir.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -416,6 +419,33 @@ TEST_F(BillCanvasTest, GroupTwoIsClampedIntoThePanel)
     EXPECT_EQ(canvas().editor(ItemGroup::XiaoXie2, 2)->pos(), QPoint(588, 0));
     EXPECT_EQ(canvas().editor(ItemGroup::XiaoXie1, 1)->pos(), QPoint(-20, 500));
     EXPECT_EQ(record.XiaoXie2_Rect(2).Left, 900);
+}
+
+} // namespace
+
+namespace {
+
+// The canvas keeps the panel hidden while it rebuilds; the scroll box around
+// the panel must not jump back to the top-left corner because of it.
+TEST_F(BillCanvasTest, RebuildKeepsTheScrollPosition)
+{
+    auto *scroll = new QScrollArea(&window);
+    scroll->setGeometry(0, 0, 300, 200);
+    scroll->setWidgetResizable(false);
+    host.Panel3->resize(1200, 800);
+    scroll->setWidget(host.Panel3);
+    scroll->show();
+    record.set_Mima1_Count(3);
+    canvas().Create_Edit_Label(record);
+    QCoreApplication::processEvents();
+    scroll->horizontalScrollBar()->setValue(150);
+    scroll->verticalScrollBar()->setValue(120);
+
+    canvas().Create_Edit_Label(record);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), 150);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 120);
+    EXPECT_TRUE(host.Panel3->isVisible());
 }
 
 } // namespace
