@@ -45,7 +45,10 @@ public:
 
     // Builds the canvas from record, which the canvas keeps working on (its
     // check boxes write the print flags) until the next build; record must
-    // outlive the canvas.
+    // outlive the canvas. The panel is hidden while it fills (when it was
+    // shown) and takes the font most of the editors use, which they inherit.
+    // A missing or unreadable search.bmp is reported once through the
+    // Prompter; the pick buttons are then built without a picture.
     void Create_Edit_Label(DanJuCanShu &record);
     // Removes every editor, pick button and item check box; every group then
     // has 0 editors.
