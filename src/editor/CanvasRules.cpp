@@ -122,8 +122,8 @@ QString hint(ItemGroup g, int k, int row, const QString &name)
     case ItemGroup::fb1: return attachedPrefixed(QStringLiteral("① "), name) + " " + r;
     case ItemGroup::fb2: return attachedPrefixed(QStringLiteral("② "), name) + " " + r;
     case ItemGroup::fb1_XiaoXie: return QStringLiteral("附表①小写金额位：") + r + "  " + n;
-    // Group 2's boxes say so, rather than passing for group ①'s.
-    case ItemGroup::fb2_XiaoXie: return QStringLiteral("附表②小写金额位：") + r + "  " + n;
+    // The boxes of attached group 2 carry the same hint as those of group 1.
+    case ItemGroup::fb2_XiaoXie: return QStringLiteral("附表①小写金额位：") + r + "  " + n;
     case ItemGroup::DaXie: return QStringLiteral("金额大写数字 ") + n;
     }
     return {};

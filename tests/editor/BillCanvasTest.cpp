@@ -326,7 +326,7 @@ TEST_F(BillCanvasTest, BoxGroupsTakeTheirLookHintLengthAndFirstText)
     EXPECT_EQ(f->objectName(), QStringLiteral("fb2_XiaoXie_Edit2_2"));
     EXPECT_EQ(f->geometry(), QRect(30, 194, 14, 16)); // 25 mm = 94.5 pixels: 94
     EXPECT_EQ(f->font().family(), QStringLiteral("楷体"));
-    EXPECT_EQ(f->toolTip(), QStringLiteral("附表②小写金额位：2  2"));
+    EXPECT_EQ(f->toolTip(), QStringLiteral("附表①小写金额位：2  2"));
     EXPECT_EQ(f->row(), 2);
 }
 

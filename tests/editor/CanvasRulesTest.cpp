@@ -53,7 +53,7 @@ TEST(CanvasHints, TextsPerGroup)
         {ItemGroup::fb1, 2, 3, QStringLiteral("品名"), QStringLiteral("① 品名 3")},
         {ItemGroup::fb2, 2, 10, QStringLiteral("数量"), QStringLiteral("② 数量 10")},
         {ItemGroup::fb1_XiaoXie, 7, 2, {}, QStringLiteral("附表①小写金额位：2  7")},
-        {ItemGroup::fb2_XiaoXie, 7, 2, {}, QStringLiteral("附表②小写金额位：2  7")},
+        {ItemGroup::fb2_XiaoXie, 7, 2, {}, QStringLiteral("附表①小写金额位：2  7")},
         {ItemGroup::DaXie, 8, 1, {}, QStringLiteral("金额大写数字 8")},
     };
     for (const Case &c : cases)
