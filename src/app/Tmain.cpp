@@ -270,6 +270,9 @@ QWidget *Tmain::buildTemplatePage()
     GroupBox2->setObjectName("GroupBox2");
     GroupBox3 = new QGroupBox(QStringLiteral("其他打印项目"), Panel9);
     GroupBox3->setObjectName("GroupBox3");
+    // Room for two lines of check boxes: a long list wraps once.
+    GroupBox1->setMinimumHeight(64);
+    GroupBox2->setMinimumHeight(64);
     auto *boxes = new QVBoxLayout;
     boxes->addWidget(GroupBox1);
     boxes->addWidget(GroupBox2);

@@ -58,6 +58,15 @@ void Tmain::buildBillTools()
     DBNavigator2->setDataset(data_.ZpDataSet, prompter_);
     DBGrid1->setDataset(data_.fubiaodata, prompter_);
     DBNavigator3->setDataset(data_.fubiaodata, prompter_);
+    // A list without rows never scrolls, so its position would keep the last list's.
+    connect(&data_.ZpDataSet, &store::Dataset::reset, this, [this] {
+        if (data_.ZpDataSet.isEmpty())
+            StatusBar1_->setPanelText(3, QStringLiteral("0/0"));
+    });
+    connect(&data_.fubiaodata, &store::Dataset::reset, this, [this] {
+        if (data_.fubiaodata.isEmpty())
+            Edit14->setText(QStringLiteral("0/0"));
+    });
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     connectBillCommands();
 }

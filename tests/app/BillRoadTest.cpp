@@ -15,6 +15,8 @@
 #include <QPrinter>
 #include <QTest>
 #include <QToolButton>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +78,16 @@ TEST_F(BillRoad, NewBillAmountEnterPrintAppendsANumberedRecord)
     EXPECT_EQ(records.text("银行名称"), QStringLiteral("新版支票"));
     // The bill shows the record it was written into.
     EXPECT_EQ(payee("金额")->text(), QStringLiteral("1,200.50"));
+
+    // Another template without records shows no stale position.
+    w->PageControl1->setCurrentIndex(1);
+    records.first();
+    EXPECT_EQ(w->statusPanels()->panelText(3), QStringLiteral("1/1"));
+    QTreeWidgetItem *bank = w->TreeView1->topLevelItem(0);
+    w->TreeView1Click(bank->child(1));
+    EXPECT_EQ(w->statusPanels()->panelText(3), QStringLiteral("0/0"));
+    w->TreeView1Click(bank->child(0));
+    EXPECT_EQ(w->statusPanels()->panelText(3), QStringLiteral("1/1"));
 }
 
 TEST_F(BillRoad, SaveWritesTheTemplateTheCatalogueAndTheBill)
