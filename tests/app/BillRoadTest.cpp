@@ -1,5 +1,6 @@
 // One bill from a new bill to its print record, through the real main window.
 #include "app/StatusBar1.h"
+#include "app/AppRun.h"
 #include "app/Tmain.h"
 #include "app/Widgets.h"
 #include "editor/BillCanvas.h"
@@ -21,17 +22,12 @@
 
 namespace {
 
-struct BillRoad : ::testing::Test {
-    TestAppDir dir;
-    ScriptedPrompter prompter;
-    TDataModule1 data{prompter};
-    std::unique_ptr<Tmain> w;
+struct BillRoad : ::testing::Test, AppRun {
+    Tmain *w = nullptr;
 
     void SetUp() override
     {
-        w = std::make_unique<Tmain>(dir.appDir(), prompter, data);
-        w->show();
-        QApplication::processEvents();
+        w = &start();
         ASSERT_EQ(w->currentDatPath(), dir.path("danju/新版支票/转账支票.dat"));
     }
     ItemEdit *payee(const QString &name) const

@@ -2,6 +2,7 @@
 #include "app/SplitterPanel.h"
 #include "app/StatusBar1.h"
 #include "app/Tmain.h"
+#include "app/AppRun.h"
 #include "store/TDataModule1.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
@@ -19,26 +20,12 @@
 
 namespace {
 
-struct MainWindowTest : ::testing::Test {
-    TestAppDir dir;
-    ScriptedPrompter prompter;
-    TDataModule1 data{prompter};
-
-    std::unique_ptr<Tmain> start()
-    {
-        auto w = std::make_unique<Tmain>(dir.appDir(), prompter, data);
-        w->resize(1024, 700);
-        w->show();
-        QApplication::processEvents();
-        if (qEnvironmentVariableIsSet("ZP_SNAPSHOT"))
-            w->grab().save(qEnvironmentVariable("ZP_SNAPSHOT"));
-        return w;
-    }
+struct MainWindowTest : ::testing::Test, AppRun {
 };
 
 TEST_F(MainWindowTest, StartsAndRunsItsActivation)
 {
-    auto w = start();
+    Tmain *w = &start();
     // Splash at creation, then the reference window, then the tips (start.txt says "0").
     EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splash", "cankaow", "tishi"}));
     EXPECT_TRUE(prompter.texts("message").isEmpty());
@@ -57,24 +44,20 @@ TEST_F(MainWindowTest, StartsAndRunsItsActivation)
 TEST_F(MainWindowTest, TipsFollowTheStartFile)
 {
     dir.write("ts/start.txt", "1\r\n");
-    auto w = start();
+    start();
     EXPECT_FALSE(prompter.texts("dialog").contains("tishi"));
 
-    TestAppDir noFile;
-    noFile.remove("ts/start.txt");
-    ScriptedPrompter p2;
-    TDataModule1 data_w2{p2};
-    Tmain w2(noFile.appDir(), p2, data_w2);
-    w2.show();
-    QApplication::processEvents();
+    AppRun noFile;
+    noFile.dir.remove("ts/start.txt");
+    noFile.start();
     // A missing start file is reported; it is the last step, so nothing else is lost.
-    ASSERT_EQ(p2.texts("message").size(), 1);
-    EXPECT_EQ(p2.texts("dialog"), (QStringList{"splash", "cankaow"}));
+    ASSERT_EQ(noFile.prompter.texts("message").size(), 1);
+    EXPECT_EQ(noFile.prompter.texts("dialog"), (QStringList{"splash", "cankaow"}));
 }
 
 TEST_F(MainWindowTest, EveryMenuCommandExistsInOrderWithShortcutsAndSeparators)
 {
-    auto w = start();
+    Tmain *w = &start();
     QStringList seen;
     int separators = 0;
     for (QAction *menuAction : w->menuBar()->actions())
@@ -107,7 +90,7 @@ TEST_F(MainWindowTest, EveryMenuCommandExistsInOrderWithShortcutsAndSeparators)
 
 TEST_F(MainWindowTest, TabChangeAndLeftPanel)
 {
-    auto w = start();
+    Tmain *w = &start();
     EXPECT_FALSE(w->BitBtn1->isEnabled());
     EXPECT_FALSE(w->BitBtn3->isEnabled());
     w->PageControl1->setCurrentIndex(1);
@@ -137,7 +120,7 @@ TEST_F(MainWindowTest, TabChangeAndLeftPanel)
 
 TEST_F(MainWindowTest, CloseButtonClosesTheWindow)
 {
-    auto w = start();
+    Tmain *w = &start();
     w->BitBtn5->click();
     EXPECT_FALSE(w->isVisible());
 }
@@ -148,13 +131,10 @@ namespace {
 
 TEST(MainWindowStart, MissingYearListIsReportedAndStartUpGoesOn)
 {
-    TestAppDir dir;
-    dir.remove("set/year.list");
-    ScriptedPrompter prompter;
-    TDataModule1 data_w{prompter};
-    Tmain w(dir.appDir(), prompter, data_w);
-    w.show();
-    QApplication::processEvents();
+    AppRun run;
+    run.dir.remove("set/year.list");
+    Tmain &w = run.start();
+    const ScriptedPrompter &prompter = run.prompter;
     ASSERT_EQ(prompter.texts("message").size(), 1);
     EXPECT_TRUE(prompter.texts("message")[0].contains("year.list"));
     // The built-in year table serves; the month table came from its file.
@@ -162,7 +142,7 @@ TEST(MainWindowStart, MissingYearListIsReportedAndStartUpGoesOn)
     EXPECT_EQ(w.capitalDateTables().month.value(0), QStringLiteral("零壹"));
     EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splash", "cankaow", "tishi"}));
     EXPECT_FALSE(w.currentDatPath().isEmpty());
-    EXPECT_TRUE(data_w.ZpDataSet.isOpen());
+    EXPECT_TRUE(run.data.ZpDataSet.isOpen());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/StatusBar1.h"
+#include "app/AppRun.h"
 #include "app/Tmain.h"
 #include "app/Widgets.h"
 #include "store/TDataModule1.h"
@@ -15,18 +16,7 @@
 
 namespace {
 
-struct CatalogueFlow : ::testing::Test {
-    TestAppDir dir;
-    ScriptedPrompter prompter;
-    TDataModule1 data{prompter};
-
-    std::unique_ptr<Tmain> start()
-    {
-        auto w = std::make_unique<Tmain>(dir.appDir(), prompter, data);
-        w->show();
-        QApplication::processEvents();
-        return w;
-    }
+struct CatalogueFlow : ::testing::Test, AppRun {
     QString selectedPath(Tmain &w) const
     {
         QTreeWidgetItem *item = w.TreeView1->currentItem();
@@ -50,19 +40,16 @@ TEST_F(CatalogueFlow, ReopensTheTemplateNamedByDjNo)
         {"0\r\n", "新版支票", ""},                                  // a bank: nothing loads
     };
     for (const Case &c : cases) {
-        TestAppDir fresh;
+        AppRun fresh;
         if (!c.file.isEmpty())
-            fresh.write("danju/Dj_No.txt", c.file);
+            fresh.dir.write("danju/Dj_No.txt", c.file);
         else
-            fresh.remove("danju/Dj_No.txt");
-        ScriptedPrompter p;
-        TDataModule1 data_w{p};
-        Tmain w(fresh.appDir(), p, data_w);
-        w.show();
-        QApplication::processEvents();
+            fresh.dir.remove("danju/Dj_No.txt");
+        Tmain &w = fresh.start();
+        const ScriptedPrompter &p = fresh.prompter;
         SCOPED_TRACE(c.selected.toStdString());
         EXPECT_EQ(selectedPath(w), c.selected);
-        EXPECT_EQ(w.currentDatPath(), c.loaded.isEmpty() ? QString() : fresh.path(c.loaded));
+        EXPECT_EQ(w.currentDatPath(), c.loaded.isEmpty() ? QString() : fresh.dir.path(c.loaded));
         EXPECT_TRUE(p.texts("message").isEmpty()) << p.texts("message").join('|').toStdString();
     }
 }
@@ -70,13 +57,10 @@ TEST_F(CatalogueFlow, ReopensTheTemplateNamedByDjNo)
 TEST_F(CatalogueFlow, BadDjNoIsReportedAndStopsTheActivation)
 {
     for (QByteArray bad : {QByteArray("abc\r\n"), QByteArray("999\r\n")}) {
-        TestAppDir fresh;
-        fresh.write("danju/Dj_No.txt", bad);
-        ScriptedPrompter p;
-        TDataModule1 data_w{p};
-        Tmain w(fresh.appDir(), p, data_w);
-        w.show();
-        QApplication::processEvents();
+        AppRun fresh;
+        fresh.dir.write("danju/Dj_No.txt", bad);
+        Tmain &w = fresh.start();
+        const ScriptedPrompter &p = fresh.prompter;
         EXPECT_EQ(p.texts("message").size(), 1);
         EXPECT_TRUE(w.currentDatPath().isEmpty());
         // The reference window comes after the reopening step, so it is not shown.
@@ -95,7 +79,7 @@ TEST_F(CatalogueFlow, LoadingShowsTheRecordAndRemembersTheNode)
     rec.set_Auto_SetPrinter(true);
     rec.set_Print_Flag(63, true);
     ASSERT_FALSE(Save_DanJu_CanShu(dir.path("danju/中国银行/现金支票.dat"), rec));
-    auto w = start();
+    Tmain *w = &start();
     QTreeWidgetItem *node = w->nodeAt(w->absoluteIndex(w->TreeView1->findItems("中国银行", Qt::MatchExactly)[0]) + 2);
     ASSERT_EQ(node->text(0), QStringLiteral("现金支票"));
     w->TreeView1Click(node);
@@ -128,7 +112,7 @@ TEST_F(CatalogueFlow, LoadingShowsTheRecordAndRemembersTheNode)
 
 TEST_F(CatalogueFlow, ARefusedRecordLeavesTheLoadedTemplate)
 {
-    auto w = start();
+    Tmain *w = &start();
     const QString loaded = w->currentDatPath();
     dir.write("danju/中国银行/转账支票.dat", QByteArray(60327, '\1'));
     QTreeWidgetItem *bank = w->TreeView1->findItems("中国银行", Qt::MatchExactly)[0];
@@ -139,7 +123,7 @@ TEST_F(CatalogueFlow, ARefusedRecordLeavesTheLoadedTemplate)
 
 TEST_F(CatalogueFlow, NewBillTypeAndBackgroundPictureCommands)
 {
-    auto w = start();
+    Tmain *w = &start();
     QTreeWidgetItem *bank = w->TreeView1->findItems("北京银行", Qt::MatchExactly)[0];
     const int bills = bank->childCount();
     w->TreeView1->setCurrentItem(bank);
