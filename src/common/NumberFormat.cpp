@@ -72,7 +72,8 @@ std::string scaledDigits(double magnitude, int decimals)
     long keep = long(exponent) + 1 + decimals;
     std::string out;
     if (keep >= long(mantissa.size())) {
-        out = mantissa + std::string(size_t(keep - long(mantissa.size())), '0');
+        out = mantissa;
+        out.append(size_t(keep - long(mantissa.size())), '0');
     } else if (keep >= 0) {
         out = mantissa.substr(0, size_t(keep));
         if (mantissa[size_t(keep)] >= '5')
