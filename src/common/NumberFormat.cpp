@@ -80,7 +80,7 @@ std::string scaledDigits(double magnitude, int decimals)
             increment(out);
     }
     if (out.empty())
-        out = "0";
+        out.push_back('0');
     return out;
 }
 
