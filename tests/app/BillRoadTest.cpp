@@ -145,3 +145,30 @@ TEST_F(BillRoad, MoveModeNudgesAnItemAndShowsTheReadout)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BillRoad, PrintAllPrintsEveryListedRecordAndEndsOnTheLast)
+{
+    // Three bills on file, newest first.
+    for (const char *name : {"甲", "乙", "丙"}) {
+        w->OpenButton->click();
+        payee("收款人全称")->setText(QString::fromUtf8(name));
+        w->ToolButton1->click();
+    }
+    store::Dataset &records = data.ZpDataSet;
+    ASSERT_EQ(records.recordCount(), 3);
+    records.first();
+
+    w->printer().setOutputFormat(QPrinter::PdfFormat);
+    w->printer().setOutputFileName(dir.path("all.pdf"));
+    prompter.printerAccepted = true;
+    w->printAll();
+    EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.texts("error").join('|').toStdString();
+    EXPECT_GT(QFileInfo(dir.path("all.pdf")).size(), 0);
+    EXPECT_EQ(records.recordCount(), 3);
+    EXPECT_EQ(records.recNo(), 3);
+    EXPECT_EQ(payee("收款人全称")->text(), records.text("收款人全称"));
+}
+
+} // namespace
