@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class Prompter;
@@ -103,6 +104,10 @@ private:
     QWidget *buildDataPage();
     void buildMenus();
     void connectCommands();
+    // Enables a menu command and runs handler when it is chosen; a check item's
+    // handler gets its new state.
+    void onCommand(const QString &caption, const std::function<void()> &handler);
+    void onToggle(const QString &caption, const std::function<void(bool)> &handler);
     void FormCreate();
     void tickClock();
     void PageControl1Change(int index);

@@ -102,49 +102,51 @@ void Tmain::FormActivate()
     }
 }
 
+void Tmain::onToggle(const QString &caption, const std::function<void(bool)> &handler)
+{
+    QAction *action = command(caption);
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, handler);
+}
+
+void Tmain::onCommand(const QString &caption, const std::function<void()> &handler)
+{
+    onToggle(caption, [handler](bool) { handler(); });
+}
+
 void Tmain::connectCommands()
 {
-    auto on = [this](const QString &caption, auto handler) {
-        QAction *a = command(caption);
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, handler);
-    };
-    on(QStringLiteral("软件打印票据参数参考"), [this] {
+    onCommand(QStringLiteral("软件打印票据参数参考"), [this] {
         Tcankaow w(this);
         prompter_.exec(w);
     });
-    on(QStringLiteral("关于软件"), [this] {
+    onCommand(QStringLiteral("关于软件"), [this] {
         Tabout w(this);
         prompter_.exec(w);
     });
-    on(QStringLiteral("查看帮助文件"), [this] {
+    onCommand(QStringLiteral("查看帮助文件"), [this] {
         Thelp w(this);
         prompter_.exec(w);
     });
     connect(BitBtn5, &QPushButton::clicked, this, &QWidget::close);
     connect(ToolButton6, &QToolButton::clicked, this, &Tmain::reloadTemplate);
 
-    auto toggle = [this](const QString &caption, auto handler) {
-        QAction *a = command(caption);
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, handler);
-    };
-    on(QStringLiteral("位置调试状态提示"), [this] { canvas_->set_Edit_Label(); });
+    onCommand(QStringLiteral("位置调试状态提示"), [this] { canvas_->set_Edit_Label(); });
     // The count dialogs write the record at every click; the canvas follows once they close.
-    on(QStringLiteral("定义一组小写金额位数"), [this] {
+    onCommand(QStringLiteral("定义一组小写金额位数"), [this] {
         showXiaoXieCountDialog(prompter_, record_.XiaoXie1_Count(), [this](int n) { record_.set_XiaoXie1_Count(n); });
         Create_Edit_Label();
     });
-    on(QStringLiteral("定义密码位数"), [this] {
+    onCommand(QStringLiteral("定义密码位数"), [this] {
         showMimaCountDialog(prompter_, record_.Mima1_Count(), record_.Mima2_Count(),
                             [this](int n) { record_.set_Mima1_Count(n); },
                             [this](int n) { record_.set_Mima2_Count(n); });
         Create_Edit_Label();
     });
-    on(QStringLiteral("年月日大写定义"), [this] { showDateTablesDialog(prompter_, appDir_, dateTables_); });
-    toggle(QStringLiteral("显示打印项目选择窗口"), [this](bool on) { togglePrintItemPanel(on); });
-    toggle(QStringLiteral("金额大写格式新"), [this](bool on) { record_.set_Print_Flag(64, on); });
-    toggle(QStringLiteral("自动设置打印机"), [this](bool on) {
+    onCommand(QStringLiteral("年月日大写定义"), [this] { showDateTablesDialog(prompter_, appDir_, dateTables_); });
+    onToggle(QStringLiteral("显示打印项目选择窗口"), [this](bool on) { togglePrintItemPanel(on); });
+    onToggle(QStringLiteral("金额大写格式新"), [this](bool on) { record_.set_Print_Flag(64, on); });
+    onToggle(QStringLiteral("自动设置打印机"), [this](bool on) {
         record_.set_Auto_SetPrinter(on);
         RadioButton1->setEnabled(on);
         RadioButton2->setEnabled(on);

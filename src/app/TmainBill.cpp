@@ -79,14 +79,9 @@ void Tmain::connectBillCommands()
     for (QAbstractButton *print : {static_cast<QAbstractButton *>(ToolButton2), static_cast<QAbstractButton *>(BitBtn2)})
         connect(print, &QAbstractButton::clicked, this, &Tmain::printCurrentBill);
     connect(ToolButton8, &QToolButton::clicked, this, &Tmain::printPreview);
-    auto on = [this](const QString &caption, auto handler) {
-        QAction *a = command(caption);
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, handler);
-    };
-    on(QStringLiteral("打印当前单据"), [this] { printCurrentBill(); });
-    on(QStringLiteral("打印全部"), [this] { printAll(); });
-    on(QStringLiteral("打印预览"), [this] { printPreview(); });
+    onCommand(QStringLiteral("打印当前单据"), [this] { printCurrentBill(); });
+    onCommand(QStringLiteral("打印全部"), [this] { printAll(); });
+    onCommand(QStringLiteral("打印预览"), [this] { printPreview(); });
 
     // Only the operator's own choices count: loading a template sets these boxes too.
     connect(ComboBox1, &QComboBox::activated, this, [this] { binding_->ComboBox1Change(); });
