@@ -62,6 +62,15 @@ void runOn(QSqlDatabase db, const QString &statement, const QVariantList &values
         throw DatabaseError(errorText(q.lastError()));
 }
 
+// Statements after which what is known of the tables' columns may be wrong
+// (a rolled-back transaction may have held data definition).
+bool isDataDefinition(const QString &statement)
+{
+    static const QRegularExpression definition(QStringLiteral("^\\s*(create|alter|drop|rollback)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return definition.match(statement).hasMatch();
+}
+
 } // namespace
 
 Database::Database() : connectionName_(uniqueConnectionName()) {}
@@ -113,6 +122,7 @@ void Database::open(const QString &filePath)
         throw DatabaseError(QStringLiteral("无法打开数据库文件“%1”：%2").arg(filePath, reason));
     }
     path_ = filePath;
+    noteStructureChange();
 }
 
 void Database::openOrCreate(const QString &filePath, const QString &schemaPath)
@@ -161,6 +171,7 @@ void Database::openOrCreate(const QString &filePath, const QString &schemaPath)
 
 void Database::close()
 {
+    noteStructureChange();
     if (!QSqlDatabase::contains(connectionName_))
         return;
     {
@@ -254,11 +265,15 @@ void Database::execute(const QString &statement)
         changeColumnType(m.captured(1), m.captured(2), m.captured(3));
         return;
     }
+    if (isDataDefinition(statement))
+        noteStructureChange();
     runOn(handle(), statement);
 }
 
 int Database::execute(const QString &statement, const QVariantList &values)
 {
+    if (isDataDefinition(statement))
+        noteStructureChange();
     QSqlQuery q(handle());
     if (!q.prepare(statement))
         throw DatabaseError(errorText(q.lastError()));
@@ -284,6 +299,7 @@ QVariant Database::scalar(const QString &statement, const QVariantList &values) 
 
 void Database::changeColumnType(const QString &table, const QString &column, const QString &declaredType)
 {
+    noteStructureChange();
     const QString t = findTable(table);
     if (t.isEmpty())
         throw DatabaseError(QStringLiteral("no such table: %1").arg(table));

@@ -62,6 +62,11 @@ public:
     // Empty when the file is a database this program can open, else the reason.
     static QString checkDatabaseFile(const QString &filePath);
 
+    // Changes whenever the tables' structure may have changed (connecting,
+    // closing, data definition run through execute, a column's type changed),
+    // so that what was learnt of it can be kept until then.
+    quint64 structureGeneration() const { return generation_; }
+
     // For the store's own classes.
     QSqlDatabase handle() const;
 
@@ -69,8 +74,11 @@ private:
     QSqlDatabase connection() const;
     void rebuildTable(const QString &table, const QString &column, const QString &declaredType);
 
+    void noteStructureChange() { ++generation_; }
+
     QString connectionName_;
     QString path_;
+    quint64 generation_ = 1;
 };
 
 } // namespace store

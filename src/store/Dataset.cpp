@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace store {
@@ -281,6 +282,16 @@ void Dataset::setCommandText(const QString &text)
     command_ = text;
 }
 
+void Dataset::setBlockSize(int rows)
+{
+    blockSize_ = std::max(1, rows);
+}
+
+int Dataset::heldRowCount() const
+{
+    return int(fetched_ ? held_.size() : whole_.size());
+}
+
 void Dataset::setCommandLines(const QStringList &lines)
 {
     setCommandText(sql::join(lines));
@@ -325,49 +336,139 @@ int Dataset::fieldSize(const QString &name) const
     return fields_[size_t(requireField(name))].size;
 }
 
-void Dataset::load()
+const Dataset::Plan &Dataset::plan()
 {
+    const QString detail = master_ ? detailField_ : QString();
+    if (plan_ && plan_->command == command_ && plan_->generation == db_.structureGeneration()
+        && plan_->detailField == detail)
+        return *plan_;
+    keyQuery_.reset();
+
+    Plan p;
+    p.command = command_;
+    p.generation = db_.structureGeneration();
+    p.detailField = detail;
     const Shape shape = shapeOf(command_);
-    QString table;
-    std::vector<ColumnInfo> columns;
     if (!shape.tableToken.isEmpty() && db_.isOpen()) {
-        table = db_.findTable(unquote(shape.tableToken));
-        if (!table.isEmpty())
-            columns = db_.columns(table);
+        p.table = db_.findTable(unquote(shape.tableToken));
+        if (!p.table.isEmpty())
+            p.columns = db_.columns(p.table);
     }
     auto columnOf = [&](const QString &name) -> const ColumnInfo * {
-        for (const ColumnInfo &c : columns)
+        for (const ColumnInfo &c : p.columns)
             if (c.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &c;
         return nullptr;
     };
 
     // Rows can be written back only when the select list is '*' or names
-    // columns of the one table.
-    bool writable = !table.isEmpty();
-    if (writable && shape.selectList != QLatin1String("*")) {
+    // columns of the one table; those columns are then the fields.
+    std::vector<const ColumnInfo *> selected;
+    p.writable = !p.table.isEmpty();
+    if (p.writable && shape.selectList == QLatin1String("*")) {
+        for (const ColumnInfo &c : p.columns)
+            selected.push_back(&c);
+    } else if (p.writable) {
         static const QRegularExpression plainName(QStringLiteral("^[^\\s()'\"*,]+$"));
         for (const QString &item : shape.selectList.split(QLatin1Char(','))) {
             const QString n = item.trimmed();
-            if (!plainName.match(n).hasMatch() || !columnOf(n)) {
-                writable = false;
+            const ColumnInfo *c = plainName.match(n).hasMatch() ? columnOf(n) : nullptr;
+            if (!c) {
+                p.writable = false;
+                selected.clear();
                 break;
             }
+            selected.push_back(c);
         }
     }
+    if (p.writable && selected.empty())
+        p.writable = false;
 
-    QString statement = command_;
-    if (writable)
-        statement.insert(shape.selectListStart,
-                         sql::identifier(unquote(shape.tableToken)) + QStringLiteral(".rowid as ") + rowidColumn
-                             + QStringLiteral(", "));
-    QVariantList binds;
-    if (master_) {
-        statement = QStringLiteral("select * from (%1) where %2 = ? order by %2%3")
-                        .arg(statement, sql::identifier(detailField_),
-                             writable ? QStringLiteral(", ") + rowidColumn : QString());
-        binds << masterLinkValue();
+    if (p.writable) {
+        QStringList names;
+        for (const ColumnInfo *c : selected) {
+            Field f;
+            f.name = c->name;
+            f.kind = c->kind;
+            f.size = c->size;
+            f.inTable = true;
+            p.fields.push_back(f);
+            names << sql::identifier(c->name);
+        }
+        // The keys in the statement's own order: the statement runs as a
+        // subquery with the key put in front of its select list.
+        QString inner = command_;
+        inner.insert(shape.selectListStart, sql::identifier(unquote(shape.tableToken)) + QStringLiteral(".rowid as ")
+                                                + rowidColumn + QStringLiteral(", "));
+        static const QRegularExpression trailingSemicolon(QStringLiteral(";\\s*$"));
+        inner.remove(trailingSemicolon);
+        p.keyStatement = QStringLiteral("select %1 from (%2)").arg(rowidColumn, inner);
+        if (master_)
+            p.keyStatement += QStringLiteral(" where %1 = ? order by %1, %2").arg(sql::identifier(detailField_), rowidColumn);
+        p.fetchStatement = QStringLiteral("select rowid, %1 from %2 where rowid in (")
+                               .arg(names.join(QLatin1String(", ")), sql::identifier(p.table));
     }
+    plan_ = std::move(p);
+    return *plan_;
+}
+
+void Dataset::load()
+{
+    const Plan &p = plan();
+    QVariantList binds;
+    if (master_)
+        binds << masterLinkValue();
+    if (p.writable)
+        loadKeys(p, binds);
+    else
+        loadWhole(p, binds);
+    table_ = p.writable ? p.table : QString();
+    names_.clear();
+    for (const Field &f : fields_)
+        names_ << f.name;
+    missing_.assign(fields_.size(), QVariant());
+    linkValue_ = master_ ? binds.value(0) : QVariant();
+}
+
+void Dataset::loadKeys(const Plan &p, const QVariantList &binds)
+{
+    if (!keyQuery_) {
+        keyQuery_ = std::make_unique<QSqlQuery>(db_.handle());
+        keyQuery_->setForwardOnly(true);
+        if (!keyQuery_->prepare(p.keyStatement)) {
+            const QString error = errorText(keyQuery_->lastError());
+            keyQuery_.reset();
+            throw DatabaseError(error);
+        }
+    }
+    QSqlQuery &q = *keyQuery_;
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        throw DatabaseError(errorText(q.lastError()));
+    std::vector<qint64> keys;
+    while (q.next())
+        keys.push_back(q.value(0).toLongLong());
+    const QSqlError error = q.lastError();
+    q.finish();
+    // A detail reads its keys again at every move of its master: it keeps
+    // the statement prepared while it is open.
+    if (!master_)
+        keyQuery_.reset();
+    if (error.isValid())
+        throw DatabaseError(errorText(error));
+
+    dropSnapshot();
+    fields_ = p.fields;
+    keys_ = std::move(keys);
+    fetched_ = true;
+}
+
+void Dataset::loadWhole(const Plan &p, const QVariantList &binds)
+{
+    QString statement = command_;
+    if (master_)
+        statement = QStringLiteral("select * from (%1) where %2 = ? order by %2").arg(statement, sql::identifier(detailField_));
 
     QSqlQuery q(db_.handle());
     q.setForwardOnly(true);
@@ -380,46 +481,116 @@ void Dataset::load()
 
     const QSqlRecord record = q.record();
     std::vector<Field> fields;
-    std::vector<int> sourceColumn;
-    int keyColumn = -1;
     for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
-        if (writable && name == rowidColumn) {
-            keyColumn = i;
-            continue;
-        }
         Field f;
-        f.name = name;
-        if (const ColumnInfo *c = columnOf(name); c && !table.isEmpty()) {
-            f.kind = c->kind;
-            f.size = c->size;
-            f.inTable = writable;
-        }
+        f.name = record.fieldName(i);
+        for (const ColumnInfo &c : p.columns)
+            if (c.name.compare(f.name, Qt::CaseInsensitive) == 0) {
+                f.kind = c.kind;
+                f.size = c.size;
+                break;
+            }
         fields.push_back(f);
-        sourceColumn.push_back(i);
     }
 
-    std::vector<Row> rows;
+    std::vector<Values> rows;
     while (q.next()) {
-        Row r;
-        if (keyColumn >= 0)
-            r.key = q.value(keyColumn).toLongLong();
-        r.values.reserve(fields.size());
+        Values values;
+        values.reserve(fields.size());
         for (size_t f = 0; f < fields.size(); ++f)
-            r.values.push_back(fromStorage(q.value(sourceColumn[f]), fields[f].kind));
-        rows.push_back(std::move(r));
+            values.push_back(fromStorage(q.value(int(f)), fields[f].kind));
+        rows.push_back(std::move(values));
     }
     if (q.lastError().isValid())
         throw DatabaseError(errorText(q.lastError()));
     q.finish();
 
-    table_ = writable ? table : QString();
+    dropSnapshot();
     fields_ = std::move(fields);
-    names_.clear();
-    for (const Field &f : fields_)
-        names_ << f.name;
-    rows_ = std::move(rows);
-    linkValue_ = master_ ? binds.value(0) : QVariant();
+    whole_ = std::move(rows);
+    keys_.assign(whole_.size(), 0);
+    fetched_ = false;
+}
+
+void Dataset::dropSnapshot()
+{
+    keys_.clear();
+    whole_.clear();
+    held_.clear();
+    heldBlocks_.clear();
+    pending_.clear();
+    saved_.clear();
+}
+
+const Dataset::Values &Dataset::rowValues(int index) const
+{
+    if (index == current_ && (state_ == State::Insert || state_ == State::Edit))
+        return pending_;
+    if (!fetched_)
+        return whole_[size_t(index)];
+    const qint64 key = keys_[size_t(index)];
+    auto it = held_.find(key);
+    if (it == held_.end()) {
+        fetchBlockOf(index);
+        it = held_.find(key);
+        if (it == held_.end())
+            return missing_;
+    }
+    return it->second;
+}
+
+void Dataset::fetchBlockOf(int index) const
+{
+    // How many blocks stay held: the one being read, and the ones either
+    // side of it a scroll back and forth comes through.
+    constexpr size_t heldBlockLimit = 3;
+
+    const int from = index / blockSize_ * blockSize_;
+    const int to = std::min(int(keys_.size()), from + blockSize_);
+    std::vector<qint64> wanted;
+    QString list;
+    for (int i = from; i < to; ++i) {
+        const qint64 key = keys_[size_t(i)];
+        if (key == 0 || held_.count(key))
+            continue;
+        if (!wanted.empty())
+            list += QLatin1Char(',');
+        list += QString::number(key);
+        wanted.push_back(key);
+    }
+    if (wanted.empty())
+        return;
+
+    QSqlQuery q(db_.handle());
+    q.setForwardOnly(true);
+    // Keys are numbers the engine gave: they go into the text as they are.
+    if (!q.exec(plan_->fetchStatement + list + QLatin1Char(')')))
+        throw DatabaseError(errorText(q.lastError()));
+    while (q.next()) {
+        Values values;
+        values.reserve(fields_.size());
+        for (size_t f = 0; f < fields_.size(); ++f)
+            values.push_back(fromStorage(q.value(int(f) + 1), fields_[f].kind));
+        held_[q.value(0).toLongLong()] = std::move(values);
+    }
+    if (q.lastError().isValid())
+        throw DatabaseError(errorText(q.lastError()));
+    q.finish();
+
+    heldBlocks_.push_back(std::move(wanted));
+    while (heldBlocks_.size() > heldBlockLimit) {
+        for (qint64 key : heldBlocks_.front())
+            held_.erase(key);
+        heldBlocks_.pop_front();
+    }
+}
+
+int Dataset::indexOfKey(qint64 key) const
+{
+    if (key == 0)
+        return -1;
+    const auto it = std::find(keys_.begin(), keys_.end(), key);
+    return it == keys_.end() ? -1 : int(it - keys_.begin());
 }
 
 void Dataset::open()
@@ -427,9 +598,9 @@ void Dataset::open()
     if (isOpen())
         return;
     load();
-    current_ = rows_.empty() ? -1 : 0;
+    current_ = keys_.empty() ? -1 : 0;
     bof_ = true;
-    eof_ = rows_.empty();
+    eof_ = keys_.empty();
     modified_ = false;
     state_ = State::Browse;
     emitReset();
@@ -437,7 +608,7 @@ void Dataset::open()
     if (!disabled_)
         emit stateChanged();
     notifyDetails();
-    if (!rows_.empty())
+    if (!keys_.empty())
         fire(events.afterScroll);
 }
 
@@ -445,7 +616,8 @@ void Dataset::close()
 {
     if (!isOpen())
         return;
-    rows_.clear();
+    dropSnapshot();
+    keyQuery_.reset();
     current_ = -1;
     bof_ = eof_ = true;
     modified_ = false;
@@ -462,14 +634,11 @@ void Dataset::refresh()
     checkBrowseMode();
     const Bookmark mark = bookmark();
     load();
-    int index = -1;
-    for (size_t i = 0; i < rows_.size() && mark.key; ++i)
-        if (rows_[i].key == mark.key)
-            index = int(i);
-    if (index < 0 && !rows_.empty())
-        index = std::clamp(mark.index, 0, int(rows_.size()) - 1);
+    int index = indexOfKey(mark.key);
+    if (index < 0 && !keys_.empty())
+        index = std::clamp(mark.index, 0, int(keys_.size()) - 1);
     current_ = index;
-    bof_ = eof_ = rows_.empty();
+    bof_ = eof_ = keys_.empty();
     emitReset();
     emitCurrent();
     notifyDetails();
@@ -477,7 +646,7 @@ void Dataset::refresh()
 
 int Dataset::recordCount() const
 {
-    return int(rows_.size()) - (state_ == State::Insert ? 1 : 0);
+    return int(keys_.size()) - (state_ == State::Insert ? 1 : 0);
 }
 
 int Dataset::recNo() const
@@ -487,7 +656,7 @@ int Dataset::recNo() const
 
 bool Dataset::isEmpty() const
 {
-    return rows_.empty();
+    return keys_.empty();
 }
 
 void Dataset::checkBrowseMode()
@@ -514,8 +683,8 @@ void Dataset::first()
     requireOpen();
     checkBrowseMode();
     bof_ = true;
-    eof_ = rows_.empty();
-    setCurrent(rows_.empty() ? -1 : 0, true);
+    eof_ = keys_.empty();
+    setCurrent(keys_.empty() ? -1 : 0, true);
 }
 
 void Dataset::last()
@@ -523,15 +692,15 @@ void Dataset::last()
     requireOpen();
     checkBrowseMode();
     eof_ = true;
-    bof_ = rows_.empty();
-    setCurrent(int(rows_.size()) - 1, true);
+    bof_ = keys_.empty();
+    setCurrent(int(keys_.size()) - 1, true);
 }
 
 void Dataset::next()
 {
     requireOpen();
     checkBrowseMode();
-    if (current_ + 1 >= int(rows_.size())) {
+    if (current_ + 1 >= int(keys_.size())) {
         eof_ = true;
         return;
     }
@@ -555,11 +724,11 @@ void Dataset::moveTo(int recNo)
 {
     requireOpen();
     checkBrowseMode();
-    if (rows_.empty())
+    if (keys_.empty())
         return;
-    const int index = std::clamp(recNo - 1, 0, int(rows_.size()) - 1);
+    const int index = std::clamp(recNo - 1, 0, int(keys_.size()) - 1);
     bof_ = index == 0;
-    eof_ = index == int(rows_.size()) - 1 && recNo > int(rows_.size());
+    eof_ = index == int(keys_.size()) - 1 && recNo > int(keys_.size());
     if (index != current_)
         setCurrent(index, true);
 }
@@ -569,7 +738,7 @@ Dataset::Bookmark Dataset::bookmark() const
     Bookmark b;
     b.index = current_;
     if (current_ >= 0)
-        b.key = rows_[size_t(current_)].key;
+        b.key = keys_[size_t(current_)];
     return b;
 }
 
@@ -578,13 +747,10 @@ bool Dataset::gotoBookmark(const Bookmark &mark)
     requireOpen();
     checkBrowseMode();
     int index = -1;
-    if (mark.key) {
-        for (size_t i = 0; i < rows_.size(); ++i)
-            if (rows_[i].key == mark.key)
-                index = int(i);
-    } else if (mark.index >= 0 && mark.index < int(rows_.size())) {
+    if (mark.key)
+        index = indexOfKey(mark.key);
+    else if (mark.index >= 0 && mark.index < int(keys_.size()))
         index = mark.index;
-    }
     if (index < 0)
         return false;
     bof_ = eof_ = false;
@@ -597,7 +763,7 @@ QVariant Dataset::value(const QString &name) const
     const int f = requireField(name);
     if (current_ < 0)
         return {};
-    return rows_[size_t(current_)].values[size_t(f)];
+    return rowValues(current_)[size_t(f)];
 }
 
 bool Dataset::isNull(const QString &name) const
@@ -610,9 +776,8 @@ QString Dataset::text(const QString &name) const
     const int f = requireField(name);
     if (current_ < 0)
         return {};
-    return textOf(rows_[size_t(current_)].values[size_t(f)], fields_[size_t(f)].kind);
+    return textOf(rowValues(current_)[size_t(f)], fields_[size_t(f)].kind);
 }
-
 double Dataset::asFloat(const QString &name) const
 {
     const QVariant v = value(name);
@@ -642,7 +807,7 @@ void Dataset::setValue(const QString &name, const QVariant &value)
     if (state_ != State::Insert && state_ != State::Edit)
         throw DatabaseError(QStringLiteral("数据集“%1”不在编辑或插入状态。").arg(objectName()));
     const Field &field = fields_[size_t(f)];
-    rows_[size_t(current_)].values[size_t(f)] = convertFor(value, field.kind, field.name);
+    pending_[size_t(f)] = convertFor(value, field.kind, field.name);
     modified_ = true;
     emitRowChanged(current_);
     for (const QPointer<Dataset> &d : details_)
@@ -667,23 +832,23 @@ void Dataset::append()
         throw DatabaseError(QStringLiteral("数据集“%1”不能修改。").arg(objectName()));
     checkBrowseMode();
     fire(events.beforeInsert);
-    beginNewRow(int(rows_.size()));
+    beginNewRow(int(keys_.size()));
 }
 
 void Dataset::beginNewRow(int index)
 {
-    Row r;
-    r.values.resize(fields_.size());
+    Values values(fields_.size());
     if (master_) {
         const int link = fieldIndex(detailField_);
         if (link >= 0)
-            r.values[size_t(link)] = convertFor(masterLinkValue(), fields_[size_t(link)].kind, detailField_);
+            values[size_t(link)] = convertFor(masterLinkValue(), fields_[size_t(link)].kind, detailField_);
     }
     beforeInsert_ = current_;
     changingRows_ = true;
     if (!disabled_)
         emit rowAboutToBeInserted(index);
-    rows_.insert(rows_.begin() + index, std::move(r));
+    keys_.insert(keys_.begin() + index, 0);
+    pending_ = std::move(values);
     current_ = index;
     state_ = State::Insert;
     modified_ = false;
@@ -706,11 +871,12 @@ void Dataset::edit()
         return;
     if (!canModify())
         throw DatabaseError(QStringLiteral("数据集“%1”不能修改。").arg(objectName()));
-    if (rows_.empty()) {
+    if (keys_.empty()) {
         insert();
         return;
     }
-    saved_ = rows_[size_t(current_)];
+    saved_ = rowValues(current_);
+    pending_ = saved_;
     state_ = State::Edit;
     modified_ = false;
     if (!disabled_)
@@ -723,12 +889,16 @@ void Dataset::post()
     if (state_ != State::Insert && state_ != State::Edit)
         return;
     fire(events.beforePost);
-    Row &row = rows_[size_t(current_)];
+    qint64 key = keys_[size_t(current_)];
     if (state_ == State::Insert)
-        writeInsert(row);
+        key = writeInsert(pending_);
     else
-        writeUpdate(row);
-    rereadRow(row);
+        writeUpdate(pending_, key);
+    keys_[size_t(current_)] = key;
+    rereadRow(pending_, key);
+    held_[key] = std::move(pending_);
+    pending_.clear();
+    saved_.clear();
     state_ = State::Browse;
     modified_ = false;
     if (!disabled_)
@@ -738,17 +908,17 @@ void Dataset::post()
     notifyDetails();
 }
 
-void Dataset::writeInsert(Row &row)
+qint64 Dataset::writeInsert(const Values &values)
 {
     QStringList names, marks;
-    QVariantList values;
+    QVariantList bound;
     for (size_t i = 0; i < fields_.size(); ++i) {
         const Field &f = fields_[i];
-        if (!f.inTable || f.kind == FieldKind::AutoNumber || row.values[i].isNull())
+        if (!f.inTable || f.kind == FieldKind::AutoNumber || values[i].isNull())
             continue;
         names << sql::identifier(f.name);
         marks << QStringLiteral("?");
-        values << toStorage(row.values[i], f.kind);
+        bound << toStorage(values[i], f.kind);
     }
     const QString statement = names.isEmpty()
         ? QStringLiteral("insert into %1 default values").arg(sql::identifier(table_))
@@ -757,23 +927,23 @@ void Dataset::writeInsert(Row &row)
     QSqlQuery q(db_.handle());
     if (!q.prepare(statement))
         throw DatabaseError(errorText(q.lastError()));
-    for (const QVariant &v : values)
+    for (const QVariant &v : bound)
         q.addBindValue(v);
     if (!q.exec())
         throw DatabaseError(errorText(q.lastError()));
-    row.key = q.lastInsertId().toLongLong();
+    return q.lastInsertId().toLongLong();
 }
 
-void Dataset::writeUpdate(Row &row)
+void Dataset::writeUpdate(const Values &values, qint64 key)
 {
     QStringList sets;
-    QVariantList values;
+    QVariantList bound;
     for (size_t i = 0; i < fields_.size(); ++i) {
         const Field &f = fields_[i];
-        if (!f.inTable || f.kind == FieldKind::AutoNumber || sameValue(row.values[i], saved_.values[i]))
+        if (!f.inTable || f.kind == FieldKind::AutoNumber || sameValue(values[i], saved_[i]))
             continue;
         sets << sql::identifier(f.name) + QStringLiteral(" = ?");
-        values << toStorage(row.values[i], f.kind);
+        bound << toStorage(values[i], f.kind);
     }
     if (sets.isEmpty())
         return;
@@ -781,16 +951,16 @@ void Dataset::writeUpdate(Row &row)
     if (!q.prepare(QStringLiteral("update %1 set %2 where rowid = ?")
                        .arg(sql::identifier(table_), sets.join(QLatin1String(", ")))))
         throw DatabaseError(errorText(q.lastError()));
-    for (const QVariant &v : values)
+    for (const QVariant &v : bound)
         q.addBindValue(v);
-    q.addBindValue(row.key);
+    q.addBindValue(key);
     if (!q.exec())
         throw DatabaseError(errorText(q.lastError()));
     if (q.numRowsAffected() == 0)
         throw DatabaseError(QStringLiteral("找不到要更新的记录，它可能已被删除。"));
 }
 
-void Dataset::rereadRow(Row &row)
+void Dataset::rereadRow(Values &values, qint64 key)
 {
     QStringList names;
     std::vector<size_t> indexes;
@@ -805,12 +975,12 @@ void Dataset::rereadRow(Row &row)
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("select %1 from %2 where rowid = ?")
                   .arg(names.join(QLatin1String(", ")), sql::identifier(table_)));
-    q.addBindValue(row.key);
+    q.addBindValue(key);
     if (!q.exec())
         throw DatabaseError(errorText(q.lastError()));
     if (q.next())
         for (size_t k = 0; k < indexes.size(); ++k)
-            row.values[indexes[k]] = fromStorage(q.value(int(k)), fields_[indexes[k]].kind);
+            values[indexes[k]] = fromStorage(q.value(int(k)), fields_[indexes[k]].kind);
 }
 
 void Dataset::cancel()
@@ -821,14 +991,15 @@ void Dataset::cancel()
         changingRows_ = true;
         if (!disabled_)
             emit rowAboutToBeRemoved(removed);
-        rows_.erase(rows_.begin() + removed);
+        keys_.erase(keys_.begin() + removed);
+        pending_.clear();
         state_ = State::Browse;
         modified_ = false;
         int back = beforeInsert_;
-        if (back >= int(rows_.size()))
-            back = int(rows_.size()) - 1;
+        if (back >= int(keys_.size()))
+            back = int(keys_.size()) - 1;
         current_ = back;
-        bof_ = eof_ = rows_.empty();
+        bof_ = eof_ = keys_.empty();
         if (!disabled_)
             emit rowRemoved(removed);
         changingRows_ = false;
@@ -838,7 +1009,9 @@ void Dataset::cancel()
         notifyDetails();
         fire(events.afterScroll);
     } else if (state_ == State::Edit) {
-        rows_[size_t(current_)] = saved_;
+        // The held values were never touched: the row shows them again.
+        pending_.clear();
+        saved_.clear();
         state_ = State::Browse;
         modified_ = false;
         if (!disabled_)
@@ -855,23 +1028,26 @@ void Dataset::remove()
         cancel();
         return;
     }
-    if (rows_.empty())
+    if (keys_.empty())
         throw DatabaseError(QStringLiteral("数据集“%1”没有记录，不能删除。").arg(objectName()));
     if (!canModify())
         throw DatabaseError(QStringLiteral("数据集“%1”不能修改。").arg(objectName()));
     fire(events.beforeDelete);
-    db_.execute(QStringLiteral("delete from %1 where rowid = ?").arg(sql::identifier(table_)),
-                {rows_[size_t(current_)].key});
+    const qint64 key = keys_[size_t(current_)];
+    db_.execute(QStringLiteral("delete from %1 where rowid = ?").arg(sql::identifier(table_)), {key});
     const int removed = current_;
     changingRows_ = true;
     if (!disabled_)
         emit rowAboutToBeRemoved(removed);
-    rows_.erase(rows_.begin() + removed);
+    keys_.erase(keys_.begin() + removed);
+    held_.erase(key);
+    pending_.clear();
+    saved_.clear();
     state_ = State::Browse;
     modified_ = false;
-    eof_ = removed >= int(rows_.size());
-    bof_ = rows_.empty();
-    current_ = std::min(removed, int(rows_.size()) - 1);
+    eof_ = removed >= int(keys_.size());
+    bof_ = keys_.empty();
+    current_ = std::min(removed, int(keys_.size()) - 1);
     if (!disabled_)
         emit rowRemoved(removed);
     changingRows_ = false;
@@ -882,7 +1058,6 @@ void Dataset::remove()
     fire(events.afterDelete);
     fire(events.afterScroll);
 }
-
 void Dataset::disableControls()
 {
     ++disabled_;
@@ -918,7 +1093,7 @@ QVariant Dataset::masterLinkValue() const
     const int f = master_->fieldIndex(masterField_);
     if (f < 0)
         return {};
-    return master_->rows_[size_t(master_->current_)].values[size_t(f)];
+    return master_->rowValues(master_->current_)[size_t(f)];
 }
 
 void Dataset::notifyDetails()
@@ -938,14 +1113,14 @@ void Dataset::followMaster()
     checkBrowseMode();
     if (link.isNull()) {
         // Nothing can match an empty link: no need to ask the database.
-        rows_.clear();
+        dropSnapshot();
         linkValue_ = QVariant();
     } else {
         load();
     }
-    current_ = rows_.empty() ? -1 : 0;
+    current_ = keys_.empty() ? -1 : 0;
     bof_ = true;
-    eof_ = rows_.empty();
+    eof_ = keys_.empty();
     emitReset();
     emitCurrent();
     notifyDetails();
@@ -954,9 +1129,9 @@ void Dataset::followMaster()
 
 QVariant Dataset::valueAt(int row, int field) const
 {
-    if (row < 0 || row >= int(rows_.size()) || field < 0 || field >= int(fields_.size()))
+    if (row < 0 || row >= int(keys_.size()) || field < 0 || field >= int(fields_.size()))
         return {};
-    return rows_[size_t(row)].values[size_t(field)];
+    return rowValues(row)[size_t(field)];
 }
 
 QString Dataset::textAt(int row, int field) const

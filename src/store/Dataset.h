@@ -6,8 +6,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
+
+class QSqlQuery;
 
 namespace store {
 
@@ -21,6 +27,10 @@ class Database;
 // statement reads one table ("select ... from T [where ...] [order by ...]"),
 // the dataset may insert, edit and delete rows: posting writes that table by
 // the row's key with bound values. Other statements give read-only datasets.
+//
+// A snapshot of a writable statement holds only the rows' keys, in order; the
+// values of a row are read when it is visited, a block of rows at a time, and
+// only a few blocks are kept. Read-only statements are read whole.
 //
 // Operations run the event handlers below inside them. A handler abandons its
 // operation by throwing store::Abort; the operation then stops with the
@@ -70,6 +80,13 @@ public:
     bool canModify() const { return !table_.isEmpty(); }
     // The table the statement reads, when it reads exactly one.
     const QString &tableName() const { return table_; }
+
+    // Rows whose values are read together when one of them is visited
+    // (writable statements only). Takes effect at the next open.
+    void setBlockSize(int rows);
+    int blockSize() const { return blockSize_; }
+    // Rows whose values are held in memory now.
+    int heldRowCount() const;
 
     // Rows saved in the snapshot (a row being inserted is not counted).
     int recordCount() const;
@@ -138,7 +155,7 @@ public:
     Dataset *master() const { return master_; }
 
     // For the grid model: the values of a row by index (0-based).
-    int rowCount() const { return int(rows_.size()); }
+    int rowCount() const { return int(keys_.size()); }
     int currentIndex() const { return current_; }
     QVariant valueAt(int row, int field) const;
     QString textAt(int row, int field) const;
@@ -162,26 +179,45 @@ signals:
     void stateChanged();
 
 private:
-    struct Row {
-        qint64 key = 0; // rowid of the table; 0 for a row not yet written
-        std::vector<QVariant> values;
-    };
+    using Values = std::vector<QVariant>;
     struct Field {
         QString name;
         FieldKind kind = FieldKind::Unknown;
         int size = 0;
         bool inTable = false; // a column of the table the dataset writes
     };
+    // What the statement reads, worked out once for a command text and the
+    // database's structure as it was then.
+    struct Plan {
+        QString command;
+        quint64 generation = 0;
+        QString detailField;
+        QString table;
+        bool writable = false;
+        std::vector<ColumnInfo> columns;
+        std::vector<Field> fields; // writable statements only
+        QString keyStatement;      // writable statements only
+        QString fetchStatement;    // ... "where rowid in (" to complete
+    };
 
     void requireOpen() const;
     void requireRow() const;
     int requireField(const QString &name) const;
     void checkBrowseMode();
-    void load(); // runs the statement into rows_ and fields
+    const Plan &plan();
+    void load(); // runs the statement into the snapshot and fields
+    void loadWhole(const Plan &p, const QVariantList &binds);
+    void loadKeys(const Plan &p, const QVariantList &binds);
+    void dropSnapshot();
+    // The values of a row: the row being inserted or edited, a row read whole,
+    // or a fetched one (its block is read when it is not held).
+    const Values &rowValues(int index) const;
+    void fetchBlockOf(int index) const;
+    int indexOfKey(qint64 key) const;
     void beginNewRow(int index);
-    void writeInsert(Row &row);
-    void writeUpdate(Row &row);
-    void rereadRow(Row &row);
+    qint64 writeInsert(const Values &values);
+    void writeUpdate(const Values &values, qint64 key);
+    void rereadRow(Values &values, qint64 key);
     void setCurrent(int index, bool scrollEvent);
     void fire(const Handler &h);
     void notifyDetails();
@@ -199,11 +235,24 @@ private:
     State state_ = State::Inactive;
     std::vector<Field> fields_;
     QStringList names_;
-    std::vector<Row> rows_;
+    std::optional<Plan> plan_;
+    std::unique_ptr<QSqlQuery> keyQuery_; // prepared while open
+
+    // The snapshot: every row's key in order (0 for a row not yet written and
+    // for rows of read-only statements), and the values of read-only rows.
+    std::vector<qint64> keys_;
+    std::vector<Values> whole_;
+    bool fetched_ = false; // values are read by key, a block at a time
+    int blockSize_ = 1000;
+    mutable std::unordered_map<qint64, Values> held_;
+    mutable std::deque<std::vector<qint64>> heldBlocks_; // oldest first
+    Values missing_; // a row that is no longer in the table
+
     int current_ = -1;
     bool bof_ = true, eof_ = true;
     bool modified_ = false;
-    Row saved_;           // the row as it was before edit
+    Values pending_;        // the row being inserted or edited
+    Values saved_;          // the row as it was before edit
     int beforeInsert_ = -1; // the current row before insert
     int disabled_ = 0;
     bool changingRows_ = false;

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <utility>
 
 using store::Dataset;
 
@@ -62,6 +63,8 @@ TDataModule1::TDataModule1(Prompter &prompter, QObject *parent)
     setObjectName(QStringLiteral("DataModule1"));
     fubiaodata.setCommandText(QStringLiteral("select * from 附表"));
     fubiaodata.setMaster(&ZpDataSet, QStringLiteral("打印序号"), QStringLiteral("打印序号1"));
+    // A record has few attached rows: small blocks read them.
+    fubiaodata.setBlockSize(100);
 
     auto bind = [this](void (TDataModule1::*handler)(Dataset &)) {
         return [this, handler](Dataset &ds) { (this->*handler)(ds); };
@@ -143,8 +146,19 @@ void TDataModule1::Open_Data(const QString &bank, const QString &bill)
     fubiaodata.close();
     ZpDataSet.close();
     ZpDataSet.setCommandLines(printRecordStatement(bank, bill));
-    ZpDataSet.open();
-    fubiaodata.open();
+    // The first record's move is held back until its attached rows are open,
+    // so the first bill shown is filled with them.
+    auto scrolled = std::exchange(ZpDataSet.events.afterScroll, {});
+    try {
+        ZpDataSet.open();
+        fubiaodata.open();
+    } catch (...) {
+        ZpDataSet.events.afterScroll = std::move(scrolled);
+        throw;
+    }
+    ZpDataSet.events.afterScroll = std::move(scrolled);
+    if (!ZpDataSet.isEmpty() && ZpDataSet.events.afterScroll)
+        ZpDataSet.events.afterScroll(ZpDataSet);
     if (mainWindow.printFieldsChanged)
         mainWindow.printFieldsChanged(ZpDataSet.fieldNames());
 }

@@ -341,6 +341,26 @@ TEST_F(DataModuleTest, MovingShowsThePositionAndFillsTheBill)
     EXPECT_EQ(fills, 2);
 }
 
+TEST_F(DataModuleTest, TheFirstBillShownHasItsAttachedRows)
+{
+    addRecord({2024, 3, 5});
+    addAttached(12.5);
+    addAttached(7.5);
+    QStringList seen; // what the bill's fill finds of the attached rows
+    dm->mainWindow.fillBill = [this, &seen] {
+        const Dataset &rows = dm->fubiaodata;
+        seen << QStringLiteral("open %1, %2/%3, %4")
+                    .arg(rows.isOpen())
+                    .arg(rows.recNo())
+                    .arg(rows.isOpen() ? rows.recordCount() : 0)
+                    .arg(rows.isOpen() && rows.recNo() > 0 ? rows.text("金额") : QString());
+    };
+    dm->Open_Data(kBank, kBill);
+    dm->mainWindow.fillBill = {};
+    EXPECT_EQ(seen, QStringList{"open 1, 1/2, 12.5"});
+    EXPECT_EQ(recordPosition, "1/1");
+}
+
 TEST_F(DataModuleTest, ImportedRecordsCountAsOneBill)
 {
     dm->attachImportRules();
