@@ -4,7 +4,9 @@
 //   - opening the records: the program's statement, the record count and the
 //     first bill shown, against the same statement prepared and stepped
 //     through every column by SQLite (goal: within 1.3x), with the heap the
-//     open records hold against the size of their values;
+//     open records hold against the size of their values; opening reads the
+//     values of the first block of records only, so the same open with every
+//     value then read is measured too;
 //   - posting a new record with its serial number, against a plain lookup of
 //     the greatest serial and an insert into the indexed table (goal: within 2x);
 //   - scrolling from record to record with the bill filled at each step.
@@ -244,6 +246,28 @@ void PlainOpenRecords(benchmark::State &state)
     state.counters["rows_MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(PlainOpenRecords)->Unit(benchmark::kMillisecond);
+
+// Opening reads the keys and the first block only, so it does less than the
+// plain run above: here every value of every record is read as well, the
+// like-for-like measure against PlainOpenRecords.
+void OpenAndReadEveryRecord(benchmark::State &state)
+{
+    Stage &s = stage();
+    size_t held = 0;
+    for (auto _ : state) {
+        s.data.fubiaodata.close();
+        s.data.ZpDataSet.close();
+        const size_t before = heapInUse();
+        s.data.Open_Data(kBank, kBill);
+        store::Dataset &ds = s.data.ZpDataSet;
+        for (int r = 0; r < ds.rowCount(); ++r)
+            for (int f = 0; f < ds.fieldCount(); ++f)
+                benchmark::DoNotOptimize(ds.valueAt(r, f));
+        held = heapInUse() - before;
+    }
+    state.counters["heap_MB"] = double(held) / 1e6;
+}
+BENCHMARK(OpenAndReadEveryRecord)->Unit(benchmark::kMillisecond);
 
 // Twenty bills a day, each a new record with its serial.
 QDate postDate(int n)
