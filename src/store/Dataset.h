@@ -82,7 +82,7 @@ public:
     const QString &tableName() const { return table_; }
 
     // Rows whose values are read together when one of them is visited
-    // (writable statements only). Takes effect at the next open.
+    // (writable statements only); 1000 unless told.
     void setBlockSize(int rows);
     int blockSize() const { return blockSize_; }
     // Rows whose values are held in memory now.
@@ -236,7 +236,7 @@ private:
     std::vector<Field> fields_;
     QStringList names_;
     std::optional<Plan> plan_;
-    std::unique_ptr<QSqlQuery> keyQuery_; // prepared while open
+    std::unique_ptr<QSqlQuery> keyQuery_; // a detail's key statement, prepared while it is open
 
     // The snapshot: every row's key in order (0 for a row not yet written and
     // for rows of read-only statements), and the values of read-only rows.
