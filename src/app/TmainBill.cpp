@@ -15,6 +15,7 @@
 #include "print/PrintCommands.h"
 #include "print/Tprint_dy.h"
 #include "store/DatasetGrid.h"
+#include "store/DatasetModel.h"
 #include "store/DatasetNavigator.h"
 #include "store/TDataModule1.h"
 #include "templates/Catalogue.h"
@@ -58,15 +59,22 @@ void Tmain::buildBillTools()
     DBNavigator2->setDataset(data_.ZpDataSet, prompter_);
     DBGrid1->setDataset(data_.fubiaodata, prompter_);
     DBNavigator3->setDataset(data_.fubiaodata, prompter_);
-    // A list without rows never scrolls, so its position would keep the last list's.
-    connect(&data_.ZpDataSet, &store::Dataset::reset, this, [this] {
-        if (data_.ZpDataSet.isEmpty())
-            StatusBar1_->setPanelText(3, QStringLiteral("0/0"));
-    });
-    connect(&data_.fubiaodata, &store::Dataset::reset, this, [this] {
-        if (data_.fubiaodata.isEmpty())
-            Edit14->setText(QStringLiteral("0/0"));
-    });
+    // The positions follow every change of the lists, not only their scrolls:
+    // an empty list never scrolls, and a bill written back does not either.
+    auto follow = [this](store::Dataset &ds, const std::function<void(const QString &)> &show) {
+        auto update = [&ds, show] {
+            show(ds.isEmpty() ? QStringLiteral("0/0")
+                              : QStringLiteral("%1/%2").arg(ds.recNo()).arg(ds.recordCount()));
+        };
+        connect(&ds, &store::Dataset::reset, this, update);
+        connect(&ds, &store::Dataset::rowInserted, this, update);
+        connect(&ds, &store::Dataset::rowRemoved, this, update);
+        connect(&ds, &store::Dataset::currentChanged, this, update);
+        connect(&ds, &store::Dataset::stateChanged, this, update);
+    };
+    follow(data_.ZpDataSet, [this](const QString &text) { StatusBar1_->setPanelText(3, text); });
+    follow(data_.fubiaodata, [this](const QString &text) { Edit14->setText(text); });
+    DBGrid2->datasetModel()->setDecimals(QStringLiteral("金额"), 2);
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     connectBillCommands();
 }

@@ -101,6 +101,7 @@ TEST_F(BillRoad, SaveWritesTheTemplateTheCatalogueAndTheBill)
     EXPECT_TRUE(QFile::exists(dir.path("danju/danju.list")));
     ASSERT_EQ(data.ZpDataSet.recordCount(), 1);
     EXPECT_EQ(data.ZpDataSet.text("收款人全称"), QStringLiteral("丙公司"));
+    EXPECT_EQ(w->statusPanels()->panelText(3), QStringLiteral("1/1"));
 
     // With the item names shown, the editors' texts stay out of the record.
     w->command("位置调试状态提示")->trigger();
