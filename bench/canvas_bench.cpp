@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "support/SilentPrompter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,25 +24,12 @@
 
 namespace {
 
-class SilentPrompter : public Prompter {
-public:
-    void notice(const QString &) override {}
-    bool ask(const QString &) override { return false; }
-    void message(const QString &) override {}
-    void error(const QString &) override {}
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QFont> chooseFont(const QFont &) override { return std::nullopt; }
-    bool setupPrinter(QPrinter &) override { return false; }
-    int exec(QDialog &) override { return 0; }
-};
-
 // The part of the main window the canvas fills, shown offscreen, with an
 // application folder holding search.bmp.
 struct Stage {
     QTemporaryDir dir;
     AppDir appDir{dir.path()};
-    SilentPrompter prompter;
+    SilentPrompter prompter{false};
     QWidget window;
     CanvasHost host;
     std::unique_ptr<BillCanvas> canvas;

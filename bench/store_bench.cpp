@@ -16,24 +16,13 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include "support/SilentPrompter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-
-class SilentPrompter : public Prompter {
-public:
-    void notice(const QString &) override {}
-    bool ask(const QString &) override { return true; }
-    void message(const QString &) override {}
-    void error(const QString &) override {}
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QFont> chooseFont(const QFont &) override { return std::nullopt; }
-    bool setupPrinter(QPrinter &) override { return false; }
-    int exec(QDialog &) override { return 0; }
-};
 
 const QString kBank = QStringLiteral("新版支票");
 const QString kBill = QStringLiteral("转账支票");
