@@ -21,6 +21,18 @@ QString errorText(const QSqlError &e)
     return t.isEmpty() ? e.text().trimmed() : t;
 }
 
+// Opens the connection and reads the catalogue: SQLite opens any file lazily,
+// so only a read proves the file is a database. Empty when it is, else why not.
+QString openAndProbe(QSqlDatabase &db)
+{
+    if (!db.open())
+        return errorText(db.lastError());
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
+        return errorText(q.lastError());
+    return {};
+}
+
 QString uniqueConnectionName()
 {
     return QStringLiteral("zp_store_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
@@ -104,14 +116,7 @@ void Database::open(const QString &filePath)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         db.setDatabaseName(filePath);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            reason = errorText(db.lastError());
-        } else {
-            // SQLite opens any file lazily; reading its catalogue proves it is a database.
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
-                reason = errorText(q.lastError());
-        }
+        reason = openAndProbe(db);
     }
     if (!reason.isEmpty()) {
         {
@@ -409,13 +414,7 @@ QString Database::checkDatabaseFile(const QString &filePath)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(filePath);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            reason = errorText(db.lastError());
-        } else {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
-                reason = errorText(q.lastError());
-        }
+        reason = openAndProbe(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
