@@ -38,6 +38,8 @@ CREATE TABLE 打印数据 (
   票据号码 VARCHAR(30),
   密码 VARCHAR(30),
   对勾 VARCHAR(10),
+  被背书人 VARCHAR(100),
+  附加信息 VARCHAR(200),
   收款人全称 VARCHAR(100),
   收款人简称 VARCHAR(50),
   收款人地址 VARCHAR(100),
@@ -91,7 +93,7 @@ CREATE TABLE 打印数据 (
   税限月 VARCHAR(2),
   税限日 VARCHAR(2)
 );
-CREATE INDEX 打印数据_打印序号 ON 打印数据 (打印序号);
+CREATE UNIQUE INDEX 打印数据_打印序号 ON 打印数据 (打印序号);
 CREATE INDEX 打印数据_票据 ON 打印数据 (银行名称, 票据名称, 打印序号);
 
 -- Attached rows, printed as a small table inside the bill of the print

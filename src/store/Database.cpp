@@ -177,6 +177,7 @@ void Database::openOrCreate(const QString &filePath, const QString &schemaPath)
 void Database::close()
 {
     noteStructureChange();
+    writeDepth_ = 0;
     if (!QSqlDatabase::contains(connectionName_))
         return;
     {
@@ -397,6 +398,25 @@ void Database::rebuildTable(const QString &table, const QString &column, const Q
         db.rollback();
         throw DatabaseError(reason);
     }
+}
+
+void Database::beginWrite()
+{
+    if (writeDepth_ == 0)
+        runOn(handle(), QStringLiteral("begin immediate"));
+    ++writeDepth_;
+}
+
+void Database::commitWrite()
+{
+    if (writeDepth_ > 0 && --writeDepth_ == 0)
+        runOn(handle(), QStringLiteral("commit"));
+}
+
+void Database::rollbackWrite()
+{
+    if (writeDepth_ > 0 && --writeDepth_ == 0)
+        runOn(handle(), QStringLiteral("rollback"));
 }
 
 void Database::compactInto(const QString &destinationPath)

@@ -70,6 +70,15 @@ public:
     // For the store's own classes.
     QSqlDatabase handle() const;
 
+    // A write that must see the file as no other program changes it: between
+    // beginWrite and commitWrite no other connection can write (one waiting
+    // for the file waits its turn), so a rule that looks a value up and then
+    // writes it cannot race another program doing the same. Nested calls join
+    // the outermost write.
+    void beginWrite();
+    void commitWrite();
+    void rollbackWrite();
+
 private:
     QSqlDatabase connection() const;
     void rebuildTable(const QString &table, const QString &column, const QString &declaredType);
@@ -79,6 +88,7 @@ private:
     QString connectionName_;
     QString path_;
     quint64 generation_ = 1;
+    int writeDepth_ = 0;
 };
 
 } // namespace store

@@ -888,14 +888,24 @@ void Dataset::post()
     requireOpen();
     if (state_ != State::Insert && state_ != State::Edit)
         return;
-    fire(events.beforePost);
+    // The before-post rules (a serial looked up and taken) and the write are
+    // one write of the file, so another program posting at the same moment
+    // waits and then sees this row.
     qint64 key = keys_[size_t(current_)];
-    if (state_ == State::Insert)
-        key = writeInsert(pending_);
-    else
-        writeUpdate(pending_, key);
+    db_.beginWrite();
+    try {
+        fire(events.beforePost);
+        if (state_ == State::Insert)
+            key = writeInsert(pending_);
+        else
+            writeUpdate(pending_, key);
+        rereadRow(pending_, key);
+        db_.commitWrite();
+    } catch (...) {
+        db_.rollbackWrite();
+        throw;
+    }
     keys_[size_t(current_)] = key;
-    rereadRow(pending_, key);
     held_[key] = std::move(pending_);
     pending_.clear();
     saved_.clear();
