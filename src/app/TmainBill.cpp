@@ -62,10 +62,7 @@ void Tmain::buildBillTools()
     // The positions follow every change of the lists, not only their scrolls:
     // an empty list never scrolls, and a bill written back does not either.
     auto follow = [this](store::Dataset &ds, const std::function<void(const QString &)> &show) {
-        auto update = [&ds, show] {
-            show(ds.isEmpty() ? QStringLiteral("0/0")
-                              : QStringLiteral("%1/%2").arg(ds.recNo()).arg(ds.recordCount()));
-        };
+        auto update = [&ds, show] { show(store::positionText(ds)); };
         connect(&ds, &store::Dataset::reset, this, update);
         connect(&ds, &store::Dataset::rowInserted, this, update);
         connect(&ds, &store::Dataset::rowRemoved, this, update);

@@ -1175,4 +1175,11 @@ void Dataset::emitCurrent()
         emit currentChanged(current_);
 }
 
+QString positionText(const Dataset &ds)
+{
+    if (!ds.isOpen() || ds.isEmpty())
+        return QStringLiteral("0/0");
+    return QStringLiteral("%1/%2").arg(ds.recNo()).arg(ds.recordCount());
+}
+
 } // namespace store

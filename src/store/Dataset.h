@@ -263,4 +263,8 @@ private:
     QVariant linkValue_; // the master value the rows were read for
 };
 
+// The position shown beside a list: record number "/" record count, "0/0"
+// for a list without rows.
+QString positionText(const Dataset &ds);
+
 } // namespace store

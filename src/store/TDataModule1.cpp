@@ -315,7 +315,7 @@ void TDataModule1::ZpDataSetBeforeDelete(Dataset &ds)
 void TDataModule1::ZpDataSetAfterScroll(Dataset &ds)
 {
     if (mainWindow.showRecordPosition)
-        mainWindow.showRecordPosition(QStringLiteral("%1/%2").arg(ds.recNo()).arg(ds.recordCount()));
+        mainWindow.showRecordPosition(store::positionText(ds));
     if (mainWindow.fillBill)
         mainWindow.fillBill();
 }
@@ -397,7 +397,7 @@ void TDataModule1::fubiaodataBeforeDelete(Dataset &)
 void TDataModule1::fubiaodataAfterScroll(Dataset &ds)
 {
     if (mainWindow.showAttachedPosition)
-        mainWindow.showAttachedPosition(QStringLiteral("%1/%2").arg(ds.recNo()).arg(ds.recordCount()));
+        mainWindow.showAttachedPosition(store::positionText(ds));
 }
 
 void TDataModule1::searchDataAfterInsert(Dataset &ds)
