@@ -145,6 +145,9 @@ private:
     render::CapitalDateTables dateTables_ = render::CapitalDateTables::builtIn();
     QString currentDatPath_;
     QString currentBillName_;
+    // The tree node of the loaded template: saving writes its files, under its
+    // label as it stands, whichever node the keyboard has moved the selection to.
+    QTreeWidgetItem *loadedNode_ = nullptr;
     // The print-record column names, refreshed whenever the records are opened.
     QStringList printFieldNames_;
 

@@ -160,11 +160,10 @@ static catalogue::Tree treeAsShown(const QTreeWidget &tree)
 
 void Tmain::saveTemplate()
 {
-    QTreeWidgetItem *item = TreeView1->currentItem();
-    if (!isBillNode(item))
+    if (!loadedNode_)
         return;
     sizestrip::copyMargins(record_, SpinEdit1->value(), SpinEdit2->value());
-    if (auto error = Save_DanJu_CanShu(templatePath(item, ".dat"), record_)) {
+    if (auto error = Save_DanJu_CanShu(templatePath(loadedNode_, ".dat"), record_)) {
         prompter_.message(*error);
         return;
     }

@@ -116,6 +116,7 @@ bool Tmain::Read_Danju_CanShu(QTreeWidgetItem *billNode)
     }
     currentDatPath_ = path;
     currentBillName_ = billNode->text(0);
+    loadedNode_ = billNode;
     if (auto error = catalogue::writeDjNo(appDir_, absoluteIndex(billNode)))
         prompter_.message(*error);
     showRecordSettings();

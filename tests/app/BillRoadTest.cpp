@@ -103,6 +103,12 @@ TEST_F(BillRoad, SaveWritesTheTemplateTheCatalogueAndTheBill)
     EXPECT_EQ(data.ZpDataSet.text("收款人全称"), QStringLiteral("丙公司"));
     EXPECT_EQ(w->statusPanels()->panelText(3), QStringLiteral("1/1"));
 
+    // The selection moved by the keyboard loads nothing; the save still writes the loaded template.
+    QTreeWidgetItem *other = w->TreeView1->topLevelItem(1)->child(0);
+    w->TreeView1->setCurrentItem(other);
+    w->ToolButton1->click();
+    EXPECT_FALSE(QFile::exists(dir.path("danju/中国建设银行/转账支票.dat")));
+
     // With the item names shown, the editors' texts stay out of the record.
     w->command("位置调试状态提示")->trigger();
     w->ToolButton1->click();
