@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "support/CanvasHostWindow.h"
 #include "support/SilentPrompter.h"
 
 #include <benchmark/benchmark.h>
@@ -30,25 +32,15 @@ struct Stage {
     QTemporaryDir dir;
     AppDir appDir{dir.path()};
     SilentPrompter prompter{false};
-    QWidget window;
-    CanvasHost host;
+    CanvasHostWindow stage{QSize(1000, 600)};
+    CanvasHost &host = stage.host;
     std::unique_ptr<BillCanvas> canvas;
 
     Stage()
     {
-        QImage picture(16, 16, QImage::Format_RGB32);
-        picture.fill(Qt::gray);
-        picture.save(appDir.path("search.bmp"), "BMP");
-        window.resize(1200, 900);
-        host.Panel3 = new QWidget(&window);
-        host.Panel3->setGeometry(0, 0, 1000, 600);
-        host.GroupBox1 = new QGroupBox(QStringLiteral("收款人打印项目(点对勾打印)"), &window);
-        host.GroupBox1->setGeometry(0, 610, 1200, 70);
-        host.GroupBox2 = new QGroupBox(QStringLiteral("汇款人打印项目(点对勾打印)"), &window);
-        host.GroupBox2->setGeometry(0, 690, 1200, 70);
-        host.GroupBox3 = new QGroupBox(QStringLiteral("其他打印项目"), &window);
-        host.GroupBox3->setGeometry(0, 770, 300, 50);
-        window.show();
+        QFile picture(appDir.path("search.bmp"));
+        if (picture.open(QIODevice::WriteOnly))
+            picture.write(pickButtonBmp());
         canvas = std::make_unique<BillCanvas>(host, appDir, prompter);
     }
 };

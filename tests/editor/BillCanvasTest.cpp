@@ -2,6 +2,7 @@
 #include "editor/CanvasRules.h"
 
 #include "common/Gbk.h"
+#include "support/CanvasHostWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -21,35 +22,13 @@
 
 namespace {
 
-QByteArray smallBmp()
-{
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
-
 // The main window's part the canvas lives in: the picture panel and the three
 // group boxes of the print-item panel, shown offscreen.
 class BillCanvasTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app.write("search.bmp", smallBmp());
-        window.resize(900, 700);
-        host.Panel3 = new QWidget(&window);
-        host.Panel3->setObjectName("Panel3");
-        host.Panel3->setGeometry(0, 0, 600, 260);
-        host.GroupBox1 = new QGroupBox(QStringLiteral("收款人打印项目(点对勾打印)"), &window);
-        host.GroupBox1->setGeometry(0, 270, 900, 70);
-        host.GroupBox2 = new QGroupBox(QStringLiteral("汇款人打印项目(点对勾打印)"), &window);
-        host.GroupBox2->setGeometry(0, 350, 900, 70);
-        host.GroupBox3 = new QGroupBox(QStringLiteral("其他打印项目"), &window);
-        host.GroupBox3->setGeometry(0, 430, 300, 50);
-        window.show();
+        app.write("search.bmp", pickButtonBmp());
     }
 
     BillCanvas &canvas()
@@ -76,8 +55,9 @@ protected:
 
     TestAppDir app;
     ScriptedPrompter prompter;
-    QWidget window;
-    CanvasHost host;
+    CanvasHostWindow stage{QSize(600, 260)};
+    QWidget &window = stage.window;
+    CanvasHost &host = stage.host;
     DanJuCanShu record;
     std::unique_ptr<BillCanvas> canvas_;
 };

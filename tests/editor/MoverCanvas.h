@@ -3,6 +3,7 @@
 
 #include "common/Gbk.h"
 
+#include "support/CanvasHostWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -26,19 +27,8 @@
 struct MoverCanvas {
     MoverCanvas()
     {
-        app.write("search.bmp", bmp());
+        app.write("search.bmp", pickButtonBmp());
         app.write("set/single.dat", gbk::encode(u"收款人\r\n"));
-        window.resize(900, 700);
-        host.Panel3 = new QWidget(&window);
-        host.Panel3->setObjectName("Panel3");
-        host.Panel3->setGeometry(0, 0, 700, 400);
-        host.GroupBox1 = new QGroupBox(&window);
-        host.GroupBox1->setGeometry(0, 410, 900, 70);
-        host.GroupBox2 = new QGroupBox(&window);
-        host.GroupBox2->setGeometry(0, 490, 900, 70);
-        host.GroupBox3 = new QGroupBox(&window);
-        host.GroupBox3->setGeometry(0, 570, 300, 50);
-        window.show();
 
         add(ItemGroup::skr, 1, {2, 10, 80, 20}, QStringLiteral("收款人"));
         add(ItemGroup::skr, 2, {100, 10, 80, 20}, QStringLiteral("账号"));
@@ -76,21 +66,11 @@ struct MoverCanvas {
 
     ItemEdit *edit(ItemGroup g, int k, int row = 1) const { return canvas->editor(g, k, row); }
 
-    static QByteArray bmp()
-    {
-        QImage image(16, 16, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "BMP");
-        return bytes;
-    }
-
     TestAppDir app;
     ScriptedPrompter prompter;
-    QWidget window;
-    CanvasHost host;
+    CanvasHostWindow stage{QSize(700, 400)};
+    QWidget &window = stage.window;
+    CanvasHost &host = stage.host;
     DanJuCanShu record;
     std::unique_ptr<BillCanvas> canvas;
 };

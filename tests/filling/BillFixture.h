@@ -2,6 +2,7 @@
 #include "editor/BillCanvas.h"
 #include "filling/BillBinding.h"
 #include "store/TDataModule1.h"
+#include "support/CanvasHostWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -21,16 +22,6 @@ protected:
 
     void SetUp() override
     {
-        window.resize(1000, 700);
-        host.Panel3 = new QWidget(&window);
-        host.Panel3->setGeometry(0, 0, 900, 320);
-        host.GroupBox1 = new QGroupBox(&window);
-        host.GroupBox1->setGeometry(0, 330, 900, 60);
-        host.GroupBox2 = new QGroupBox(&window);
-        host.GroupBox2->setGeometry(0, 400, 900, 60);
-        host.GroupBox3 = new QGroupBox(&window);
-        host.GroupBox3->setGeometry(0, 470, 300, 50);
-        window.show();
 
         data.mainWindow.selectedBill = [this]() -> std::optional<TDataModule1::SelectedBill> {
             if (!billSelected)
@@ -143,8 +134,9 @@ protected:
     TestAppDir app;
     ScriptedPrompter prompter;
     TDataModule1 data{prompter};
-    QWidget window;
-    CanvasHost host;
+    CanvasHostWindow stage{QSize(900, 320)};
+    QWidget &window = stage.window;
+    CanvasHost &host = stage.host;
     DanJuCanShu record;
     std::unique_ptr<BillCanvas> canvas;
     std::unique_ptr<BillBinding> binding;
