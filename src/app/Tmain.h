@@ -89,7 +89,8 @@ public:
     const render::CapitalDateTables &capitalDateTables() const { return dateTables_; }
     const QString &currentDatPath() const { return currentDatPath_; }
     const QString &currentBillName() const { return currentBillName_; }
-    const QStringList &printFieldNames() const { return printFieldNames_; }
+    // The print-record column names, as the records were last opened.
+    QStringList printFieldNames() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -148,8 +149,6 @@ private:
     // The tree node of the loaded template: saving writes its files, under its
     // label as it stands, whichever node the keyboard has moved the selection to.
     QTreeWidgetItem *loadedNode_ = nullptr;
-    // The print-record column names, refreshed whenever the records are opened.
-    QStringList printFieldNames_;
 
 public:
     // Controls other rooms reach by name; they are children of the window.

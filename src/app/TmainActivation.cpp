@@ -54,7 +54,11 @@ void Tmain::linkDataModule()
     };
     link.showRecordPosition = [this](const QString &text) { StatusBar1_->setPanelText(3, text); };
     link.showAttachedPosition = [this](const QString &text) { Edit14->setText(text); };
-    link.printFieldsChanged = [this](const QStringList &names) { printFieldNames_ = names; };
+}
+
+QStringList Tmain::printFieldNames() const
+{
+    return data_.ZpDataSet.fieldNames();
 }
 
 void Tmain::FormActivate()
