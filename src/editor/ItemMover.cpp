@@ -82,12 +82,22 @@ bool ItemMover::eventFilter(QObject *watched, QEvent *event)
     if (!e)
         return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        pressed(e, static_cast<QMouseEvent *>(event)->position().toPoint());
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        pressed(e, mouse->position().toPoint(), mouse->button());
         return false;
-    case QEvent::MouseMove:
-        return dragging_ && dragged(e, static_cast<QMouseEvent *>(event)->position().toPoint());
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        // A release can go missing (a context menu takes the right button's,
+        // a window switch takes any): a move without the left button held
+        // proves the drag is over, so hovering never moves an item.
+        if (!(mouse->buttons() & Qt::LeftButton))
+            dragging_ = false;
+        return dragging_ && e == dragEditor_ && dragged(e, mouse->position().toPoint());
+    }
     case QEvent::MouseButtonRelease:
+    case QEvent::FocusOut:
         dragging_ = false;
         return false;
     case QEvent::MouseButtonDblClick:
@@ -103,10 +113,12 @@ bool ItemMover::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-void ItemMover::pressed(ItemEdit *e, QPoint at)
+void ItemMover::pressed(ItemEdit *e, QPoint at, Qt::MouseButton button)
 {
-    if (mode_ == Mode::Move)
-        dragging_ = true;
+    // Only the left button drags: the right one opens the editor's context
+    // menu, which keeps the release for itself.
+    dragging_ = mode_ == Mode::Move && button == Qt::LeftButton;
+    dragEditor_ = e;
     pressAt_ = at;
     const ItemGroup g = e->group();
     if (readout_)

@@ -18,7 +18,9 @@ class QWidget;
 // mode at start) the editors are for typing, and a double-click opens the
 // font and size dialog; in move mode a drag or an arrow key moves an editor
 // and what its group moves with it, and writes the new places into the
-// template record at once. Every press and every move reports the place in
+// template record at once. A drag lasts while the left button is held: it ends
+// on the release, on any move without the left button, and when the editor
+// loses the focus. Every press and every move reports the place in
 // millimetres through the readout callback.
 //
 // Outside move mode a key press in a password box moves the focus on to the
@@ -55,7 +57,7 @@ protected:
 private:
     void watchEditors();
     void syncButtons();
-    void pressed(ItemEdit *e, QPoint at);
+    void pressed(ItemEdit *e, QPoint at, Qt::MouseButton button);
     bool dragged(ItemEdit *e, QPoint at);
     bool keyPressed(ItemEdit *e, QKeyEvent *key);
     void openFontDialog(ItemEdit *e);
@@ -68,6 +70,7 @@ private:
     Mode mode_ = Mode::Lock;
     bool dragging_ = false;
     QPoint pressAt_;
+    QPointer<ItemEdit> dragEditor_;
     QPointer<QAbstractButton> lockButton_;
     QPointer<QAbstractButton> moveButton_;
 };

@@ -3,12 +3,15 @@
 #include "MoverCanvas.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QDialog>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -203,6 +206,63 @@ TEST_F(ItemMoverTest, AMoveOverThePictureEndsADrag)
                      Qt::NoModifier);
     QApplication::sendEvent(host.Panel3, &move);
     EXPECT_FALSE(mover.dragging());
+}
+
+TEST_F(ItemMoverTest, ADragLastsOnlyWhileTheLeftButtonIsHeld)
+{
+    // Presses whose release never comes: a right click's goes to the context
+    // menu, and a left press can lose its release to a menu or another window.
+    struct Case {
+        const char *what;
+        Qt::MouseButton button;
+        std::function<void(ItemEdit *)> interrupt; // after the press
+    } cases[] = {
+        {"a right press", Qt::RightButton, [](ItemEdit *) {}},
+        {"a left press, then a move with no button held", Qt::LeftButton,
+         [](ItemEdit *e) {
+             QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), e->mapToGlobal(QPointF(6, 6)), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
+             QApplication::sendEvent(e, &move);
+         }},
+        {"a left press, then the focus goes", Qt::LeftButton,
+         [](ItemEdit *e) {
+             QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+             QApplication::sendEvent(e, &out);
+         }},
+    };
+    ToolButton5->click();
+    ItemEdit *payee = edit(ItemGroup::skr, 1);
+    const QByteArray before = record.bytes();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Sent straight to the editor: through the window, a right press would
+        // open the context menu, whose own loop waits for a user.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), payee->mapToGlobal(QPointF(5, 5)), c.button,
+                          c.button, Qt::NoModifier);
+        QApplication::sendEvent(payee, &press);
+        c.interrupt(payee);
+        EXPECT_FALSE(mover.dragging());
+
+        // Hovering afterwards moves nothing and writes nothing.
+        for (int step = 1; step <= 5; ++step) {
+            QMouseEvent hover(QEvent::MouseMove, QPointF(5 + 10 * step, 5 + 7 * step),
+                              payee->mapToGlobal(QPointF(5 + 10 * step, 5 + 7 * step)), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(payee, &hover);
+        }
+        EXPECT_EQ(payee->pos(), QPoint(2, 10));
+        EXPECT_EQ(record.bytes(), before);
+    }
+
+    // A drag pressed on one editor never moves another the pointer passes.
+    QTest::mousePress(payee, Qt::LeftButton, {}, {5, 5});
+    ItemEdit *other = edit(ItemGroup::skr, 2);
+    QMouseEvent move(QEvent::MouseMove, QPointF(9, 9), other->mapToGlobal(QPointF(9, 9)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(other, &move);
+    EXPECT_EQ(other->pos(), QPoint(100, 10));
+    EXPECT_EQ(record.bytes(), before);
+    QTest::mouseRelease(payee, Qt::LeftButton, {}, {5, 5});
 }
 
 TEST_F(ItemMoverTest, WatchesTheEditorsOfEveryNewBuild)
