@@ -45,7 +45,7 @@ int rowCapacity(ItemGroup g)
         return 10;
     case ItemGroup::fb1_XiaoXie:
     case ItemGroup::fb2_XiaoXie:
-        return 20;
+        return DanJuCanShu::RowsMax;
     default:
         return 1;
     }

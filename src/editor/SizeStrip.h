@@ -8,9 +8,10 @@
 // owns the controls; these functions are what they do to the template record.
 namespace sizestrip {
 
-// Paper sizes are tenths of a millimetre, set in steps of 10.
-inline constexpr int PaperMin = 100;
-inline constexpr int PaperMax = 3000;
+// Paper sizes are tenths of a millimetre, set in steps of 10, within the
+// range a template is read in.
+inline constexpr int PaperMin = DanJuCanShu::PaperMin;
+inline constexpr int PaperMax = DanJuCanShu::PaperMax;
 inline constexpr int PaperStep = 10;
 
 inline const QString NotANumber = QStringLiteral("应该输入数字！");

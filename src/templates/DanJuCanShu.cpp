@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 // Where each group keeps its fields. A base of -1 means the group has no such
@@ -54,7 +57,7 @@ bool inRange(int k, int capacity) { return k >= 1 && k <= capacity; }
 // n × 3.78 / 10 pixels for n tenths of a millimetre, rounded to the nearest
 // integer with halves to the even neighbour; done in integers so that a half
 // is recognised exactly.
-int tenthsToPixels(qint64 n)
+qint64 tenthsToPixels(qint64 n)
 {
     qint64 num = n * 378;
     qint64 q = num / 1000;
@@ -65,7 +68,25 @@ int tenthsToPixels(qint64 n)
     }
     if (rem > 500 || (rem == 500 && (q % 2 != 0)))
         ++q;
-    return int(q);
+    return q;
+}
+
+// Puts the int32 at off into lo..hi; tells whether it was outside.
+bool clampAt(QByteArray &data, int off, int lo, int hi)
+{
+    const qint32 v = qFromLittleEndian<qint32>(data.constData() + off);
+    const qint32 c = std::clamp(v, lo, hi);
+    if (c == v)
+        return false;
+    qToLittleEndian<qint32>(c, data.data() + off);
+    return true;
+}
+
+// A size where 0 means "not set up": kept at 0, below it 0, else lo..hi.
+bool clampSizeAt(QByteArray &data, int off, int lo, int hi)
+{
+    const qint32 v = qFromLittleEndian<qint32>(data.constData() + off);
+    return v <= 0 ? clampAt(data, off, 0, 0) : clampAt(data, off, lo, hi);
 }
 
 } // namespace
@@ -227,9 +248,9 @@ ItemFont DanJuCanShu::shownFont(ItemGroup g, int k) const
     case ItemGroup::DaXie:
         return DaXie_Font(1);
     case ItemGroup::fb1_XiaoXie:
-        return fb1_Font(1);
+        return fb1_XiaoXie_Font(1);
     case ItemGroup::fb2_XiaoXie:
-        return fb2_Font(1);
+        return fb2_XiaoXie_Font(1);
     default:
         return font(g, k);
     }
@@ -251,7 +272,12 @@ ItemRect DanJuCanShu::placedRect(ItemGroup g, int k, int row) const
             space = fb1_RowSpace();
         else if (g == ItemGroup::fb2 || g == ItemGroup::fb2_XiaoXie)
             space = fb2_RowSpace();
-        r.Top += tenthsToPixels(qint64(row - 1) * space);
+        // Saturated, for a record set up in memory beyond the valid ranges:
+        // a trillion tenths is already far beyond any int of pixels.
+        constexpr qint64 Far = 1'000'000'000'000;
+        const qint64 tenths = std::clamp<qint64>(qint64(row - 1) * space, -Far, Far);
+        const qint64 top = qint64(r.Top) + tenthsToPixels(tenths);
+        r.Top = int(std::clamp<qint64>(top, INT_MIN, INT_MAX));
     }
     return r;
 }
@@ -286,6 +312,46 @@ bool DanJuCanShu::shown(ItemGroup g, int k) const
     }
 }
 
+bool DanJuCanShu::clampToValidRanges()
+{
+    bool changed = false;
+    auto fix = [&](int off, int lo, int hi) { changed = clampAt(data_, off, lo, hi) || changed; };
+    auto fixSize = [&](int off, int lo, int hi) { changed = clampSizeAt(data_, off, lo, hi) || changed; };
+
+    for (ItemGroup g : AllItemGroups) {
+        const GroupLayout l = layoutOf(g);
+        // Every entry, not only those in use: a larger count brings them in.
+        for (int k = 1; k <= l.capacity; ++k) {
+            const int off = l.rectBase + (k - 1) * RectSize;
+            fix(off, -PlaceLimit, PlaceLimit);
+            fix(off + 4, -PlaceLimit, PlaceLimit);
+            fix(off + 8, 0, SizeLimit);
+            fix(off + 12, 0, SizeLimit);
+        }
+        for (int k = 1; k <= ItemCapacity; ++k)
+            fixSize(l.fontBase + (k - 1) * FontSize + 24, 1, FontSizeMax);
+        fix(l.countOffset, 0, l.capacity);
+    }
+    fix(OffSkrSelectCount, 0, ItemCapacity);
+    fix(OffHkrSelectCount, 0, ItemCapacity);
+    fix(OffFb1Rows, 0, RowsMax);
+    fix(OffFb2Rows, 0, RowsMax);
+    fix(OffFb1RowSpace, 0, RowSpaceMax);
+    fix(OffFb2RowSpace, 0, RowSpaceMax);
+    fix(OffLeftMargin, -MarginLimit, MarginLimit);
+    fix(OffTopMargin, -MarginLimit, MarginLimit);
+    fixSize(OffPaperWidth, PaperMin, PaperMax);
+    fixSize(OffPaperHeight, PaperMin, PaperMax);
+    return changed;
+}
+
+std::optional<QString> DanJuCanShu::outOfRangeNote() const
+{
+    if (outOfRangeFile_.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("票据参数超出范围，已按有效范围读取：%1").arg(outOfRangeFile_);
+}
+
 std::optional<QString> readDanJuCanShuFile(const QString &path, DanJuCanShu &record)
 {
     QFile f(path);
@@ -305,9 +371,13 @@ std::optional<QString> Read_Danju_CanShu(const QString &path, DanJuCanShu &recor
 {
     if (!QFileInfo::exists(path)) {
         Init_DanJu(record);
+        record.outOfRangeFile_.clear();
         return std::nullopt;
     }
-    return readDanJuCanShuFile(path, record);
+    if (auto error = readDanJuCanShuFile(path, record))
+        return error;
+    record.outOfRangeFile_ = record.clampToValidRanges() ? path : QString();
+    return std::nullopt;
 }
 
 std::optional<QString> Save_DanJu_CanShu(const QString &path, const DanJuCanShu &record)

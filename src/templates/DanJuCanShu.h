@@ -201,7 +201,8 @@ public:
     QString name(ItemGroup g, int k) const;
     void setName(ItemGroup g, int k, const QString &s);
     // The font item k is shown and printed in: the capital characters use
-    // DaXie_Font[1], the attached digit boxes their group's fb*_Font[1].
+    // DaXie_Font[1], the attached digit boxes their own fb*_XiaoXie_Font[1]
+    // (where the font dialog stores the font chosen for them).
     ItemFont shownFont(ItemGroup g, int k) const;
     // Where item k of row (from 1) lies: the capital characters and attached
     // digit boxes take their size from element 1, and row r of an attached
@@ -211,6 +212,32 @@ public:
     int rows(ItemGroup g) const;
     // Whether item k is printed and its editor visible.
     bool shown(ItemGroup g, int k) const;
+
+    // --- the ranges a template is read in ---
+    // Read_Danju_CanShu brings every value the canvas, the fillers and the
+    // printer compute with into these ranges, so that no sum or product of
+    // them overflows and nothing is placed off any page. They hold every value
+    // the program itself stores: items dragged left of or above the picture,
+    // the preview's margin corrections, and 0 for a font or paper size never
+    // set up (the default font; no paper size).
+    static constexpr int PlaceLimit = 10000;  // Left, Top: pixels, either way
+    static constexpr int SizeLimit = 10000;   // Width, Height: 0 .. pixels
+    static constexpr int FontSizeMax = 200;   // points, from 1; or 0
+    static constexpr int PaperMin = 100;      // tenths of a mm; or 0
+    static constexpr int PaperMax = 3000;
+    static constexpr int MarginLimit = 3000;  // tenths of a mm, either way: the preview's A4 sheet
+    static constexpr int RowSpaceMax = 3000;  // tenths of a mm, from 0
+    static constexpr int RowsMax = 20;        // rows of an attached group, from 0
+    // Counts run from 0 to the group's capacity; the pick-set counts to
+    // ItemCapacity.
+
+    // Brings every value into those ranges, changing only the bytes of the
+    // values that were outside; returns whether there were any.
+    bool clampToValidRanges();
+
+    // After Read_Danju_CanShu read a file with values outside the ranges: the
+    // note that tells the operator so, naming the file. Nothing otherwise.
+    std::optional<QString> outOfRangeNote() const;
 
     // Byte offsets of the fields, as in the .dat file.
     enum Offset : int {
@@ -291,16 +318,24 @@ private:
     void setShortString(int off, int capacity, const QString &s);
 
     QByteArray data_;
+    // The file the last Read_Danju_CanShu found out of range; empty when it
+    // was not, or when the record did not come from a file.
+    QString outOfRangeFile_;
+
+    friend std::optional<QString> Read_Danju_CanShu(const QString &path, DanJuCanShu &record);
 };
 
-// Reads a template record file over record. A file that cannot be opened or is
-// shorter than a record is refused: the error text is returned and record is
-// left exactly as it was. A longer file gives its first 60328 bytes.
+// Reads a template record file over record, every byte as it is. A file that
+// cannot be opened or is shorter than a record is refused: the error text is
+// returned and record is left exactly as it was. A longer file gives its first
+// 60328 bytes.
 std::optional<QString> readDanJuCanShuFile(const QString &path, DanJuCanShu &record);
 
 // Loads the record of a template: its file when there is one, otherwise the
 // defaults of Init_DanJu over what record held. Returns the error text of a
-// refused file (record unchanged).
+// refused file (record unchanged). Values outside the valid ranges are read
+// as the nearest valid ones (the file itself is left as it is) and noted in
+// outOfRangeNote(), for the loader to tell the operator once.
 std::optional<QString> Read_Danju_CanShu(const QString &path, DanJuCanShu &record);
 
 // Writes the record whole: creates the bank folder (one level) when missing,

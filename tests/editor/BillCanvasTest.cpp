@@ -276,7 +276,9 @@ TEST_F(BillCanvasTest, BoxGroupsTakeTheirLookHintLengthAndFirstText)
     record.set_fb2_RowSpace(250);
     record.set_fb2_XiaoXie_Rect(1, {10, 100, 14, 16});
     record.set_fb2_XiaoXie_Rect(2, {30, 100, 3, 3});
-    record.set_fb2_Font(1, {QStringLiteral("楷体"), 11});
+    record.set_fb2_XiaoXie_Font(1, {QStringLiteral("楷体"), 11});
+    record.set_fb2_Font(1, {QStringLiteral("黑体"), 9}); // the attached items' font, not the boxes'
+    record.set_fb2_XiaoXie_Font(2, {QStringLiteral("黑体"), 9}); // the boxes share entry 1
     record.set_Print_Flag(61, true);
     record.set_Print_Flag(62, false);
     canvas().Create_Edit_Label(record);

@@ -157,6 +157,16 @@ TEST_F(FontSizeDialogTest, AttachedDigitsShareOneFontAndOneSize)
     EXPECT_EQ(record.fb1_XiaoXie_Rect(1).Height, 17);
     EXPECT_EQ(record.fb1_XiaoXie_Rect(3).Height, 16);
     EXPECT_EQ(record.fb1_Font(1), (ItemFont{u("宋体"), 9}));
+
+    // The next build (another template and back, a count changed) takes the
+    // boxes' font from that same entry, so the choice stays.
+    canvas->Create_Edit_Label(record);
+    ASSERT_EQ(canvas->editors(ItemGroup::fb1_XiaoXie).size(), 4 * 3);
+    for (ItemEdit *e : canvas->editors(ItemGroup::fb1_XiaoXie)) {
+        EXPECT_EQ(e->font().family(), u("黑体"));
+        EXPECT_EQ(e->font().pointSize(), 12);
+    }
+    EXPECT_EQ(edit(ItemGroup::fb1, 1)->font().family(), u("宋体")) << "the attached items keep theirs";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,8 +37,10 @@ TEST(DanJuCanShu, EveryByteSurvivesReadAndSave)
     QByteArray bytes = patterned();
     dir.write("danju/银行/票.dat", bytes);
 
+    // The file read as it is (its values lie far outside the valid ranges,
+    // which Read_Danju_CanShu would bring in).
     DanJuCanShu rec;
-    ASSERT_FALSE(Read_Danju_CanShu(dir.path("danju/银行/票.dat"), rec));
+    ASSERT_FALSE(readDanJuCanShuFile(dir.path("danju/银行/票.dat"), rec));
     EXPECT_EQ(rec.bytes(), bytes);
 
     // Setting fields leaves reserved ranges and the bytes behind strings alone.
@@ -178,7 +181,7 @@ TEST(DanJuCanShu, ShortOrMissingFileIsRefusedAndRecordKept)
     EXPECT_TRUE(Read_Danju_CanShu(dir.path("danju/b/dir.dat"), rec));
     EXPECT_EQ(rec.bytes(), before);
 
-    ASSERT_FALSE(Read_Danju_CanShu(dir.path("danju/b/long.dat"), rec));
+    ASSERT_FALSE(readDanJuCanShuFile(dir.path("danju/b/long.dat"), rec));
     EXPECT_EQ(rec.bytes(), patterned());
 }
 
@@ -253,7 +256,9 @@ TEST(DanJuCanShu, GroupViewMatchesTheFields)
     rec.set_DaXie_Rect(2, {20, 0, 1, 1});
     rec.set_DaXie_Font(1, {"宋体", 12});
     rec.set_DaXie_Font(2, {"黑体", 9});
-    rec.set_fb1_Font(1, {"宋体", 9});
+    rec.set_fb1_Font(1, {"黑体", 10});
+    rec.set_fb1_XiaoXie_Font(1, {"宋体", 9});
+    rec.set_fb1_XiaoXie_Font(2, {"楷体", 8});
     rec.set_fb1_XiaoXie_Rect(1, {5, 100, 10, 12});
     rec.set_fb1_XiaoXie_Rect(2, {15, 100, 3, 3});
     rec.set_fb1_Rows(3);
@@ -292,4 +297,83 @@ TEST(DanJuCanShu, GroupViewMatchesTheFields)
     EXPECT_TRUE(rec.shown(ItemGroup::XiaoXie1, 5));
     EXPECT_FALSE(rec.shown(ItemGroup::XiaoXie2, 1));
     EXPECT_TRUE(rec.shown(ItemGroup::Mima1, 1));
+}
+
+TEST(DanJuCanShu, ValuesTheProgramItselfStoresAreReadAsTheyAre)
+{
+    // A record never set up (all 0: no font or paper size, no items), and the
+    // edges of every range, among them places left of and above the picture
+    // and the preview's largest margin corrections.
+    DanJuCanShu edges;
+    edges.set_skr_Rect(1, {-DanJuCanShu::PlaceLimit, DanJuCanShu::PlaceLimit, 0, DanJuCanShu::SizeLimit});
+    edges.set_hkr_Rect(60, {-6, -3, DanJuCanShu::SizeLimit, 0});
+    edges.set_Mima2_Rect(30, {1, 1, 1, 1});
+    edges.set_skr_Font(1, {"宋体", DanJuCanShu::FontSizeMax});
+    edges.set_fb2_XiaoXie_Font(60, {"宋体", 1});
+    edges.set_skr_Count(DanJuCanShu::ItemCapacity);
+    edges.set_Mima1_Count(DanJuCanShu::MimaCapacity);
+    edges.set_hkr_Select_Count(DanJuCanShu::ItemCapacity);
+    edges.set_fb1_Rows(DanJuCanShu::RowsMax);
+    edges.set_fb2_RowSpace(DanJuCanShu::RowSpaceMax);
+    edges.set_Left_Margin(2825);
+    edges.set_Top_Margin(-DanJuCanShu::MarginLimit);
+    edges.set_Paper_Width(DanJuCanShu::PaperMin);
+    edges.set_Paper_Height(DanJuCanShu::PaperMax);
+
+    TestAppDir dir(false);
+    for (const DanJuCanShu &written : {DanJuCanShu(), edges}) {
+        dir.write("danju/b/票.dat", written.bytes());
+        DanJuCanShu rec;
+        ASSERT_FALSE(Read_Danju_CanShu(dir.path("danju/b/票.dat"), rec));
+        EXPECT_EQ(rec.bytes(), written.bytes());
+        EXPECT_FALSE(rec.outOfRangeNote());
+        EXPECT_FALSE(rec.clampToValidRanges());
+    }
+}
+
+TEST(DanJuCanShu, AnOutOfRangeFileIsReadInRangeNotedAndLeftAsItIs)
+{
+    DanJuCanShu written;
+    written.set_skr_Count(2);
+    written.set_skr_Rect(1, {10, 20, 80, 18});
+    written.set_skr_Font(1, {"宋体", 10});
+    written.set_skr_Name(1, "收款人");
+    written.set_skr_Rect(2, {INT_MAX - 1, INT_MIN, -5, INT_MAX});
+    written.set_skr_Font(2, {"黑体", INT_MIN});
+    written.set_fb1_RowSpace(INT_MAX);
+    written.set_Top_Margin(INT_MIN);
+    written.set_Paper_Width(50);
+    TestAppDir dir(false);
+    const QString path = dir.path("danju/b/坏.dat");
+    dir.write("danju/b/坏.dat", written.bytes());
+
+    DanJuCanShu rec;
+    ASSERT_FALSE(Read_Danju_CanShu(path, rec));
+    EXPECT_EQ(rec.outOfRangeNote(), QStringLiteral("票据参数超出范围，已按有效范围读取：") + path);
+    EXPECT_EQ(rec.skr_Rect(2), (ItemRect{10000, -10000, 0, 10000}));
+    EXPECT_EQ(rec.skr_Font(2), (ItemFont{"黑体", 0}));
+    EXPECT_EQ(rec.fb1_RowSpace(), 3000);
+    EXPECT_EQ(rec.Top_Margin(), -3000);
+    EXPECT_EQ(rec.Paper_Width(), 100);
+    // Only the bytes of those eight values changed; the file is untouched.
+    int changed = 0;
+    for (int i = 0; i < DanJuCanShu::RecordSize; ++i)
+        changed += rec.bytes()[i] != written.bytes()[i];
+    EXPECT_LE(changed, 8 * 4);
+    EXPECT_EQ(rec.skr_Rect(1), (ItemRect{10, 20, 80, 18}));
+    EXPECT_EQ(rec.skr_Name(1), "收款人");
+    EXPECT_EQ(readAll(path), written.bytes());
+
+    // The note belongs to that read: a refused file leaves the record and its
+    // note alone, the next read in range or a template without a file clears it.
+    dir.write("danju/b/short.dat", QByteArray(10, '\x7f'));
+    ASSERT_TRUE(Read_Danju_CanShu(dir.path("danju/b/short.dat"), rec));
+    EXPECT_TRUE(rec.outOfRangeNote());
+    dir.write("danju/b/好.dat", DanJuCanShu().bytes());
+    ASSERT_FALSE(Read_Danju_CanShu(dir.path("danju/b/好.dat"), rec));
+    EXPECT_FALSE(rec.outOfRangeNote());
+    ASSERT_FALSE(Read_Danju_CanShu(path, rec));
+    ASSERT_TRUE(rec.outOfRangeNote());
+    ASSERT_FALSE(Read_Danju_CanShu(dir.path("danju/b/none.dat"), rec));
+    EXPECT_FALSE(rec.outOfRangeNote());
 }

@@ -96,3 +96,25 @@ TEST(ShippedSamples, OtherSamplesAndPickPictureLoad)
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_EQ(list.readAll().count("\r\n"), catalogue::nodeCount());
 }
+
+TEST(ShippedSamples, EverySampleLiesWithinTheValidRangesAndShowsItsOwnFonts)
+{
+    TestAppDir dir;
+    for (const char *bill : {"转账支票", "现金支票", "无存根支票", "背书"}) {
+        SCOPED_TRACE(bill);
+        const QString dat = catalogue::templatePath(dir.appDir(), "新版支票", QString::fromUtf8(bill), ".dat");
+        QFile file(dat);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        DanJuCanShu rec;
+        ASSERT_FALSE(Read_Danju_CanShu(dat, rec));
+        EXPECT_FALSE(rec.outOfRangeNote());
+        EXPECT_EQ(rec.bytes(), file.readAll());
+        // Every item shown has a font of its own; the attached digit boxes
+        // take theirs from their own first font entry.
+        for (ItemGroup g : AllItemGroups)
+            for (int k = 1; k <= rec.count(g); ++k) {
+                EXPECT_FALSE(rec.shownFont(g, k).Name.isEmpty()) << int(g) << " " << k;
+                EXPECT_GT(rec.shownFont(g, k).Size, 0) << int(g) << " " << k;
+            }
+    }
+}
