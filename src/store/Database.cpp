@@ -3,8 +3,10 @@
 #include "store/StoreError.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,6 +27,10 @@ QString errorText(const QSqlError &e)
 // so only a read proves the file is a database. Empty when it is, else why not.
 QString openAndProbe(QSqlDatabase &db)
 {
+    // SQLite takes an empty file for a database without tables; for the
+    // program it is no database at all.
+    if (QFileInfo(db.databaseName()).size() == 0)
+        return QStringLiteral("文件是空的。");
     if (!db.open())
         return errorText(db.lastError());
     QSqlQuery q(db);
@@ -72,6 +78,60 @@ void runOn(QSqlDatabase db, const QString &statement, const QVariantList &values
         q.addBindValue(v);
     if (!q.exec())
         throw DatabaseError(errorText(q.lastError()));
+}
+
+// A database file the program must make: none there, or an empty one (left
+// by a program stopped while making it, or made by hand).
+bool isMissingOrEmpty(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    return !info.exists() || (info.isFile() && info.size() == 0);
+}
+
+// Makes a new database file from the statements of a schema script. Empty
+// when done, else why not.
+QString buildDatabase(const QString &path, const QStringList &statements)
+{
+    const QString name = uniqueConnectionName();
+    QString reason;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            reason = errorText(db.lastError());
+        } else {
+            try {
+                runOn(db, QStringLiteral("begin"));
+                for (const QString &s : statements)
+                    runOn(db, s);
+                runOn(db, QStringLiteral("commit"));
+            } catch (const DatabaseError &e) {
+                reason = e.text();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return reason;
+}
+
+// Moves a finished work file to the database's place unless another program
+// put a database there first; then the work file is simply not used. Every
+// program making the database looks and moves under one lock file, so two
+// can never both find the place free. Empty when the place holds a database
+// now, else why not.
+QString putInPlace(const QString &work, const QString &filePath)
+{
+    QLockFile lock(filePath + QStringLiteral(".lock"));
+    if (!lock.tryLock(10000))
+        return QStringLiteral("另一个程序正在建立它，等待超时。");
+    if (!isMissingOrEmpty(filePath))
+        return {};
+    if (QFileInfo::exists(filePath) && !QFile::remove(filePath))
+        return QStringLiteral("无法替换空的数据库文件。");
+    if (!QFile::rename(work, filePath))
+        return QStringLiteral("无法写入文件。");
+    return {};
 }
 
 // Statements after which what is known of the tables' columns may be wrong
@@ -132,7 +192,7 @@ void Database::open(const QString &filePath)
 
 void Database::openOrCreate(const QString &filePath, const QString &schemaPath)
 {
-    if (QFileInfo::exists(filePath)) {
+    if (!isMissingOrEmpty(filePath)) {
         open(filePath);
         return;
     }
@@ -141,36 +201,28 @@ void Database::openOrCreate(const QString &filePath, const QString &schemaPath)
         throw DatabaseError(QStringLiteral("找不到数据库文件“%1”，也无法读取建库脚本“%2”。").arg(filePath, schemaPath));
     const QStringList statements = schemaStatements(QString::fromUtf8(schema.readAll()));
 
-    // Build the new file under another name and rename it into place, so a
-    // failure never leaves a half-made database where the program looks for one.
-    const QString work = filePath + QStringLiteral(".new");
-    QFile::remove(work);
-    const QString workConnection = uniqueConnectionName();
-    QString reason;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), workConnection);
-        db.setDatabaseName(work);
-        if (!db.open()) {
-            reason = errorText(db.lastError());
-        } else {
-            try {
-                runOn(db, QStringLiteral("begin"));
-                for (const QString &s : statements)
-                    runOn(db, s);
-                runOn(db, QStringLiteral("commit"));
-            } catch (const DatabaseError &e) {
-                reason = e.text();
-            }
-            db.close();
+    // Several programs may start together on a folder without a database:
+    // each builds its own work file beside the database, and only one is put
+    // in place. A failure never leaves a half-made database where the
+    // program looks for one.
+    const QString work = QStringLiteral("%1.%2-%3.new")
+                             .arg(filePath)
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(connectionCounter.fetchAndAddRelaxed(1));
+    struct RemoveWork {
+        QString path;
+        ~RemoveWork()
+        {
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
         }
-    }
-    QSqlDatabase::removeDatabase(workConnection);
-    if (reason.isEmpty() && !QFile::rename(work, filePath))
-        reason = QStringLiteral("无法写入文件。");
-    if (!reason.isEmpty()) {
-        QFile::remove(work);
+    } removeWork{work};
+    QFile::remove(work);
+    QString reason = buildDatabase(work, statements);
+    if (reason.isEmpty())
+        reason = putInPlace(work, filePath);
+    if (!reason.isEmpty())
         throw DatabaseError(QStringLiteral("无法建立数据库文件“%1”：%2").arg(filePath, reason));
-    }
     open(filePath);
 }
 
@@ -409,8 +461,20 @@ void Database::beginWrite()
 
 void Database::commitWrite()
 {
-    if (writeDepth_ > 0 && --writeDepth_ == 0)
+    if (writeDepth_ == 0 || --writeDepth_ > 0)
+        return;
+    try {
         runOn(handle(), QStringLiteral("commit"));
+    } catch (const DatabaseError &) {
+        // A refused commit (another program still reading the file) leaves
+        // the write open: it would hold the file against every other program
+        // and refuse the next begin. The engine may have ended it already.
+        try {
+            runOn(handle(), QStringLiteral("rollback"));
+        } catch (const DatabaseError &) {
+        }
+        throw;
+    }
 }
 
 void Database::rollbackWrite()

@@ -858,10 +858,18 @@ void Dataset::beginNewRow(int index)
     changingRows_ = false;
     if (!disabled_)
         emit stateChanged();
-    emitCurrent();
-    notifyDetails();
-    fire(events.afterInsert);
-    fire(events.afterScroll);
+    // The row's own rules fill its defaults. When they fail, the row goes
+    // again: a half-filled row would be posted by the next move.
+    try {
+        emitCurrent();
+        notifyDetails();
+        fire(events.afterInsert);
+        fire(events.afterScroll);
+    } catch (...) {
+        if (state_ == State::Insert)
+            cancel();
+        throw;
+    }
 }
 
 void Dataset::edit()
@@ -890,8 +898,14 @@ void Dataset::post()
         return;
     // The before-post rules (a serial looked up and taken) and the write are
     // one write of the file, so another program posting at the same moment
-    // waits and then sees this row.
+    // waits and then sees this row. A post that fails leaves the row as it
+    // was before it: what the rules filled in for a write that never
+    // happened (a serial taken inside it) is not kept, so the next post runs
+    // them afresh.
+    const Values before = pending_;
+    const bool modifiedBefore = modified_;
     qint64 key = keys_[size_t(current_)];
+    Values written;
     db_.beginWrite();
     try {
         fire(events.beforePost);
@@ -899,14 +913,20 @@ void Dataset::post()
             key = writeInsert(pending_);
         else
             writeUpdate(pending_, key);
-        rereadRow(pending_, key);
+        written = pending_;
+        rereadRow(written, key);
         db_.commitWrite();
     } catch (...) {
+        if (state_ == State::Insert || state_ == State::Edit) {
+            pending_ = before;
+            modified_ = modifiedBefore;
+            emitRowChanged(current_);
+        }
         db_.rollbackWrite();
         throw;
     }
     keys_[size_t(current_)] = key;
-    held_[key] = std::move(pending_);
+    held_[key] = std::move(written);
     pending_.clear();
     saved_.clear();
     state_ = State::Browse;

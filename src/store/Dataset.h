@@ -34,8 +34,11 @@ class Database;
 //
 // Operations run the event handlers below inside them. A handler abandons its
 // operation by throwing store::Abort; the operation then stops with the
-// dataset as it was (an abandoned post leaves the row inserting or editing with
-// its values). Failures raise store::DatabaseError with the engine's text.
+// dataset as it was. Failures raise store::DatabaseError with the engine's
+// text and leave the dataset the same way: a post abandoned or failed (the
+// file busy with another program, say) leaves the row inserting or editing
+// with the values it had before the post, nothing written; an insert whose
+// after-insert rules fail is cancelled, back on the row it started from.
 class Dataset : public QObject {
     Q_OBJECT
 public:

@@ -150,6 +150,30 @@ TEST_F(DataModuleTest, ATableWithoutTheOptionalColumnsWorks)
     EXPECT_EQ(module.ZpDataSet.text("金额"), "5");
 }
 
+TEST_F(DataModuleTest, ARecordWhoseDefaultsFailIsNotKept)
+{
+    // The structure editor took 金额 out: the rule filling a new record's
+    // defaults fails after the date is set, before the bank and bill type.
+    TestAppDir other(false);
+    other.write("data/zpdata.sql",
+                "create table 打印数据 (ID integer primary key autoincrement, 打印序号 varchar(13), 年月日 varchar(10),\n"
+                "  银行名称 varchar(50), 票据名称 varchar(50));\n"
+                "create table 附表 (ID integer primary key autoincrement, 打印序号1 varchar(13), 金额 currency);\n"
+                "insert into 打印数据 (打印序号, 年月日, 银行名称, 票据名称) values ('20240301_0001', '2024-03-01', '新版支票', '转账支票');\n");
+    TDataModule1 module(prompter);
+    module.mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
+    module.connectDatabase(other.appDir());
+    module.Open_Data(kBank, kBill);
+    Dataset &ds = module.ZpDataSet;
+    EXPECT_THROW(ds.append(), store::DatabaseError);
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    EXPECT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.text("打印序号"), "20240301_0001");
+    ds.last();
+    ds.first();
+    EXPECT_EQ(module.ADOConnection1.scalar("select count(*) from 打印数据").toInt(), 1);
+}
+
 TEST_F(DataModuleTest, ABillDateThatIsNoDateIsRefusedAtPost)
 {
     const char *bad[] = {"", "2024/03/05", "2024-02-30", "二〇二四-3-5"};

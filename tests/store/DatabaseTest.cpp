@@ -3,6 +3,7 @@
 #include "store/StoreError.h"
 #include "support/TestAppDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -80,6 +81,19 @@ TEST_F(DatabaseTest, MakesANewDatabaseOnlyWhenTheFileIsMissing)
     EXPECT_EQ(db.tableNames(), QStringList{"打印数据"});
 }
 
+TEST_F(DatabaseTest, AnEmptyFileIsMadeLikeAMissingOne)
+{
+    db.close();
+    // SQLite would take it for a database without tables.
+    dir.write("data/empty.db", {});
+    EXPECT_THROW(db.open(dir.path("data/empty.db")), DatabaseError);
+    EXPECT_FALSE(Database::checkDatabaseFile(dir.path("data/empty.db")).isEmpty());
+    db.openOrCreate(dir.path("data/empty.db"), dir.path("data/s.sql"));
+    EXPECT_EQ(db.tableNames(), QStringList{"打印数据"});
+    EXPECT_EQ(db.scalar("select count(*) from 打印数据").toInt(), 2);
+    EXPECT_EQ(QDir(dir.path("data")).entryList(QDir::Files), (QStringList{"empty.db", "s.sql", "t.db"}));
+}
+
 TEST_F(DatabaseTest, AFileThatCannotBeUsedIsReportedAndLeftAlone)
 {
     db.close();
@@ -97,7 +111,7 @@ TEST_F(DatabaseTest, AFileThatCannotBeUsedIsReportedAndLeftAlone)
     // A broken schema leaves no database behind.
     dir.write("data/bad.sql", "create table a (x text);\ncreate tabel b (y text);\n");
     EXPECT_THROW(db.openOrCreate(dir.path("data/new.db"), dir.path("data/bad.sql")), DatabaseError);
-    EXPECT_FALSE(QFileInfo::exists(dir.path("data/new.db")));
+    EXPECT_EQ(QDir(dir.path("data")).entryList({"new.db*"}, QDir::Files), QStringList());
     EXPECT_THROW(db.openOrCreate(dir.path("data/new.db"), dir.path("data/none.sql")), DatabaseError);
     // Every later action says the database is not connected.
     EXPECT_THROW(db.tableNames(), DatabaseError);

@@ -192,6 +192,95 @@ TEST_F(DatasetTest, AnAbandonedOperationLeavesEverythingAsItWas)
     EXPECT_EQ(ds.recordCount(), 3);
 }
 
+TEST_F(DatasetTest, AnInsertWhoseRulesFailIsCancelled)
+{
+    struct Case {
+        const char *name;
+        bool append; // else insert before the current row
+        bool abort;  // else a database error
+        bool inScroll; // else in the after-insert rule that fills defaults
+    };
+    const Case cases[] = {
+        {"append, error", true, false, false},
+        {"insert, error", false, false, false},
+        {"append, abandoned", true, true, false},
+        {"insert, error on the move to the new row", false, false, true},
+    };
+    ds.open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ds.moveTo(2);
+        // The rule has filled part of the row when it fails.
+        auto fail = [&c](Dataset &d) {
+            if (d.state() != Dataset::State::Insert)
+                return;
+            d.setValue("数", 7);
+            if (c.abort)
+                throw Abort();
+            throw DatabaseError("规则失败");
+        };
+        ds.events.afterInsert = c.inScroll ? Dataset::Handler() : Dataset::Handler(fail);
+        ds.events.afterScroll = c.inScroll ? Dataset::Handler(fail) : Dataset::Handler();
+        if (c.abort)
+            EXPECT_THROW(c.append ? ds.append() : ds.insert(), Abort);
+        else
+            EXPECT_THROW(c.append ? ds.append() : ds.insert(), DatabaseError);
+        ds.events = {};
+        EXPECT_EQ(ds.state(), Dataset::State::Browse);
+        EXPECT_EQ(ds.recNo(), 2);
+        EXPECT_EQ(ds.text("名称"), "乙");
+        EXPECT_EQ(ds.rowCount(), 3);
+        // Nothing is left for a move to post.
+        ds.last();
+        ds.first();
+        EXPECT_EQ(rowsInTable("t"), 3);
+    }
+}
+
+TEST_F(DatasetTest, ACommitRefusedWhileAnotherProgramReadsIsRolledBack)
+{
+    Database reader;
+    reader.open(dir.path("data/t.db"));
+    // Waiting for the other program is what a busy file looks like; keep it short.
+    db.execute("pragma busy_timeout = 100");
+    reader.execute("pragma busy_timeout = 100");
+    ds.open();
+    struct Case {
+        const char *name;
+        bool append; // else edit the first row
+    };
+    for (const Case c : {Case{"new row", true}, Case{"changed row", false}}) {
+        SCOPED_TRACE(c.name);
+        const int rowsBefore = rowsInTable("t");
+        reader.execute("begin");
+        reader.scalar("select count(*) from t");
+        ds.first();
+        if (c.append)
+            ds.append();
+        else
+            ds.edit();
+        ds.setValue("名称", "新");
+        try {
+            ds.post();
+            ADD_FAILURE() << "posted while the file was being read";
+        } catch (const DatabaseError &e) {
+            EXPECT_FALSE(e.text().isEmpty());
+        }
+        // The row is as typed, ready to post again.
+        EXPECT_EQ(ds.state(), c.append ? Dataset::State::Insert : Dataset::State::Edit);
+        EXPECT_EQ(ds.text("名称"), "新");
+        EXPECT_EQ(ds.isNull("ID"), c.append);
+        // The refused write holds nothing: the reading program can write itself.
+        reader.execute("update t set 次 = 1 where ID = 3", {});
+        reader.execute("rollback");
+
+        ds.post();
+        EXPECT_EQ(ds.state(), Dataset::State::Browse);
+        EXPECT_EQ(reader.scalar("select 名称 from t where ID = ?", {ds.value("ID")}).toString(), "新");
+        EXPECT_EQ(rowsInTable("t"), rowsBefore + (c.append ? 1 : 0));
+    }
+}
+
 TEST_F(DatasetTest, MovingPostsAChangedRowAndDropsAnUntouchedOne)
 {
     ds.open();

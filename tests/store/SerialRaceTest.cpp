@@ -72,4 +72,29 @@ TEST(SerialRace, TheDatabaseRefusesASerialTwice)
     EXPECT_EQ(b.dm.ADOConnection1.scalar(QStringLiteral("select count(*) from 打印数据"), {}).toInt(), 1);
 }
 
+TEST(SerialRace, APostRefusedAtCommitTakesItsSerialAfresh)
+{
+    TestAppDir dir;
+    Program a(dir), b(dir);
+    // b is reading the file: a can write but not commit until b is done.
+    b.dm.ADOConnection1.execute(QStringLiteral("begin"));
+    b.dm.ADOConnection1.scalar(QStringLiteral("select count(*) from 打印数据"));
+    store::Dataset &as = a.dm.ZpDataSet;
+    as.append();
+    as.setValue("收款人全称", QStringLiteral("甲公司"));
+    EXPECT_THROW(as.post(), store::DatabaseError);
+    ASSERT_EQ(as.state(), store::Dataset::State::Insert);
+    EXPECT_EQ(as.text("收款人全称"), QStringLiteral("甲公司"));
+    EXPECT_EQ(as.text("打印序号"), QString()); // the serial taken in the refused write is not kept
+    b.dm.ADOConnection1.execute(QStringLiteral("commit"));
+
+    // a's refused write left the file free: b posts first and takes the first serial.
+    b.dm.ZpDataSet.append();
+    b.dm.ZpDataSet.post();
+    EXPECT_EQ(b.dm.ZpDataSet.text("打印序号"), QStringLiteral("20260305_0001"));
+    as.post();
+    EXPECT_EQ(as.text("打印序号"), QStringLiteral("20260305_0002"));
+    EXPECT_EQ(a.dm.ADOConnection1.scalar(QStringLiteral("select count(*) from 打印数据"), {}).toInt(), 2);
+}
+
 } // namespace
