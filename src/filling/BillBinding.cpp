@@ -308,10 +308,21 @@ void BillBinding::DataTo_ZhiPiao_new()
     state_.newBill = false;
 }
 
+void BillBinding::checkAmounts() const
+{
+    const QString disagreement =
+        render::amountDisagreement(filling::amountTextsOnCanvas(canvas_, record_, state_.amountText));
+    if (!disagreement.isEmpty())
+        throw CommandError(disagreement);
+}
+
 void BillBinding::Data_Table()
 {
     Dataset &ds = data_.ZpDataSet;
     if (ds.isOpen()) {
+        if (state_.amountText.isEmpty())
+            state_.amountText = kNoAmount;
+        checkAmounts();
         refreshFieldNames();
         {
             ScrollReactionOff quiet(ds);
@@ -321,10 +332,8 @@ void BillBinding::Data_Table()
                 ds.append();
             else
                 ds.edit();
-            if (state_.amountText.isEmpty())
-                state_.amountText = kNoAmount;
             if (ds.hasField(kAmount))
-                ds.setValue(kAmount, numfmt::parseAmount(state_.amountText).value_or(0));
+                ds.setValue(kAmount, render::readBillAmount(state_.amountText).value());
             for (ItemEdit *e : canvas_.editors(ItemGroup::skr)) {
                 const QString hint = filling::hintOf(e);
                 if (ds.hasField(hint) && !e->text().isEmpty())
@@ -405,27 +414,30 @@ void BillBinding::bizhongChange()
 
 void BillBinding::enterAmount(ItemEdit *editor, ItemGroup group)
 {
-    // A text that is no amount the bill can show changes nothing further and
-    // is not reported: the operator simply types again.
-    const std::optional<double> amount = numfmt::parseAmount(editor->text());
-    if (!amount)
+    // Everything is worked out before any editor changes, so an amount the
+    // bill cannot carry leaves the figures, the boxes and the capitals as they
+    // were: the bill never shows two amounts.
+    const QString typed = editor->text();
+    const render::BillAmount amount = render::readBillAmount(typed);
+    if (!amount.ok()) {
+        prompter_.notice(QStringLiteral("金额“%1”不能写成大写：%2").arg(typed, amount.error));
         return;
-    state_.amountText = numfmt::amountText(*amount);
-    try {
-        const QString shown = numfmt::formatFloat(u"#,##0.00", *amount);
+    }
+    const QString text = amount.text();
+    const QString capital = capitalAmount(amount.value(), record_.Print_Flag(64));
+    filling::showAmountBoxes(canvas_, record_, text, state_.currencySign,
+                             link_.billTypeName ? link_.billTypeName() : QString());
+    state_.amountText = text;
+    const QString shown = numfmt::formatFloat(u"#,##0.00", amount.value());
+    for (ItemEdit *e : canvas_.editors(group))
+        if (filling::hintOf(e) == kAmount)
+            e->setText(shown);
+    if (group == ItemGroup::hkr) {
+        editor->setText(capital);
+    } else {
         for (ItemEdit *e : canvas_.editors(group))
-            if (filling::hintOf(e) == kAmount)
-                e->setText(shown);
-        showAmount();
-        const QString capital = capitalText();
-        if (group == ItemGroup::hkr) {
-            editor->setText(capital);
-        } else {
-            for (ItemEdit *e : canvas_.editors(group))
-                if (filling::hintOf(e) == kCapital)
-                    e->setText(capital);
-        }
-    } catch (const CommandError &) {
+            if (filling::hintOf(e) == kCapital)
+                e->setText(capital);
     }
 }
 

@@ -64,6 +64,10 @@ public:
     // after a new bill, then refills the bill. A refused post (store::Abort)
     // or a database error leaves the record in its edit or insert state.
     void Data_Table();
+    // Whether the bill carries one amount in its figure and capital items, its
+    // boxes and its amount text. Throws CommandError with the texts that
+    // disagree; run before anything is printed or written into a record.
+    void checkAmounts() const;
     // Blanks every editor except the remitter items.
     void Clear_Edit();
     // Starts a new bill dated today, with the remitter items of the current

@@ -56,6 +56,38 @@ void showAmountBoxes(const BillCanvas &canvas, const DanJuCanShu &record, const 
     showDigitGroup(canvas, record, ItemGroup::XiaoXie2, boxes.xiaoXie2);
 }
 
+render::AmountTexts amountTextsOnCanvas(const BillCanvas &canvas, const DanJuCanShu &record,
+                                        const QString &amountText)
+{
+    render::AmountTexts texts;
+    texts.amountText = amountText;
+    texts.newCapitalFormat = record.Print_Flag(64);
+    for (ItemGroup g : {ItemGroup::skr, ItemGroup::hkr}) {
+        for (const ItemEdit *e : canvas.editors(g)) {
+            const QString hint = hintOf(e);
+            if (hint == QStringLiteral("金额"))
+                texts.figures << e->text();
+            else if (hint == QStringLiteral("金额大写"))
+                texts.capitals << e->text();
+        }
+    }
+    auto textsOf = [&canvas](ItemGroup g) {
+        QStringList out;
+        for (const ItemEdit *e : canvas.editors(g))
+            out << e->text();
+        return out;
+    };
+    texts.capitalBoxes = textsOf(ItemGroup::DaXie);
+    // A hidden figure group does not print, so it cannot disagree on paper.
+    auto shownTexts = [&](ItemGroup g) {
+        const QList<ItemEdit *> &boxes = canvas.editors(g);
+        return !boxes.isEmpty() && !boxes.first()->isHidden() ? textsOf(g) : QStringList();
+    };
+    texts.digits1 = shownTexts(ItemGroup::XiaoXie1);
+    texts.digits2 = shownTexts(ItemGroup::XiaoXie2);
+    return texts;
+}
+
 void showSeal(const BillCanvas &canvas, const DanJuCanShu &record, int sealPosition,
               const QString &currencySign)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "render/DateRender.h"
+#include "render/AmountAgreement.h"
 #include "render/DigitBoxes.h"
 
 #include <QDate>
@@ -27,6 +28,11 @@ QStringList remitterHints(const BillCanvas &canvas);
 // amount of zero or more.
 void showAmountBoxes(const BillCanvas &canvas, const DanJuCanShu &record, const QString &amountText,
                      const QString &currencySign, const QString &billTypeName);
+
+// The texts of the bill that carry its amount, as they would print: the
+// figure groups only when shown. amountText is the bill's amount text.
+render::AmountTexts amountTextsOnCanvas(const BillCanvas &canvas, const DanJuCanShu &record,
+                                        const QString &amountText);
 
 // Group ① shows only the currency sign at the seal position (ComboBox1Change).
 // Nothing changes when group ① has 5 boxes or fewer.

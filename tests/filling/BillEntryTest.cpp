@@ -1,5 +1,6 @@
 #include "BillFixture.h"
 
+#include "common/CommandError.h"
 #include "store/StoreError.h"
 
 #include <QTest>
@@ -46,26 +47,58 @@ TEST_F(ChequeTest, EnterTurnsTheTypedFiguresIntoCapitalsAmountAndBoxes)
     EXPECT_EQ(payee("金额大写")->text(), "壹仟贰佰元伍角");
 }
 
-TEST_F(ChequeTest, EnterWithAnAmountItCannotTakeChangesOnlyWhatCameBefore)
+TEST_F(ChequeTest, EnterWithAnAmountTheBillCannotCarryChangesNothingAndSaysWhy)
 {
     start();
     type(payee("金额大写"), "12");
+    const QStringList boxes = texts(ItemGroup::XiaoXie1);
     const struct {
         const char *typed;
-        const char *capital, *amount, *amountText;
+        const char *reason;
     } cases[] = {
-        {"abc", "abc", "12.00", "12.00"},
-        {"-5", "-5", "12.00", "12.00"},
-        // The figures and boxes take it, the capitals cannot: the typed text stays.
-        {"1000000000", "1000000000", "1,000,000,000.00", "1000000000.00"},
+        {"abc", "不是有效的金额"},
+        {"NaN", "不是有效的金额"},
+        {"1,2,3", "不是有效的金额"},
+        {"1e308", "不是有效的金额"},
+        {"-5", "负数"},
+        {"1000000000", "十亿"},
+        // Rounded to cents it is a thousand million.
+        {"999999999.995", "十亿"},
     };
     for (const auto &c : cases) {
+        prompter.shown.clear();
         type(payee("金额大写"), c.typed);
-        EXPECT_EQ(payee("金额大写")->text(), c.capital) << c.typed;
-        EXPECT_EQ(payee("金额")->text(), c.amount) << c.typed;
-        EXPECT_EQ(binding->state().amountText, c.amountText) << c.typed;
+        EXPECT_EQ(payee("金额大写")->text(), c.typed) << c.typed;
+        EXPECT_EQ(payee("金额")->text(), "12.00") << c.typed;
+        EXPECT_EQ(binding->state().amountText, "12.00") << c.typed;
+        EXPECT_EQ(texts(ItemGroup::XiaoXie1), boxes) << c.typed;
+        const QString notice = prompter.texts("notice").value(0);
+        EXPECT_TRUE(notice.contains(c.typed) && notice.contains(c.reason)) << notice.toStdString();
     }
-    EXPECT_TRUE(prompter.all().isEmpty());
+}
+
+TEST_F(ChequeTest, ABillWhoseAmountsDisagreeIsNeitherWrittenNorItsAmountTurnedIntoZero)
+{
+    putRecord("20100101_0001", {{"金额", -5}, {"收款人全称", "甲"}});
+    start();
+    ASSERT_EQ(data.ZpDataSet.recordCount(), 1);
+    prompter.shown.clear();
+    // A stored negative amount cannot be shown, and is refused rather than written back as 0.
+    EXPECT_THROW(binding->Data_Table(), CommandError);
+    data.Open_Data(bank, bill);
+    EXPECT_EQ(data.ZpDataSet.asFloat("金额"), -5);
+
+    binding->OpenButtonClick();
+    type(payee("金额大写"), "100");
+    payee("金额")->setText("1e308");
+    try {
+        binding->Data_Table();
+        ADD_FAILURE() << "a figure item of 1e308 beside 壹佰元整 was written";
+    } catch (const CommandError &e) {
+        EXPECT_TRUE(e.text().contains("1e308")) << e.text().toStdString();
+    }
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+    EXPECT_FALSE(data.ZpDataSet.state() == store::Dataset::State::Insert);
 }
 
 TEST_F(ChequeTest, EnterMovesOnThroughPayeeThenPasswordAndRemitterThenPayee)
