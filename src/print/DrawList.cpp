@@ -10,7 +10,6 @@
 namespace {
 
 constexpr double PixelsPerMm = 3.78;
-constexpr double MmPerInch = 180.0 / 7.1;
 constexpr double PreviewBaseFactor = 3.7776;
 const QString CurrencySign = QStringLiteral("￥");
 
@@ -103,14 +102,23 @@ DeviceMapping DeviceMapping::preview(double f, int leftMargin, int topMargin)
     return m;
 }
 
+// Millimetres to device pixels: divided by 180, times 7.1, times the
+// resolution, in that order. Exact halves are rounded to the even neighbour,
+// so the order of the operations decides a few positions by one pixel; this
+// is the order templates were calibrated with.
+static int printerPixels(double mm, double dpi)
+{
+    return roundHalfEven(mm / 180.0 * 7.1 * dpi);
+}
+
 int DeviceMapping::toDeviceX(double mm) const
 {
-    return roundHalfEven(preview_ ? mm * f_ : mm / MmPerInch * dpiX_);
+    return preview_ ? roundHalfEven(mm * f_) : printerPixels(mm, dpiX_);
 }
 
 int DeviceMapping::toDeviceY(double mm) const
 {
-    return roundHalfEven(preview_ ? mm * f_ : mm / MmPerInch * dpiY_);
+    return preview_ ? roundHalfEven(mm * f_) : printerPixels(mm, dpiY_);
 }
 
 QPoint DeviceMapping::map(int left, int top, double size, int line) const

@@ -4,16 +4,45 @@
 #include "print/PrintEngine.h"
 #include "print/PrinterSetup.h"
 
-bool printCurrentBill(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, const BillContent &bill,
-                      Prompter &prompter, const std::function<void()> &writeBack)
+#include <QStringList>
+
+QString offPageQuestion(const QStringList &names)
+{
+    return QStringLiteral("%1不在纸张范围内，打印不出来。继续打印吗？").arg(names.join(QStringLiteral("、")));
+}
+
+namespace {
+
+// The margins from the spin boxes, then the printer set-up; false when the
+// operator cancelled the printer dialog.
+bool setUpPrinter(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, Prompter &prompter,
+                  void (*automatic)(QPrinter &, const DanJuCanShu &))
 {
     record.set_Left_Margin(spinLeft);
     record.set_Top_Margin(spinTop);
-    if (record.Auto_SetPrinter())
-        setPrinter2(printer, record);
-    else if (!prompter.setupPrinter(printer))
+    if (record.Auto_SetPrinter()) {
+        automatic(printer, record);
+        return true;
+    }
+    return prompter.setupPrinter(printer);
+}
+
+bool mayPrintOffPage(const QStringList &offPage, Prompter &prompter)
+{
+    return offPage.isEmpty() || prompter.ask(offPageQuestion(offPage));
+}
+
+} // namespace
+
+bool printCurrentBill(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, const BillContent &bill,
+                      Prompter &prompter, const std::function<void()> &writeBack)
+{
+    if (!setUpPrinter(printer, record, spinLeft, spinTop, prompter, setPrinterForOneBill))
         return false;
-    Printzipiao(printer, bill, record.Left_Margin(), record.Top_Margin());
+    const DrawList list = printerDrawList(printer, bill, record.Left_Margin(), record.Top_Margin());
+    if (!mayPrintOffPage(offPageItems(printer, list, bill), prompter))
+        return false;
+    printDrawList(printer, list);
     if (writeBack)
         writeBack();
     return true;
@@ -23,11 +52,17 @@ bool printAllRecords(QPrinter &printer, DanJuCanShu &record, int spinLeft, int s
                      int count, const std::function<BillContent(int)> &billAt,
                      const std::function<void()> &writeBack)
 {
-    record.set_Left_Margin(spinLeft);
-    record.set_Top_Margin(spinTop);
-    if (record.Auto_SetPrinter())
-        setPrinter1(printer, record);
-    else if (!prompter.setupPrinter(printer))
+    if (!setUpPrinter(printer, record, spinLeft, spinTop, prompter, setPrinter1))
+        return false;
+    QStringList offPage;
+    for (int i = 0; i < count; ++i) {
+        const BillContent bill = billAt(i);
+        const DrawList list = printerDrawList(printer, bill, record.Left_Margin(), record.Top_Margin());
+        for (const QString &name : offPageItems(printer, list, bill))
+            if (!offPage.contains(name))
+                offPage << name;
+    }
+    if (!mayPrintOffPage(offPage, prompter))
         return false;
     printAll(printer, count, billAt, record.Left_Margin(), record.Top_Margin());
     if (writeBack)

@@ -2,6 +2,8 @@
 #include "print/BillContent.h"
 #include "templates/DanJuCanShu.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class Prompter;
@@ -13,20 +15,31 @@ class QPrinter;
 // the printer set-up dialog, whose cancelling ends the command with nothing
 // printed and nothing written (false is returned).
 //
+// Before anything is printed, every value's place is compared with the
+// printer's page: a value that would fall off it is named in a question, and
+// nothing is printed unless the operator answers yes (false is returned).
+//
 // writeBack is the binding's Data_Table: it runs only after everything was
 // printed. A printer error throws CommandError before it runs. On true the
 // caller clears its new-bill flag.
 
-// "打印" / "打印当前单据" / "打印票据": the bill now shown, A4 (setPrinter2)
-// when the set-up is automatic.
+// "打印" / "打印当前单据" / "打印票据": the bill now shown; when the set-up is
+// automatic on A4 (setPrinter2) if the bill fits it, else on the template's
+// own paper (setPrinter1).
 bool printCurrentBill(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, const BillContent &bill,
                       Prompter &prompter, const std::function<void()> &writeBack);
 
 // "打印全部": every print record of the template, each as its own document, on
 // paper of the template's size (setPrinter1) when the set-up is automatic.
 // The caller runs its save command before. billAt(i) moves to record i (from
-// 0) and returns the refilled bill; after the last one writeBack runs once,
-// for the record then current (the last).
+// 0), refills the bill from it and returns it; it throws CommandError for a
+// bill that may not be printed. Every bill is made and checked once before the
+// first is printed, so a refused bill stops the run with nothing printed.
+// After the last one writeBack runs once, for the record then current (the
+// last).
+// The question asked for values that would fall off the page.
+QString offPageQuestion(const QStringList &names);
+
 bool printAllRecords(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, Prompter &prompter,
                      int count, const std::function<BillContent(int)> &billAt,
                      const std::function<void()> &writeBack);

@@ -24,19 +24,68 @@ QString printerLabel(const QPrinter &printer)
     return printer.printerName();
 }
 
-} // namespace
-
-void Printzipiao(QPrinter &printer, const BillContent &bill, int leftMargin, int topMargin)
+// The device origin is the corner of what the printer can print.
+void usePrintableArea(QPrinter &printer)
 {
     printer.setFullPage(false);
     const QPageLayout layout = printer.pageLayout();
     printer.setPageMargins(layout.minimumMargins(), layout.units());
+}
 
+QString boxLabel(ItemGroup group, int item)
+{
+    const char16_t *caption = u"";
+    switch (group) {
+    case ItemGroup::XiaoXie1: caption = u"小写金额第%1位"; break;
+    case ItemGroup::XiaoXie2: caption = u"第二组小写金额第%1位"; break;
+    case ItemGroup::Mima1: caption = u"第一行密码第%1位"; break;
+    case ItemGroup::Mima2: caption = u"第二行密码第%1位"; break;
+    case ItemGroup::DaXie: caption = u"大写金额第%1格"; break;
+    case ItemGroup::fb1_XiaoXie: caption = u"附表一金额第%1位"; break;
+    case ItemGroup::fb2_XiaoXie: caption = u"附表二金额第%1位"; break;
+    default: caption = u"第%1项"; break;
+    }
+    return QString::fromUtf16(caption).arg(item + 1);
+}
+
+} // namespace
+
+DrawList printerDrawList(QPrinter &printer, const BillContent &bill, int leftMargin, int topMargin)
+{
+    usePrintableArea(printer);
+    const auto mapping = DeviceMapping::printer(printer.logicalDpiX(), printer.logicalDpiY(), leftMargin, topMargin);
+    return makeDrawList(bill, mapping);
+}
+
+QStringList offPageItems(QPrinter &printer, const DrawList &list, const BillContent &bill)
+{
+    const QRect page(0, 0, printer.width(), printer.height());
+    QStringList names;
+    for (const DrawText &t : list) {
+        const QFontMetrics metrics(t.font, &printer);
+        const QRect box(t.pos, QSize(metrics.horizontalAdvance(t.text), metrics.height()));
+        if (page.contains(box))
+            continue;
+        const auto &items = bill.items(t.group);
+        const QString name = t.item < items.size() && !items[t.item].name.isEmpty() ? items[t.item].name
+                                                                                    : boxLabel(t.group, t.item);
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+void Printzipiao(QPrinter &printer, const BillContent &bill, int leftMargin, int topMargin)
+{
+    printDrawList(printer, printerDrawList(printer, bill, leftMargin, topMargin));
+}
+
+void printDrawList(QPrinter &printer, const DrawList &list)
+{
     QPainter painter;
     if (!painter.begin(&printer))
         throw CommandError(QStringLiteral("打印机错误：无法开始打印 %1").arg(printerLabel(printer)));
-    const auto mapping = DeviceMapping::printer(printer.logicalDpiX(), printer.logicalDpiY(), leftMargin, topMargin);
-    paintDrawList(painter, makeDrawList(bill, mapping));
+    paintDrawList(painter, list);
     if (!painter.end())
         throw CommandError(QStringLiteral("打印机错误：打印未能完成 %1").arg(printerLabel(printer)));
 }

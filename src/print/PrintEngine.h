@@ -11,6 +11,15 @@ class QPrinter;
 // painter itself puts a text's baseline at the point it is given).
 void paintDrawList(QPainter &painter, const DrawList &list);
 
+// The draw list of a bill as the printer would print it now: the page
+// margins are set as Printzipiao sets them and the resolution is read.
+DrawList printerDrawList(QPrinter &printer, const BillContent &bill, int leftMargin, int topMargin);
+
+// The items of a draw list whose text would fall wholly or partly off the
+// printer's page (its printable area), named as the operator knows them: the
+// item name, or the box and its number. Each item is named once.
+QStringList offPageItems(QPrinter &printer, const DrawList &list, const BillContent &bill);
+
 // Printzipiao: one printer document holding the bill. The printer's page
 // margins are set to its own unprintable area, so the device origin is the
 // corner of what it can print and anything mapped above or left of it is
@@ -19,6 +28,8 @@ void paintDrawList(QPainter &painter, const DrawList &list);
 // cannot be begun or finished throws CommandError: nothing may then be
 // written back as printed.
 void Printzipiao(QPrinter &printer, const BillContent &bill, int leftMargin, int topMargin);
+// The same for a draw list made by printerDrawList for this printer.
+void printDrawList(QPrinter &printer, const DrawList &list);
 
 // Prints count bills, each as its own document, in order. billAt(i) is called
 // just before bill i (from 0) is printed; it moves to record i, refills the

@@ -79,3 +79,21 @@ void setPrinter2(QPrinter &printer, const DanJuCanShu &record)
     if (!printer.setPageOrientation(feed == 0 ? QPageLayout::Landscape : QPageLayout::Portrait))
         throw CommandError(failure);
 }
+
+bool fitsA4(const DanJuCanShu &record)
+{
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    // The page lies Paper_Width across either way: on a landscape sheet the
+    // long side runs across.
+    const double across = record.JinZhi_Fangxiang() == 0 ? a4.height() : a4.width();
+    const double down = record.JinZhi_Fangxiang() == 0 ? a4.width() : a4.height();
+    return record.Paper_Width() / 10.0 <= across && record.Paper_Height() / 10.0 <= down;
+}
+
+void setPrinterForOneBill(QPrinter &printer, const DanJuCanShu &record)
+{
+    if (fitsA4(record))
+        setPrinter2(printer, record);
+    else
+        setPrinter1(printer, record);
+}

@@ -22,6 +22,15 @@ void setPrinter1(QPrinter &printer, const DanJuCanShu &record);
 // CommandError "打印机设置错误！".
 void setPrinter2(QPrinter &printer, const DanJuCanShu &record);
 
+// Whether the template's paper fits an A4 sheet in the orientation its feed
+// direction gives (landscape for vertical feed, portrait for horizontal).
+bool fitsA4(const DanJuCanShu &record);
+
+// The set-up of a single bill: A4 (setPrinter2) when the bill fits it, else
+// the template's own paper (setPrinter1), so that no value is lost off an A4
+// sheet narrower than the bill.
+void setPrinterForOneBill(QPrinter &printer, const DanJuCanShu &record);
+
 // Asks the printer to take the paper from its manual feed: recorded as the
 // printer's paper source and, for a printer reached through CUPS, sent as the
 // PPD option ManualFeed=True (a printer without that option ignores it).

@@ -54,6 +54,12 @@ TEST(DeviceMapping, PrinterMappingAsTheTemplatesWereCalibrated)
         {"1200 dpi PDF", 1200, 0, 0, 378, 189, 12, 0, {4733, 2367}},
         {"negative canvas position", 600, 0, 0, -38, -38, 12, 0, {-238, -238}},
         {"third line of a 9-point item", 600, 0, 0, 0, 0, 9, 2, {0, 146}},
+        // Exact halves: divided by 180, times 7.1, times the resolution, in
+        // that order, then to the even neighbour (dividing by 180/7.1 instead
+        // lands a hair below or above the half and rounds the other way).
+        {"L 945 with margin +50 at 300 dpi", 300, 50, 0, 945, 0, 12, 0, {3018, 0}},
+        {"L 756 with margin -50 at 300 dpi", 300, -50, 0, 756, 0, 12, 0, {2307, 0}},
+        {"T 1512 with margin -10 at 300 dpi", 300, 0, -10, 0, 1512, 12, 0, {0, 4722}},
     };
     for (const auto &c : cases) {
         auto m = DeviceMapping::printer(c.dpi, c.dpi, c.ml, c.mt);

@@ -1,6 +1,7 @@
 #include "print/PrintCommands.h"
+#include "print/PrinterSetup.h"
 
-#include "PdfWords.h"
+#include "support/PdfWords.h"
 #include "common/CommandError.h"
 #include "support/ScriptedPrompter.h"
 
@@ -90,7 +91,7 @@ TEST_F(PrintCommandFixture, PrintAllSendsEveryRecordThenWritesBackOnce)
         printer.setOutputFileName(file(i));
         return billSaying(QString("No%1").arg(i));
     }, writeBack));
-    EXPECT_EQ(moves, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(moves, (std::vector<int>{0, 1, 2, 0, 1, 2})) << "every bill is made and checked before the first prints";
     EXPECT_EQ(writeBacks, 1);
     for (int i = 0; i < 3; ++i) {
         const auto pages = readPdfWords(file(i));
@@ -107,5 +108,75 @@ TEST_F(PrintCommandFixture, APrinterErrorLeavesTheRecordUnwritten)
     EXPECT_THROW(printCurrentBill(printer, record, 0, 0, billSaying("x"), prompter, writeBack), CommandError);
     EXPECT_THROW(printAllRecords(printer, record, 0, 0, prompter, 2, [&](int) { return billSaying("x"); }, writeBack),
                  CommandError);
+    EXPECT_EQ(writeBacks, 0);
+}
+
+TEST_F(PrintCommandFixture, ASingleBillWiderThanA4GetsTheTemplatesPaper)
+{
+    record.set_Auto_SetPrinter(true);
+    const struct {
+        int width, height, feed;
+        bool a4;
+    } cases[] = {
+        {1710, 800, 1, true},
+        {2100, 2970, 1, true},
+        {2400, 800, 1, false},
+        {2400, 800, 0, true}, // landscape A4 is 297 mm across
+        {2980, 800, 0, false},
+    };
+    for (const auto &c : cases) {
+        record.set_Paper_Width(c.width);
+        record.set_Paper_Height(c.height);
+        record.set_JinZhi_Fangxiang(c.feed);
+        EXPECT_EQ(fitsA4(record), c.a4) << c.width << " x " << c.height << " feed " << c.feed;
+        ASSERT_TRUE(printCurrentBill(printer, record, 0, 0, billSaying("x"), prompter, writeBack));
+        const auto pages = readPdfWords(file());
+        ASSERT_EQ(pages.size(), 1u);
+        const double across = c.a4 ? (c.feed == 0 ? 297 : 210) : c.width / 10.0;
+        EXPECT_NEAR(pages[0].width * 25.4 / 72, across, 0.5) << c.width << " feed " << c.feed;
+    }
+}
+
+TEST_F(PrintCommandFixture, AValueOffThePageIsNamedAndPrintsOnlyOnYes)
+{
+    prompter.printerAccepted = true;
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    BillContent bill = billSaying("甲公司");
+    BillItem far = bill.items(ItemGroup::skr)[0];
+    far.text = "分";
+    far.name = "金额";
+    far.rect.moveLeft(850); // 225 mm from the left
+    bill.items(ItemGroup::skr).append(far);
+    BillItem box = far;
+    box.name.clear();
+    box.text = "5";
+    bill.items(ItemGroup::XiaoXie1) = {box, box};
+
+    EXPECT_FALSE(printCurrentBill(printer, record, 0, 0, bill, prompter, writeBack));
+    EXPECT_EQ(prompter.texts("ask"), QStringList{"金额、小写金额第1位、小写金额第2位不在纸张范围内，打印不出来。继续打印吗？"});
+    EXPECT_FALSE(QFile::exists(file()));
+    EXPECT_EQ(writeBacks, 0);
+
+    prompter.answers.push_back(true);
+    EXPECT_TRUE(printCurrentBill(printer, record, 0, 0, bill, prompter, writeBack));
+    EXPECT_TRUE(QFile::exists(file()));
+    EXPECT_EQ(writeBacks, 1);
+
+    // A bill that fits asks nothing.
+    prompter.shown.clear();
+    EXPECT_TRUE(printCurrentBill(printer, record, 0, 0, billSaying("甲公司"), prompter, writeBack));
+    EXPECT_TRUE(prompter.texts("ask").isEmpty());
+}
+
+TEST_F(PrintCommandFixture, PrintAllStopsBeforeTheFirstBillWhenAnyBillIsRefused)
+{
+    record.set_Auto_SetPrinter(true);
+    EXPECT_THROW(printAllRecords(printer, record, 0, 0, prompter, 3, [&](int i) {
+        if (i == 2)
+            throw CommandError("金额不一致");
+        return billSaying("x");
+    }, writeBack), CommandError);
+    EXPECT_FALSE(QFile::exists(file()));
     EXPECT_EQ(writeBacks, 0);
 }

@@ -1,6 +1,6 @@
 #include "print/PrintEngine.h"
 
-#include "PdfWords.h"
+#include "support/PdfWords.h"
 #include "common/CommandError.h"
 
 #include <QFile>
