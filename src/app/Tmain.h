@@ -77,8 +77,9 @@ public:
     ItemMover &mover() const { return *mover_; }
     // The bill as the canvas editors show it, for the printer and the preview.
     BillContent billContent() const;
-    // The save command: template record, catalogue text, and the bill into its print record.
-    void saveTemplate();
+    // The save command: template record, catalogue text, and the bill into its
+    // print record. False when a step failed (the failure has been shown).
+    bool saveTemplate();
     // "打印" / "打印当前单据", "打印全部", "打印预览".
     void printCurrentBill();
     void printAll();
@@ -130,6 +131,8 @@ private:
     // Shows today's date on the bill and the currency sign at its seal position.
     void showNewBill();
     void paperSizeEntered(bool width);
+    // Whether the bill now shown may go to the printer; says why not.
+    bool billReadyToPrint();
 
     AppDir appDir_;
     Prompter &prompter_;
@@ -149,6 +152,9 @@ private:
     // The tree node of the loaded template: saving writes its files, under its
     // label as it stands, whichever node the keyboard has moved the selection to.
     QTreeWidgetItem *loadedNode_ = nullptr;
+    // The bank and bill type whose print records are open: new bills are filed
+    // under them, whichever node the tree has highlighted.
+    QString loadedBank_, loadedBill_;
 
 public:
     // Controls other rooms reach by name; they are children of the window.

@@ -44,10 +44,9 @@ void Tmain::linkDataModule()
 {
     TDataModule1::MainWindowLink &link = data_.mainWindow;
     link.selectedBill = [this]() -> std::optional<TDataModule1::SelectedBill> {
-        QTreeWidgetItem *item = TreeView1->currentItem();
-        if (!item || !item->parent())
+        if (loadedBill_.isEmpty())
             return std::nullopt;
-        return TDataModule1::SelectedBill{item->parent()->text(0), item->text(0)};
+        return TDataModule1::SelectedBill{loadedBank_, loadedBill_};
     };
     link.dateOnScreen = [this] {
         return TDataModule1::ScreenDate{UpDown1->value(), UpDown2->value(), UpDown3->value()};

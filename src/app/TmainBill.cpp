@@ -4,6 +4,7 @@
 #include "app/StatusBar1.h"
 #include "app/Tmain.h"
 #include "app/Widgets.h"
+#include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "editor/BillCanvas.h"
 #include "editor/ItemEdit.h"
@@ -158,31 +159,61 @@ static catalogue::Tree treeAsShown(const QTreeWidget &tree)
     return shown;
 }
 
-void Tmain::saveTemplate()
+bool Tmain::saveTemplate()
 {
     if (!loadedNode_)
-        return;
+        return false;
     sizestrip::copyMargins(record_, SpinEdit1->value(), SpinEdit2->value());
     if (auto error = Save_DanJu_CanShu(templatePath(loadedNode_, ".dat"), record_)) {
         prompter_.message(*error);
-        return;
+        return false;
     }
     if (auto error = catalogue::writeDanjuList(appDir_, treeAsShown(*TreeView1))) {
         prompter_.message(*error);
-        return;
+        return false;
     }
     if (!canvas_->namesShown() && !runCommand(prompter_, [this] { binding_->Data_Table(); }))
-        return;
+        return false;
     // The bill's payee and remitter become accounts here once the account pickers exist.
+    return true;
+}
+
+bool Tmain::billReadyToPrint()
+{
+    // Item names are shown to set the template up; they are no bill.
+    if (canvas_->namesShown()) {
+        prompter_.notice(QStringLiteral("票据上显示的是项目名称，不能打印。请先选择一张票据或按“新票据”。"));
+        return false;
+    }
+    binding_->checkAmounts();
+    if (data_.ZpDataSet.isOpen())
+        return true;
+    const QString why = data_.ADOConnection1.isOpen() ? QStringLiteral("这种票据的打印记录未能打开")
+                                                      : QStringLiteral("数据库未能连接");
+    return prompter_.ask(QStringLiteral("%1，这张票据打印后不能保存为打印记录。仍然打印吗？").arg(why));
 }
 
 void Tmain::printCurrentBill()
 {
     if (currentDatPath_.isEmpty())
         return;
-    runCommand(prompter_, [this] {
+    // The paper is printed by now: a record that cannot be written says so.
+    auto writeBack = [this] {
+        const QString lost = QStringLiteral("票据已打印，但未能保存为打印记录");
+        try {
+            binding_->Data_Table();
+        } catch (const CommandError &e) {
+            throw CommandError(lost + QStringLiteral("：") + e.text());
+        } catch (const store::Abort &) {
+            prompter_.notice(lost + QStringLiteral("。"));
+            throw;
+        }
+    };
+    runCommand(prompter_, [this, &writeBack] {
+        if (!billReadyToPrint())
+            return;
         if (::printCurrentBill(*printer_, record_, SpinEdit1->value(), SpinEdit2->value(), billContent(),
-                               prompter_, [this] { binding_->Data_Table(); }))
+                               prompter_, writeBack))
             binding_->state().newBill = false;
     });
 }
@@ -191,11 +222,18 @@ void Tmain::printAll()
 {
     if (currentDatPath_.isEmpty() || !data_.ZpDataSet.isOpen())
         return;
-    saveTemplate();
+    // The bill now shown is stored first; if it cannot be, printing the
+    // records would refill the bill and lose what was typed.
+    if (!saveTemplate())
+        return;
     runCommand(prompter_, [this] {
         store::Dataset &records = data_.ZpDataSet;
+        // Every bill from its own record: moving to the record already current
+        // does not fill the bill, which may still show item names.
         auto billAt = [this, &records](int i) {
             records.moveTo(i + 1);
+            binding_->DataTo_ZhiPiao();
+            binding_->checkAmounts();
             return billContent();
         };
         if (::printAllRecords(*printer_, record_, SpinEdit1->value(), SpinEdit2->value(), prompter_,

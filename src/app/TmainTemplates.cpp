@@ -5,6 +5,7 @@
 #include "app/Widgets.h"
 #include "app/Tmain.h"
 #include "common/Prompter.h"
+#include "common/TextFile.h"
 #include "editor/BillCanvas.h"
 #include "filling/BillBinding.h"
 #include "store/TDataModule1.h"
@@ -137,9 +138,11 @@ void Tmain::showRecordSettings()
 
 void Tmain::openTemplateData(QTreeWidgetItem *billNode)
 {
+    loadedBank_ = billNode->parent()->text(0);
+    loadedBill_ = billNode->text(0);
     runCommand(prompter_, [&] {
         data_.OpenMe_Data();
-        data_.Open_Data(billNode->parent()->text(0), billNode->text(0));
+        data_.Open_Data(loadedBank_, loadedBill_);
     });
 }
 
@@ -232,11 +235,11 @@ void Tmain::chooseBackgroundPicture()
         prompter_.message(QStringLiteral("票据图片无法读取：%1").arg(chosen));
         return;
     }
+    // The new file is renamed over the old one, so the template has one of
+    // the two whatever happens in between.
     auto copyOver = [this](const QString &from, const QString &to) {
-        const QString temp = to + ".new";
-        QFile::remove(temp);
-        if (!QFile::copy(from, temp) || (QFile::exists(to) && !QFile::remove(to)) || !QFile::rename(temp, to)) {
-            QFile::remove(temp);
+        QFile source(from);
+        if (!source.open(QIODevice::ReadOnly) || !textfile::writeWhole(to, source.readAll())) {
             prompter_.message(QStringLiteral("无法复制文件到 %1").arg(to));
             return false;
         }

@@ -60,7 +60,8 @@ TEST_F(BillRoad, NewBillAmountEnterPrintAppendsANumberedRecord)
     const QString pdf = dir.path("bill.pdf");
     w->printer().setOutputFormat(QPrinter::PdfFormat);
     w->printer().setOutputFileName(pdf);
-    prompter.printerAccepted = true;
+    // The bill is wider than A4: the automatic set-up gives it its own paper.
+    w->command("自动设置打印机")->trigger();
     w->printCurrentBill();
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.texts("error").join('|').toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 0);

@@ -1,0 +1,165 @@
+// What the main window's print commands guarantee: every value on the paper,
+// one amount on the bill, each bill from its own record, and a record for
+// every printed bill or a question first.
+#include "app/AppRun.h"
+#include "editor/BillCanvas.h"
+#include "editor/ItemEdit.h"
+#include "support/PdfWords.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPrinter>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PrintSafety : ::testing::Test, AppRun {
+    Tmain *w = nullptr;
+    QString pdf;
+
+    void SetUp() override
+    {
+        w = &start();
+        prompter.shown.clear(); // the start-up windows
+        pdf = dir.path("bill.pdf");
+        w->printer().setOutputFormat(QPrinter::PdfFormat);
+        w->printer().setOutputFileName(pdf);
+    }
+    ItemEdit *payee(const QString &name) const
+    {
+        for (ItemEdit *e : w->canvas().editors(ItemGroup::skr))
+            if (e->toolTip() == name)
+                return e;
+        return nullptr;
+    }
+    void newBill(const QString &payeeName, const QString &amount)
+    {
+        w->OpenButton->click();
+        payee("收款人全称")->setText(payeeName);
+        ItemEdit *capital = payee("金额大写");
+        capital->setText(amount);
+        QTest::keyClick(capital, Qt::Key_Return);
+    }
+    QStringList pdfTexts() const
+    {
+        QStringList texts;
+        for (const PdfPage &page : readPdfWords(pdf))
+            for (const PdfWord &word : page.words)
+                texts << word.text;
+        return texts;
+    }
+};
+
+// The shipped 转账支票 is 240 mm wide: on A4 portrait its last digit boxes
+// (元, 角, 分) would fall off the sheet.
+TEST_F(PrintSafety, AWideBillPrintsEveryValueOnItsOwnPaper)
+{
+    w->command("自动设置打印机")->trigger();
+    ASSERT_TRUE(w->record().Auto_SetPrinter());
+    newBill("甲公司", "1234.56");
+    w->printCurrentBill();
+    for (const auto &shown : prompter.shown)
+        ADD_FAILURE() << shown.kind.toStdString() << ": " << shown.text.toStdString();
+
+    const auto pages = readPdfWords(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    const PdfPage &page = pages[0];
+    EXPECT_NEAR(page.width, 240 / 25.4 * 72, 1.0) << "the template's own paper";
+    QString digits;
+    for (const PdfWord &word : page.words) {
+        EXPECT_LE(word.xMax, page.width) << word.text.toStdString();
+        EXPECT_LE(word.yMax, page.height) << word.text.toStdString();
+        if (word.text.size() == 1 && word.text[0].isDigit())
+            digits += word.text;
+    }
+    EXPECT_TRUE(digits.contains("123456")) << digits.toStdString();
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+}
+
+TEST_F(PrintSafety, ValuesOffThePageAreNamedAndNothingPrintsUnlessTheOperatorSaysYes)
+{
+    // The printer dialog keeps A4 portrait, narrower than the bill.
+    w->printer().setPageSize(QPageSize(QPageSize::A4));
+    w->printer().setPageOrientation(QPageLayout::Portrait);
+    prompter.printerAccepted = true;
+    newBill("甲公司", "1234.56");
+    w->printCurrentBill();
+    const QString question = prompter.texts("ask").value(0);
+    EXPECT_TRUE(question.contains("小写金额第12位") && question.contains("不在纸张范围内")) << question.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 0);
+
+    prompter.answers.push_back(true);
+    w->printCurrentBill();
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+}
+
+TEST_F(PrintSafety, ABillCarryingTwoAmountsIsNeitherPrintedNorRecorded)
+{
+    w->command("自动设置打印机")->trigger();
+    newBill("甲公司", "100");
+    payee("金额")->setText("1e308");
+    w->printCurrentBill();
+    EXPECT_TRUE(prompter.texts("error").value(0).contains("1e308")) << prompter.all().join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 0);
+}
+
+TEST_F(PrintSafety, PrintAllFillsEveryBillFromItsOwnRecordEvenWithItemNamesShown)
+{
+    w->command("自动设置打印机")->trigger();
+    newBill("甲公司", "88");
+    w->ToolButton1->click();
+    ASSERT_EQ(data.ZpDataSet.recordCount(), 1);
+    w->command("位置调试状态提示")->trigger();
+    ASSERT_TRUE(w->canvas().namesShown());
+
+    w->printAll();
+    EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
+    const QStringList printed = pdfTexts();
+    EXPECT_TRUE(printed.contains("甲公司")) << printed.join(' ').toStdString();
+    EXPECT_FALSE(printed.contains("收款人全称"));
+    EXPECT_EQ(data.ZpDataSet.text("收款人全称"), "甲公司");
+    EXPECT_EQ(data.ZpDataSet.asFloat("金额"), 88);
+
+    // A single print with the names shown prints nothing at all.
+    QFile::remove(pdf);
+    w->command("位置调试状态提示")->trigger();
+    w->printCurrentBill();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(prompter.texts("notice").isEmpty());
+    EXPECT_EQ(data.ZpDataSet.text("收款人全称"), "甲公司");
+}
+
+TEST_F(PrintSafety, ABillThatCannotBeRecordedIsPrintedOnlyWhenTheOperatorSaysSo)
+{
+    w->command("自动设置打印机")->trigger();
+    newBill("甲公司", "5");
+    data.ZpDataSet.close();
+    w->printCurrentBill();
+    EXPECT_TRUE(prompter.texts("ask").value(0).contains("不能保存为打印记录"));
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    prompter.answers.push_back(true);
+    w->printCurrentBill();
+    EXPECT_TRUE(pdfTexts().contains("甲公司"));
+    EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
+}
+
+TEST_F(PrintSafety, NewBillsBelongToTheLoadedTemplateNotTheHighlightedNode)
+{
+    // Arrowing to another bank's node loads nothing.
+    w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(1));
+    newBill("乙公司", "7");
+    w->ToolButton1->click();
+    EXPECT_TRUE(prompter.texts("notice").isEmpty()) << prompter.all().join('|').toStdString();
+    ASSERT_EQ(data.ZpDataSet.recordCount(), 1);
+    EXPECT_EQ(data.ZpDataSet.text("银行名称"), "新版支票");
+    EXPECT_EQ(data.ZpDataSet.text("票据名称"), "转账支票");
+}
+
+} // namespace
