@@ -1,5 +1,6 @@
 #include "app/StatusBar1.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
 static constexpr int FixedWidths[StatusBar1::PanelCount] = {50, 0, 50, 76, 50, 128};
@@ -8,22 +9,34 @@ StatusBar1::StatusBar1(QWidget *parent) : QStatusBar(parent)
 {
     setObjectName("StatusBar1");
     setSizeGripEnabled(false);
+    row_ = new QWidget(this);
+    auto *layout = new QHBoxLayout(row_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     for (int i = 0; i < PanelCount; ++i) {
-        auto *label = new QLabel(this);
+        auto *label = new QLabel(row_);
         label->setObjectName(QStringLiteral("Panel%1").arg(i));
         label->setAlignment(Qt::AlignCenter);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        if (FixedWidths[i] > 0)
-            label->setFixedWidth(FixedWidths[i]);
         label->setContentsMargins(0, 0, 0, 0);
-        addWidget(label);
+        if (FixedWidths[i] > 0) {
+            label->setFixedWidth(FixedWidths[i]);
+            layout->addWidget(label);
+        } else {
+            // Whatever the text, the panel takes the width it is given.
+            label->setMinimumWidth(0);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            layout->addWidget(label, 1);
+        }
         panels_[i] = label;
     }
-    setStyleSheet(QStringLiteral("QStatusBar::item { border: 0px; }"));
+    // The bar is as high as a panel; its width is the window's business.
+    setMinimumHeight(row_->sizeHint().height());
     panels_[0]->setText(QStringLiteral("提示"));
     panels_[2]->setText(QStringLiteral("记录"));
     panels_[4]->setText(QStringLiteral("时间"));
+    fitPromptPanel();
 }
 
 void StatusBar1::setPanelText(int panel, const QString &text) { panels_.at(panel)->setText(text); }
@@ -32,10 +45,10 @@ int StatusBar1::panelWidth(int panel) const { return panels_.at(panel)->width();
 
 void StatusBar1::fitPromptPanel()
 {
-    int rest = width();
-    for (int i = 0; i < PanelCount; ++i)
-        rest -= FixedWidths[i];
-    panels_[1]->setFixedWidth(qMax(0, rest));
+    row_->setGeometry(rect());
+    // Laid out now rather than at the next event-loop round, so the panels'
+    // widths are right as soon as the bar has its size.
+    row_->layout()->activate();
 }
 
 void StatusBar1::resizeEvent(QResizeEvent *event)

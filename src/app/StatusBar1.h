@@ -4,8 +4,10 @@
 
 class QLabel;
 
-// The main window's status bar: six centred panels. Panel 1 takes whatever
-// width the others leave.
+// The main window's status bar: six centred panels side by side over the whole
+// bar, 50, the rest, 50, 76, 50 and 128 pixels wide. Panel 1 takes whatever
+// width the others leave and never asks for more, so the bar never makes the
+// window wider than it is.
 class StatusBar1 : public QStatusBar {
     Q_OBJECT
 public:
@@ -14,12 +16,16 @@ public:
     void setPanelText(int panel, const QString &text);
     QString panelText(int panel) const;
     int panelWidth(int panel) const;
-    // Panel 1 := the bar's width minus the widths of the other panels.
+    // Lays the panels over the bar as it is now: panel 1 gets the bar's width
+    // less the other panels'. The bar does this at each resize by itself.
     void fitPromptPanel();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The row holding the panels. It is not an item of the bar's own layout,
+    // which puts gaps between items and passes their wishes on to the window.
+    QWidget *row_ = nullptr;
     std::array<QLabel *, PanelCount> panels_{};
 };
