@@ -95,6 +95,7 @@ CREATE TABLE 打印数据 (
 );
 CREATE UNIQUE INDEX 打印数据_打印序号 ON 打印数据 (打印序号);
 CREATE INDEX 打印数据_票据 ON 打印数据 (银行名称, 票据名称, 打印序号);
+CREATE INDEX IF NOT EXISTS 打印数据_日期 ON 打印数据 (银行名称, 票据名称, 年月日, 金额);
 
 -- Attached rows, printed as a small table inside the bill of the print
 -- record whose 打印序号 equals their 打印序号1.

@@ -156,7 +156,6 @@ void Tmain::buildTopPanel()
     };
     BitBtn2 = button("BitBtn2", QStringLiteral("打印"));
     BitBtn4 = button("BitBtn4", QStringLiteral("查询"));
-    BitBtn4->setEnabled(false); // the single-condition query is not built yet
     BitBtn6 = button("BitBtn6", QStringLiteral("保存"));
     BitBtn6->setToolTip(QStringLiteral("保存打印参数"));
     BitBtn1 = button("BitBtn1", QStringLiteral("保存列表格式"));

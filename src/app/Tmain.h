@@ -31,6 +31,9 @@ class UpDownSpinBox;
 class BillBinding;
 class ItemMover;
 class BillContent;
+namespace search {
+struct SearchLink;
+}
 namespace store {
 class DatasetGrid;
 class DatasetNavigator;
@@ -92,6 +95,10 @@ public:
     const QString &currentBillName() const { return currentBillName_; }
     // The print-record column names, as the records were last opened.
     QStringList printFieldNames() const;
+    // Sets the date range to the first of this month up to today.
+    void SetSearch_date();
+    // Lists the records of the date range and totals them.
+    void Search_data_Formdate();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -126,6 +133,8 @@ private:
     void togglePrintItemPanel(bool on);
 
     void linkDataModule();
+    void connectSearchCommands();
+    search::SearchLink searchLink();
     void buildBillTools();
     void connectBillCommands();
     // Shows today's date on the bill and the currency sign at its seal position.

@@ -11,6 +11,7 @@
 #include "editor/BillCanvas.h"
 #include "editor/CountDialogs.h"
 #include "editor/DateTablesDialog.h"
+#include "search/SearchIndexes.h"
 #include "store/TDataModule1.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@ void Tmain::FormCreate()
     linkDataModule();
     try {
         data_.connectDatabase(appDir_);
+        search::addSearchIndexes(data_.ADOConnection1);
     } catch (const CommandError &e) {
         prompter_.message(e.text());
     }
@@ -73,13 +75,7 @@ void Tmain::FormActivate()
     binding_->state().amountText = QStringLiteral("0");
     showNewBill();
 
-    const QDate today = QDate::currentDate();
-    UpDown4->setValue(today.year());
-    UpDown5->setValue(today.month());
-    UpDown6->setValue(1);
-    UpDown7->setValue(today.year());
-    UpDown8->setValue(today.month());
-    UpDown9->setValue(today.day());
+    SetSearch_date();
     runCommand(prompter_, [this] {
         // A dictionary without currencies leaves the box as it is rather than empty.
         const QStringList currencies = data_.dictionaryValues(QStringLiteral("币种"));
@@ -146,6 +142,7 @@ void Tmain::connectCommands()
                             [this](int n) { record_.set_Mima2_Count(n); });
         Create_Edit_Label();
     });
+    connectSearchCommands();
     onCommand(QStringLiteral("年月日大写定义"), [this] { showDateTablesDialog(prompter_, appDir_, dateTables_); });
     onToggle(QStringLiteral("显示打印项目选择窗口"), [this](bool on) { togglePrintItemPanel(on); });
     onToggle(QStringLiteral("金额大写格式新"), [this](bool on) { record_.set_Print_Flag(64, on); });

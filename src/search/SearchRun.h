@@ -1,0 +1,59 @@
+#pragma once
+#include "search/SearchStatement.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class Prompter;
+class TDataModule1;
+
+namespace search {
+
+// What the searches take from and give to the main window.
+struct SearchLink {
+    // The bill type whose records are searched; nothing when no bill type is
+    // selected in the template tree.
+    std::function<std::optional<Template>()> selectedTemplate;
+    // The total's text for the status bar's second panel.
+    std::function<void(const QString &)> showTotal;
+    // Turns the main window to its page "数据处理".
+    std::function<void()> showDataPage;
+};
+
+// "金额汇总：1234.50￥": the total with two decimals and the currency sign after it.
+QString totalText(double total);
+
+// The columns of 打印数据, the only names a search lets into a statement.
+QStringList printColumns(TDataModule1 &data);
+
+// Reopens the print records (and after them their attached rows) on a
+// statement, the first bill filled once its attached rows are open. Raises
+// store::DatabaseError when the statement fails; the records stay closed.
+void openPrintRecords(TDataModule1 &data, const QStringList &lines);
+
+// Runs a total statement on tongjidata and shows its total: "查询设置错误！"
+// when it fails, 0 when it fails or finds no record.
+void showTotal(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const QStringList &lines);
+
+// The combined query of the condition rows; the number of records found, or
+// nothing when the query was refused or its records could not be opened
+// (the refusal has been shown).
+std::optional<int> runCombinedQuery(TDataModule1 &data, Prompter &prompter, const SearchLink &link,
+                                    const std::vector<ConditionRow> &rows);
+
+// The single-condition search: records whose field contains the value.
+void runSingleCondition(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const QString &field,
+                        const QString &value);
+
+// The date-range search (Search_data_Formdate), run at each spin-arrow click.
+void Search_data_Formdate(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const RangeDay &from,
+                          const RangeDay &to);
+
+// The notice shown when no bill type is selected.
+inline const QString NoBillSelected = QStringLiteral("未选择票据！");
+inline const QString SettingsError = QStringLiteral("查询设置错误！");
+inline const QString AmountConditionError = QStringLiteral("金额查询条件错误！");
+
+} // namespace search

@@ -1,0 +1,79 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The statements of the three searches over the print records of one bill
+// template, built as lines (joined by CR LF when run). Every value the
+// operator typed goes in as a literal whose quotes are doubled and whose
+// like-wildcards are escaped, so it is only ever searched for; a field name
+// goes in only when it is a column of 打印数据.
+namespace search {
+
+inline const QString PrintTable = QStringLiteral("打印数据");
+inline const QString AmountField = QStringLiteral("金额");
+inline const QString DateField = QStringLiteral("年月日");
+
+// First lines: the records of the combined query, those of the other two
+// searches, and the amount total of any of them.
+inline const QString CombinedHead = QStringLiteral("select *  from 打印数据");
+inline const QString ListHead = QStringLiteral("select * from 打印数据");
+inline const QString TotalHead = QStringLiteral("Select sum(金额) as Total from 打印数据");
+
+// The template the records belong to: the bank and the bill type.
+struct Template {
+    QString bank;
+    QString bill;
+};
+
+// The operators of the combined query, in their order: 包含, 不包含, 前缀,
+// 后缀, 等于, 不等于, 大于等于, 小于, 小于等于.
+const QStringList &operatorNames();
+// How a condition row joins those before it: 同时满足 (and), 一个满足 (or).
+const QStringList &relationCaptions();
+// Position of a text in one of those lists (whole text, letter case ignored), or -1.
+int positionOf(const QStringList &list, const QString &text);
+
+// One condition row of the combined query. A row with an empty value is
+// switched off; the relation of the first row in use is not read.
+struct ConditionRow {
+    QString field;
+    QString op;
+    QString value;
+    QString relation;
+};
+
+enum class Refusal {
+    None,
+    AmountOperator, // 金额 with a text operator: "金额查询条件错误！"
+    Settings,       // unknown field, 金额 not a number, unknown relation: "查询设置错误！"
+};
+
+struct Statement {
+    QStringList lines;
+    Refusal refusal = Refusal::None;
+    bool ok() const { return refusal == Refusal::None; }
+};
+
+// The combined query under head (CombinedHead or TotalHead): the template's
+// lines, then the rows in use inside one pair of brackets, so that a row
+// joined by "or" still stays within the template. columns: those of 打印数据.
+Statement combinedQuery(const QString &head, const Template &t, const std::vector<ConditionRow> &rows,
+                        const QStringList &columns);
+
+// The single-condition search: the field contains the value (nothing when the
+// value is empty), newest serial first unless head is TotalHead.
+Statement singleCondition(const QString &head, const Template &t, const QString &field, const QString &value,
+                          const QStringList &columns);
+
+// A day of the date range as the spin fields give it; day 31 is taken in any
+// month (2024-04-31 as the end takes in every April day).
+struct RangeDay {
+    int year = 0, month = 0, day = 0;
+};
+// "yyyy-mm-dd", the way 年月日 is stored, so that text order is date order.
+QString dayText(const RangeDay &d);
+// The date-range search: the records dated from..to of the template.
+QStringList dateRange(const QString &head, const Template &t, const RangeDay &from, const RangeDay &to);
+
+} // namespace search

@@ -1,0 +1,78 @@
+#include "app/AppRun.h"
+#include "app/StatusBar1.h"
+#include "app/Widgets.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SearchCommands : ::testing::Test, AppRun {
+    Tmain *w = nullptr;
+
+    void SetUp() override
+    {
+        w = &start();
+        // Two bills of the loaded template, this month and last year.
+        const QString bank = w->TreeView1->currentItem()->parent()->text(0);
+        const QString bill = w->TreeView1->currentItem()->text(0);
+        const QDate today = QDate::currentDate();
+        for (const auto &[date, amount] : {std::pair{today, 1234.5}, std::pair{today.addYears(-1), 10.0}})
+            data.ADOConnection1.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称)"
+                                        " values (?, ?, ?, ?, ?)",
+                                        {date.toString("yyyyMMdd_0001"), date.toString("yyyy-MM-dd"), amount,
+                                         bank, bill});
+        prompter.shown.clear();
+    }
+};
+
+TEST_F(SearchCommands, DateRangeStartsAtTheMonthAndAnArrowSearches)
+{
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(w->UpDown4->value(), today.year());
+    EXPECT_EQ(w->UpDown6->value(), 1);
+    EXPECT_EQ(w->UpDown9->value(), today.day());
+    w->UpDown4->stepBy(-1); // from the first of this month a year ago
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 2);
+    EXPECT_EQ(w->statusPanels()->panelText(1), "金额汇总：1244.50￥");
+    w->UpDown4->stepBy(1);
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+    EXPECT_EQ(w->statusPanels()->panelText(1), "金额汇总：1234.50￥");
+
+    // A bank node selected: nothing is searched.
+    w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(0));
+    w->UpDown5->stepBy(-1);
+    EXPECT_EQ(prompter.texts("notice"), QStringList{"未选择票据！"});
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+}
+
+TEST_F(SearchCommands, BothDialogsRunFromTheMainWindow)
+{
+    EXPECT_TRUE(w->BitBtn4->isEnabled());
+    EXPECT_TRUE(w->command("综合查询")->isEnabled());
+    prompter.dialogs.push_back([](QDialog &d) {
+        d.findChild<QPushButton *>("Button1")->click();
+        return int(QDialog::Rejected);
+    });
+    w->command("综合查询")->trigger();
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 2);
+    EXPECT_EQ(w->statusPanels()->panelText(1), "金额汇总：1244.50￥");
+
+    prompter.dialogs.push_back([](QDialog &d) {
+        d.findChild<QLineEdit *>("Edit1")->setText(QDate::currentDate().toString("yyyyMMdd"));
+        d.findChild<QPushButton *>("Button1")->click();
+        return int(QDialog::Rejected);
+    });
+    w->BitBtn4->click();
+    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"zhcxw", "singles"}));
+    // 票据号码 is empty in both records: nothing contains the text there.
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 0);
+    EXPECT_EQ(w->statusPanels()->panelText(1), "金额汇总：0.00￥");
+}
+
+} // namespace

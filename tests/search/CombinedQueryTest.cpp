@@ -1,0 +1,150 @@
+#include "SearchFixture.h"
+#include "search/SearchStatement.h"
+
+using search::ConditionRow;
+
+namespace {
+
+class CombinedQueryTest : public SearchFixture {
+protected:
+    std::optional<int> run(const std::vector<ConditionRow> &rows)
+    {
+        return search::runCombinedQuery(*data, prompter, link, rows);
+    }
+};
+
+// One search per operator and per relation over the fixture: which records
+// are found and their total. Records are named by their place in the fixture.
+TEST_F(CombinedQueryTest, OperatorsAndRelationsFindTheirRecordsAndTotal)
+{
+    struct Case {
+        const char *what;
+        std::vector<ConditionRow> rows;
+        QStringList found;
+        QString total;
+    };
+    const Case cases[] = {
+        {"no condition: the whole bill type", {}, {"1", "2", "3", "4", "5"}, "48300.50"},
+        {"包含", {{"收款人全称", "包含", "甲", ""}}, {"1", "3"}, "27000.50"},
+        {"不包含", {{"收款人全称", "不包含", "甲", ""}}, {"2", "4", "5"}, "21300.00"},
+        {"前缀", {{"用途", "前缀", "货款", ""}}, {"1", "3"}, "27000.50"},
+        {"后缀", {{"用途", "后缀", "运费", ""}}, {"3"}, "15000.50"},
+        {"等于 on text", {{"收款人全称", "等于", "乙公司", ""}}, {"2"}, "500.00"},
+        {"不等于 on text", {{"收款人全称", "不等于", "甲公司", ""}}, {"2", "4", "5"}, "21300.00"},
+        {"金额 等于", {{"金额", "等于", "500", ""}}, {"2"}, "500.00"},
+        {"金额 不等于", {{"金额", "不等于", "500", ""}}, {"1", "3", "4", "5"}, "47800.50"},
+        {"金额 大于等于", {{"金额", "大于等于", "15000.5", ""}}, {"3", "5"}, "35000.50"},
+        {"金额 小于", {{"金额", "小于", "800", ""}}, {"2"}, "500.00"},
+        {"金额 小于等于", {{"金额", "小于等于", "800", ""}}, {"2", "4"}, "1300.00"},
+        {"an operator outside the list adds nothing",
+         {{"收款人全称", "包含", "甲", ""}, {"用途", "像", "x", "同时满足"}}, {"1", "3"}, "27000.50"},
+        {"同时满足: over 10 000 with 货款 in the purpose",
+         {{"金额", "大于等于", "10000", ""}, {"用途", "包含", "货款", "同时满足"}}, {"1", "3"}, "27000.50"},
+        {"一个满足 stays within the bill type",
+         {{"收款人全称", "包含", "甲", ""}, {"金额", "小于", "600", "一个满足"}}, {"1", "2", "3"}, "27500.50"},
+        {"first row empty: the second row alone, within the bill type",
+         {{"收款人全称", "包含", "", ""}, {"收款人全称", "包含", "甲", "一个满足"}}, {"1", "3"}, "27000.50"},
+        {"and before or", 
+         {{"金额", "大于等于", "10000", ""}, {"用途", "包含", "货款", "同时满足"},
+          {"收款人全称", "等于", "O'Neil", "一个满足"}}, {"1", "3", "4"}, "27800.50"},
+        {"a value of blanks is a value", {{"用途", "包含", " ", ""}}, {}, "0.00"},
+        {"an unpadded date compares as a date", {{"年月日", "大于等于", "2024-10-1", ""}}, {"3", "4", "5"}, "35800.50"},
+        {"dates across a year", {{"年月日", "大于等于", "2024-12-1", ""}, {"年月日", "小于", "2025-1-31", "同时满足"}},
+         {"4", "5"}, "20800.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        total.clear();
+        const auto count = run(c.rows);
+        ASSERT_TRUE(count);
+        EXPECT_EQ(*count, c.found.size());
+        EXPECT_EQ(sorted(listed()), c.found);
+        EXPECT_EQ(total, QStringLiteral("金额汇总：") + c.total + QStringLiteral("￥"));
+    }
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.all().join('|').toStdString();
+}
+
+// Whatever is typed is searched for as it stands; a name that is no column
+// and an amount that is no number are refused before anything runs.
+TEST_F(CombinedQueryTest, HostileValuesAreSearchedForOrRefused)
+{
+    struct Case {
+        const char *what;
+        ConditionRow row;
+        QStringList found; // empty with refused
+        const char *refused;
+    };
+    const Case cases[] = {
+        {"a quote", {"收款人全称", "包含", "O'Neil", ""}, {"4"}, nullptr},
+        {"a quote with equality", {"收款人全称", "等于", "O'Neil", ""}, {"4"}, nullptr},
+        {"a quote ending the literal", {"收款人全称", "等于", "x' or '1'='1", ""}, {}, nullptr},
+        {"% is a character", {"用途", "包含", "50%", ""}, {"2"}, nullptr},
+        {"_ is a character", {"用途", "包含", "_", ""}, {"4"}, nullptr},
+        {"the escape character itself", {"用途", "包含", "\\", ""}, {}, nullptr},
+        {"a prefix with %", {"用途", "前缀", "50%", ""}, {"2"}, nullptr},
+        {"金额 not a number", {"金额", "等于", "abc", ""}, {}, "查询设置错误！"},
+        {"金额 with SQL after the number", {"金额", "大于等于", "1 or 1=1", ""}, {}, "查询设置错误！"},
+        {"an unknown field", {"收款人", "包含", "甲", ""}, {}, "查询设置错误！"},
+        {"a field with SQL in it", {"金额 > 0 or 1", "等于", "1", ""}, {}, "查询设置错误！"},
+        {"金额 with a text operator", {"金额", "包含", "5", ""}, {}, "金额查询条件错误！"},
+        {"金额 with an operator outside the list", {"金额", "约等于", "5", ""}, {}, "金额查询条件错误！"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        data->Open_Data(Bank, Bill);
+        prompter.shown.clear();
+        total = QStringLiteral("before");
+        const auto count = run({c.row});
+        if (c.refused) {
+            EXPECT_FALSE(count);
+            EXPECT_EQ(prompter.all(), QStringList{QString::fromUtf8(c.refused)});
+            // Nothing ran: the records and the total are as they were.
+            EXPECT_EQ(listed().size(), 5);
+            EXPECT_EQ(total, "before");
+        } else {
+            ASSERT_TRUE(count);
+            EXPECT_EQ(sorted(listed()), c.found);
+            EXPECT_TRUE(prompter.shown.empty());
+        }
+    }
+    // The table is whole after all of it.
+    EXPECT_EQ(data->ADOConnection1.scalar("select count(*) from 打印数据").toInt(), 6);
+}
+
+TEST_F(CombinedQueryTest, AmountWithATextOperatorIsANoticeEvenWhenOtherRowsAreValid)
+{
+    run({{"收款人全称", "包含", "甲", ""}, {"金额", "前缀", "1", "同时满足"}});
+    EXPECT_EQ(prompter.texts("notice"), QStringList{"金额查询条件错误！"});
+    EXPECT_EQ(listed().size(), 5);
+}
+
+TEST_F(CombinedQueryTest, UnknownRelationAndNoBillTypeAreRefused)
+{
+    EXPECT_FALSE(run({{"收款人全称", "包含", "甲", ""}, {"用途", "包含", "货款", "都满足"}}));
+    EXPECT_EQ(prompter.texts("message"), QStringList{"查询设置错误！"});
+    prompter.shown.clear();
+    billSelected = false;
+    EXPECT_FALSE(run({}));
+    EXPECT_EQ(prompter.texts("notice"), QStringList{"未选择票据！"});
+    EXPECT_EQ(listed().size(), 5);
+}
+
+// The lines the operator can read back: the amount bare, other values quoted,
+// the conditions in brackets after the bill type.
+TEST(CombinedQueryLines, AmountBareOtherValuesQuotedConditionsBracketed)
+{
+    const QStringList columns = {"ID", "金额", "收款人全称", "年月日"};
+    const auto s = search::combinedQuery(search::CombinedHead, {"新版支票", "转账支票"},
+                                         {{"金额", "等于", "100.5", ""}, {"收款人全称", "等于", "100.5", "一个满足"}},
+                                         columns);
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s.lines, (QStringList{"select *  from 打印数据", "where 银行名称 = '新版支票'",
+                                    " and 票据名称 = '转账支票'", "and (金额 = 100.5",
+                                    "or 收款人全称 = '100.5'", ")"}));
+    const auto t = search::combinedQuery(search::TotalHead, {"O'Bank", "b"},
+                                         {{"收款人全称", "包含", "5%_", ""}}, columns);
+    EXPECT_EQ(t.lines, (QStringList{"Select sum(金额) as Total from 打印数据", "where 银行名称 = 'O''Bank'",
+                                    " and 票据名称 = 'b'", "and (收款人全称 like '%5\\%\\_%' escape '\\'", ")"}));
+}
+
+} // namespace

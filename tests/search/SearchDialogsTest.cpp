@@ -1,0 +1,85 @@
+#include "SearchFixture.h"
+#include "search/Tsingles.h"
+#include "search/Tzhcxw.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class SearchDialogsTest : public SearchFixture {};
+
+TEST_F(SearchDialogsTest, CombinedQueryOpensWithRowsOffAndRunsAtOnce)
+{
+    Tzhcxw w(*data, prompter, link);
+    EXPECT_EQ(w.windowTitle(), "综合查询窗口");
+    EXPECT_EQ(w.size(), QSize(563, 239));
+    QStringList columns = search::printColumns(*data);
+    columns.removeAll("ID");
+    for (int i = 0; i < Tzhcxw::RowCount; ++i) {
+        EXPECT_EQ(w.fieldBox(i)->currentText(), columns[i]);
+        EXPECT_EQ(w.fieldBox(i)->count(), columns.size());
+        EXPECT_EQ(w.operatorBox(i)->currentText(), "包含");
+        EXPECT_TRUE(w.valueEdit(i)->text().isEmpty());
+        EXPECT_EQ(w.relationBox(i) != nullptr, i > 0);
+        if (i > 0) {
+            EXPECT_EQ(w.relationBox(i)->currentText(), "同时满足");
+        }
+    }
+    EXPECT_EQ(w.countEdit()->text(), "0");
+
+    // 查询 at once: every record of the bill type, counted and totalled.
+    data->ZpDataSet.close();
+    w.findChild<QPushButton *>("Button1")->click();
+    EXPECT_EQ(w.countEdit()->text(), "5");
+    EXPECT_EQ(total, "金额汇总：48300.50￥");
+
+    // Rows set by the operator keep their settings across runs.
+    w.fieldBox(0)->setCurrentText("金额");
+    w.operatorBox(0)->setCurrentText("大于等于");
+    w.valueEdit(0)->setText("10000");
+    w.fieldBox(2)->setCurrentText("用途");
+    w.valueEdit(2)->setText("货款");
+    w.Button1Click();
+    EXPECT_EQ(w.countEdit()->text(), "2");
+    EXPECT_EQ(total, "金额汇总：27000.50￥");
+    // A refused query leaves the count as it was.
+    w.operatorBox(0)->setCurrentText("前缀");
+    w.Button1Click();
+    EXPECT_EQ(w.countEdit()->text(), "2");
+    EXPECT_EQ(prompter.texts("notice"), QStringList{"金额查询条件错误！"});
+    EXPECT_EQ(w.operatorBox(2)->currentText(), "包含");
+
+    w.findChild<QCheckBox *>("CheckBox1")->click();
+    w.findChild<QCheckBox *>("CheckBox1")->click();
+    EXPECT_EQ(dataPageShown, 2);
+}
+
+TEST_F(SearchDialogsTest, SingleConditionShowsTheBillNumberFieldAndRunsOnEnter)
+{
+    Tsingles w(*data, prompter, link);
+    EXPECT_EQ(w.windowTitle(), "单条件查询");
+    EXPECT_EQ(w.fieldBox()->currentText(), "票据号码");
+    EXPECT_EQ(w.fieldBox()->itemText(0), "ID");
+    w.fieldBox()->setCurrentText("收款人全称");
+    w.valueEdit()->setText("甲");
+    QTest::keyClick(w.valueEdit(), Qt::Key_Return);
+    EXPECT_EQ(listed(), (QStringList{"3", "1"}));
+    EXPECT_EQ(total, "金额汇总：27000.50￥");
+    w.findChild<QCheckBox *>("CheckBox1")->click();
+    EXPECT_EQ(dataPageShown, 1);
+}
+
+TEST_F(SearchDialogsTest, SingleConditionWithoutBillNumberColumnShowsTheFirstField)
+{
+    data->ZpDataSet.close();
+    data->fubiaodata.close();
+    data->ADOConnection1.execute("alter table 打印数据 drop column 票据号码");
+    Tsingles w(*data, prompter, link);
+    EXPECT_EQ(w.fieldBox()->currentText(), "ID");
+}
+
+} // namespace
