@@ -7,8 +7,7 @@ BillContent billContentFromRecord(const DanJuCanShu &record)
     BillContent bill;
     for (ItemGroup g : AllItemGroups) {
         const int count = std::clamp(record.count(g), 0, DanJuCanShu::capacity(g));
-        // No canvas holds more than 20 rows of an attached group.
-        const int rows = std::clamp(record.rows(g), 0, 20);
+        const int rows = std::clamp(record.rows(g), 0, DanJuCanShu::RowsMax);
         auto &items = bill.items(g);
         for (int row = 1; row <= rows; ++row) {
             for (int k = 1; k <= count; ++k) {

@@ -1,6 +1,7 @@
 #include "print/PreviewRules.h"
 
 #include "print/DrawList.h"
+#include "templates/DanJuCanShu.h"
 
 #include <QRegularExpression>
 
@@ -31,7 +32,8 @@ std::optional<int> parseMarginText(const QString &text)
         return std::nullopt;
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
-    if (!ok)
+    // A correction beyond the sheet is a typing slip, not a margin.
+    if (!ok || v < -DanJuCanShu::MarginLimit || v > DanJuCanShu::MarginLimit)
         return std::nullopt;
     return v;
 }

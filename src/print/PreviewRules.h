@@ -20,7 +20,7 @@ inline constexpr int PreviewSheetWidth = 2970;
 inline constexpr int PreviewSheetHeight = 2100;
 
 // A margin box's text as an integer; nothing unless the whole text (spaces
-// around it aside) is a whole number in range.
+// around it aside) is a whole number within the margin limit of a record.
 std::optional<int> parseMarginText(const QString &text);
 inline const QString BadMarginText = QStringLiteral("请输入正确数字！");
 

@@ -98,7 +98,8 @@ TEST(PreviewRules, MarginText)
     EXPECT_EQ(parseMarginText("-150"), -150);
     EXPECT_EQ(parseMarginText(" 25 "), 25);
     EXPECT_EQ(parseMarginText("+7"), 7);
-    for (const char *bad : {"", "-", "1.5", "12a", "９", "99999999999"})
+    EXPECT_EQ(parseMarginText("-3000"), -3000);
+    for (const char *bad : {"", "-", "1.5", "12a", "９", "99999999999", "3001", "-2147483648"})
         EXPECT_FALSE(parseMarginText(QString::fromUtf8(bad))) << bad;
 }
 
