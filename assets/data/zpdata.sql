@@ -188,7 +188,7 @@ INSERT INTO 字典 (字段名称, 字典内容) VALUES ('币种', '$');
 -- Operators; the first login adds the default one to an empty table.
 CREATE TABLE 用户权限管理 (
   操作员姓名 VARCHAR(20),
-  密码 VARCHAR(20),
+  密码 VARCHAR(128),
   修改数据 YESNO,
   删除数据 YESNO,
   管理员权限 YESNO,

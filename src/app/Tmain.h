@@ -134,6 +134,9 @@ private:
 
     void linkDataModule();
     void connectSearchCommands();
+    // The login dialog; the window closes at its first activation unless it succeeded.
+    void khdl();
+    void connectLoginCommands();
     search::SearchLink searchLink();
     void buildBillTools();
     void connectBillCommands();

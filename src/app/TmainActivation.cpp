@@ -39,7 +39,7 @@ void Tmain::FormCreate()
     } catch (const CommandError &e) {
         prompter_.message(e.text());
     }
-    // The operator login is not built yet: every start counts as logged in.
+    khdl();
 }
 
 void Tmain::linkDataModule()
@@ -143,6 +143,7 @@ void Tmain::connectCommands()
         Create_Edit_Label();
     });
     connectSearchCommands();
+    connectLoginCommands();
     onCommand(QStringLiteral("年月日大写定义"), [this] { showDateTablesDialog(prompter_, appDir_, dateTables_); });
     onToggle(QStringLiteral("显示打印项目选择窗口"), [this](bool on) { togglePrintItemPanel(on); });
     onToggle(QStringLiteral("金额大写格式新"), [this](bool on) { record_.set_Print_Flag(64, on); });

@@ -5,18 +5,34 @@
 #include "support/TestAppDir.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <memory>
 
 // One run of the program in a fresh application folder: prepare dir, then
-// start() creates the main window, shows it and lets its activation run.
+// start() creates the main window, logs the default operator in with the
+// untouched login dialog, shows the window and lets its activation run.
 struct AppRun {
     TestAppDir dir;
     ScriptedPrompter prompter;
     TDataModule1 data{prompter};
     std::unique_ptr<Tmain> window;
 
+    // Presses "登录" when the dialog is the login; any other dialog (the
+    // splash before it) is closed.
+    static int logIn(QDialog &d)
+    {
+        if (d.objectName() != QLatin1String("khdlw"))
+            return QDialog::Rejected;
+        d.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        return d.result();
+    }
+
     Tmain &start()
     {
+        // The splash comes first, then the login.
+        prompter.dialogs.push_front(logIn);
+        prompter.dialogs.push_front(logIn);
         window = std::make_unique<Tmain>(dir.appDir(), prompter, data);
         window->resize(1024, 700);
         window->show();

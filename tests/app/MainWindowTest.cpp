@@ -27,7 +27,7 @@ TEST_F(MainWindowTest, StartsAndRunsItsActivation)
 {
     Tmain *w = &start();
     // Splash at creation, then the reference window, then the tips (start.txt says "0").
-    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splash", "cankaow", "tishi"}));
+    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splash", "khdlw", "cankaow", "tishi"}));
     EXPECT_TRUE(prompter.texts("message").isEmpty());
     auto *bar = w->statusPanels();
     EXPECT_EQ(bar->panelText(0), QStringLiteral("提示"));
@@ -52,7 +52,7 @@ TEST_F(MainWindowTest, TipsFollowTheStartFile)
     noFile.start();
     // A missing start file is reported; it is the last step, so nothing else is lost.
     ASSERT_EQ(noFile.prompter.texts("message").size(), 1);
-    EXPECT_EQ(noFile.prompter.texts("dialog"), (QStringList{"splash", "cankaow"}));
+    EXPECT_EQ(noFile.prompter.texts("dialog"), (QStringList{"splash", "khdlw", "cankaow"}));
 }
 
 TEST_F(MainWindowTest, EveryMenuCommandExistsInOrderWithShortcutsAndSeparators)
@@ -140,7 +140,7 @@ TEST(MainWindowStart, MissingYearListIsReportedAndStartUpGoesOn)
     // The built-in year table serves; the month table came from its file.
     EXPECT_EQ(w.capitalDateTables().year, render::CapitalDateTables::builtIn().year);
     EXPECT_EQ(w.capitalDateTables().month.value(0), QStringLiteral("零壹"));
-    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splash", "cankaow", "tishi"}));
+    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splash", "khdlw", "cankaow", "tishi"}));
     EXPECT_FALSE(w.currentDatPath().isEmpty());
     EXPECT_TRUE(run.data.ZpDataSet.isOpen());
 }

@@ -1,0 +1,47 @@
+#pragma once
+#include "common/AppDir.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class Prompter;
+class TDataModule1;
+
+// "登录系统": the operator's password before the program can be used. The
+// operator-name and server boxes are there but hidden, so the operator types
+// only the password; the untouched dialog logs the default operator in.
+class Tkhdlw : public QDialog {
+    Q_OBJECT
+public:
+    Tkhdlw(const AppDir &appDir, TDataModule1 &data, Prompter &prompter, QWidget *parent = nullptr);
+
+    // True after a successful "登录"; "退出" or closing the dialog leaves it false.
+    bool loggedIn() const { return loggedIn_; }
+
+    QComboBox *operatorBox() const { return ComboBox1; }
+    QComboBox *serverBox() const { return ComboBox2; }
+    QLineEdit *passwordEdit() const { return Edit1; }
+
+    // "登录" and "退出".
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Enter in the password edit, and in the hidden name and server boxes.
+    void passwordEntered();
+    void nameEntered(QComboBox *box, const QString &file, const QString &emptyText, QWidget *next);
+
+    AppDir appDir_;
+    TDataModule1 &data_;
+    Prompter &prompter_;
+    bool loggedIn_ = false;
+    QComboBox *ComboBox1 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+};

@@ -1,0 +1,24 @@
+// The operator login at start and the password change of the main window.
+#include "app/Tkhdlw.h"
+#include "app/Tmain.h"
+#include "app/Txiugai_mima.h"
+#include "common/Prompter.h"
+
+#include <QAction>
+
+void Tmain::khdl()
+{
+    Tkhdlw w(appDir_, data_, prompter_, this);
+    prompter_.exec(w);
+    // The first activation closes the window, and so ends the program, unless
+    // the operator logged in.
+    loginFailed_ = !w.loggedIn();
+}
+
+void Tmain::connectLoginCommands()
+{
+    onCommand(QStringLiteral("修改密码"), [this] {
+        Txiugai_mima w(data_, prompter_, this);
+        prompter_.exec(w);
+    });
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+class Prompter;
+class TDataModule1;
+
+// "修改登录密码": a new password for the logged-in operator, typed twice; it
+// holds from the next start. The dialog stays open after "保存" until "返回".
+class Txiugai_mima : public QDialog {
+    Q_OBJECT
+public:
+    Txiugai_mima(TDataModule1 &data, Prompter &prompter, QWidget *parent = nullptr);
+
+    QLineEdit *newPassword() const { return Edit1; }
+    QLineEdit *confirmation() const { return Edit2; }
+
+    // "保存".
+    void BitBtn1Click();
+
+private:
+    TDataModule1 &data_;
+    Prompter &prompter_;
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+};
