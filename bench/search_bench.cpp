@@ -1,0 +1,239 @@
+// The searches over the print records, measured against the sqlite3 library
+// running the same statements in the same run, on a database of 100 000 print
+// records over five bill types (20 000 on the one searched):
+//   - the combined query with three conditions and its total: the program lists
+//     the records (count known, first block read) and shows the total; the
+//     plain run steps the same list statement through every column and reads
+//     the same total statement (goal: within 1.3x);
+//   - the date range of six weeks across two months and its total, the same way
+//     (goal: within 1.3x);
+//   - each search again with every value of every listed record read, the
+//     like-for-like measure of the list against the plain run.
+// Run: ./bench_search  (the database lies in a temporary folder)
+#include "common/AppDir.h"
+#include "search/SearchIndexes.h"
+#include "search/SearchRun.h"
+#include "search/SearchStatement.h"
+#include "store/TDataModule1.h"
+
+#include "support/SilentPrompter.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kBank = QStringLiteral("新版支票");
+const QString kBill = QStringLiteral("转账支票");
+const QStringList kBills = {kBill, QStringLiteral("现金支票"), QStringLiteral("无存根支票"),
+                            QStringLiteral("背书"), QStringLiteral("进账单")};
+constexpr int kRecords = 100000;
+
+const std::vector<search::ConditionRow> kConditions = {
+    {QStringLiteral("金额"), QStringLiteral("大于等于"), QStringLiteral("10000"), {}},
+    {QStringLiteral("用途"), QStringLiteral("包含"), QStringLiteral("货款"), QStringLiteral("同时满足")},
+    {QStringLiteral("收款人全称"), QStringLiteral("包含"), QStringLiteral("公司4"), QStringLiteral("同时满足")},
+};
+const search::RangeDay kFrom{2018, 9, 1}, kTo{2018, 10, 15};
+
+void check(int rc, sqlite3 *db, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+struct Stage {
+    QTemporaryDir dir;
+    AppDir appDir{dir.path()};
+    SilentPrompter prompter;
+    TDataModule1 data{prompter};
+    search::SearchLink link;
+    QString total;
+    sqlite3 *plain = nullptr;
+
+    Stage()
+    {
+        QDir().mkpath(appDir.path("data"));
+        QFile::copy(QStringLiteral(ZP_ASSETS_DIR "/data/zpdata.sql"), TDataModule1::schemaFile(appDir));
+        data.connectDatabase(appDir);
+        search::addSearchIndexes(data.ADOConnection1);
+        check(sqlite3_open(TDataModule1::databaseFile(appDir).toUtf8().constData(), &plain), plain, "open");
+        generate();
+        link.selectedTemplate = [] { return std::optional<search::Template>({kBank, kBill}); };
+        link.showTotal = [this](const QString &t) { total = t; };
+    }
+    ~Stage()
+    {
+        data.disconnectDatabase();
+        sqlite3_close(plain);
+    }
+
+    // Forty bills a day from 2015 on, the five bill types in turn.
+    void generate()
+    {
+        check(sqlite3_exec(plain, "begin", nullptr, nullptr, nullptr), plain, "begin");
+        sqlite3_stmt *insert = nullptr;
+        const QByteArray sql = QStringLiteral(
+            "insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 金额大写, 用途, 收款人全称, 收款人账号,"
+            " 汇出公司名称) values (?, ?, ?, ?, ?, '壹仟贰佰叁拾肆元伍角陆分', ?, ?, ?, '某某会计师事务所')").toUtf8();
+        check(sqlite3_prepare_v2(plain, sql.constData(), int(sql.size()), &insert, nullptr), plain, "prepare");
+        auto bind = [&](int i, const QString &v) {
+            const QByteArray t = v.toUtf8();
+            check(sqlite3_bind_text(insert, i, t.constData(), int(t.size()), SQLITE_TRANSIENT), plain, "bind");
+        };
+        const QDate start(2015, 1, 1);
+        for (int i = 0; i < kRecords; ++i) {
+            const QDate d = start.addDays(i / 40);
+            bind(1, d.toString(QStringLiteral("yyyyMMdd_")) + QStringLiteral("%1").arg(i % 40 + 1, 4, 10, QLatin1Char('0')));
+            bind(2, d.toString(QStringLiteral("yyyy-MM-dd")));
+            sqlite3_bind_double(insert, 3, 100.0 + (i % 997) * 13.25);
+            bind(4, kBank);
+            bind(5, kBills[i % kBills.size()]);
+            bind(6, i % 3 ? QStringLiteral("货款") : QStringLiteral("服务费"));
+            bind(7, QStringLiteral("某某市某某贸易有限责任公司%1").arg(i % 500));
+            bind(8, QStringLiteral("6222 0210 0100 %1").arg(i % 500, 4, 10, QLatin1Char('0')));
+            check(sqlite3_step(insert), plain, "insert");
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        check(sqlite3_exec(plain, "commit", nullptr, nullptr, nullptr), plain, "commit");
+    }
+
+    // Steps a statement through every column of every row; the rows stepped.
+    int stepThrough(const QStringList &lines)
+    {
+        const QByteArray sql = lines.join(QStringLiteral("\r\n")).toUtf8();
+        sqlite3_stmt *st = nullptr;
+        check(sqlite3_prepare_v2(plain, sql.constData(), int(sql.size()), &st, nullptr), plain, "prepare");
+        const int columns = sqlite3_column_count(st);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                    break;
+                case SQLITE_FLOAT:
+                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default:
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                }
+            }
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+
+    void readEveryValue()
+    {
+        const store::Dataset &ds = data.ZpDataSet;
+        for (int r = 0; r < ds.rowCount(); ++r)
+            for (int f = 0; f < ds.fieldCount(); ++f)
+                benchmark::DoNotOptimize(ds.valueAt(r, f));
+    }
+};
+
+Stage &stage()
+{
+    static Stage s;
+    return s;
+}
+
+const search::Template kTemplate{kBank, kBill};
+
+QStringList combinedLines(const QString &head)
+{
+    return search::combinedQuery(head, kTemplate, kConditions, stage().data.ADOConnection1.columnNames("打印数据")).lines;
+}
+
+void CombinedQuery(benchmark::State &state)
+{
+    Stage &s = stage();
+    int found = 0;
+    for (auto _ : state)
+        found = search::runCombinedQuery(s.data, s.prompter, s.link, kConditions).value_or(-1);
+    state.counters["records"] = found;
+}
+BENCHMARK(CombinedQuery)->Unit(benchmark::kMillisecond);
+
+void CombinedQueryReadingEveryValue(benchmark::State &state)
+{
+    Stage &s = stage();
+    for (auto _ : state) {
+        search::runCombinedQuery(s.data, s.prompter, s.link, kConditions);
+        s.readEveryValue();
+    }
+}
+BENCHMARK(CombinedQueryReadingEveryValue)->Unit(benchmark::kMillisecond);
+
+void PlainCombinedQuery(benchmark::State &state)
+{
+    Stage &s = stage();
+    const QStringList list = combinedLines(search::CombinedHead);
+    const QStringList total = combinedLines(search::TotalHead);
+    int found = 0;
+    for (auto _ : state) {
+        found = s.stepThrough(list);
+        s.stepThrough(total);
+    }
+    state.counters["records"] = found;
+}
+BENCHMARK(PlainCombinedQuery)->Unit(benchmark::kMillisecond);
+
+void DateRange(benchmark::State &state)
+{
+    Stage &s = stage();
+    for (auto _ : state)
+        search::Search_data_Formdate(s.data, s.prompter, s.link, kFrom, kTo);
+    state.counters["records"] = s.data.ZpDataSet.recordCount();
+}
+BENCHMARK(DateRange)->Unit(benchmark::kMillisecond);
+
+void DateRangeReadingEveryValue(benchmark::State &state)
+{
+    Stage &s = stage();
+    for (auto _ : state) {
+        search::Search_data_Formdate(s.data, s.prompter, s.link, kFrom, kTo);
+        s.readEveryValue();
+    }
+}
+BENCHMARK(DateRangeReadingEveryValue)->Unit(benchmark::kMillisecond);
+
+void PlainDateRange(benchmark::State &state)
+{
+    Stage &s = stage();
+    const QStringList list = search::dateRange(search::ListHead, kTemplate, kFrom, kTo);
+    const QStringList total = search::dateRange(search::TotalHead, kTemplate, kFrom, kTo);
+    int found = 0;
+    for (auto _ : state) {
+        found = s.stepThrough(list);
+        s.stepThrough(total);
+    }
+    state.counters["records"] = found;
+}
+BENCHMARK(PlainDateRange)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    stage();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
