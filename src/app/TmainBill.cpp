@@ -1,5 +1,6 @@
 // The bill of the main window: binding to the print records, moving items, the
 // size strip, the save command, printing and the data page.
+#include "app/AccountCommands.h"
 #include "app/RunCommand.h"
 #include "app/StatusBar1.h"
 #include "app/Tmain.h"
@@ -10,6 +11,7 @@
 #include "editor/ItemEdit.h"
 #include "editor/ItemMover.h"
 #include "editor/SizeStrip.h"
+#include "filling/AccountRules.h"
 #include "filling/BillBinding.h"
 #include "filling/BillBoxes.h"
 #include "print/BillContent.h"
@@ -125,6 +127,7 @@ void Tmain::connectBillCommands()
     });
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { sizestrip::setFeedDirection(record_, true); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { sizestrip::setFeedDirection(record_, false); });
+    connectAccountCommands(*this, prompter_);
 }
 
 void Tmain::showNewBill()
@@ -174,8 +177,10 @@ bool Tmain::saveTemplate()
     }
     if (!canvas_->namesShown() && !runCommand(prompter_, [this] { binding_->Data_Table(); }))
         return false;
-    // The bill's payee and remitter become accounts here once the account pickers exist.
-    return true;
+    // Item names on the bill are no accounts.
+    if (canvas_->namesShown())
+        return true;
+    return runCommand(prompter_, [this] { accounts::Save_zhanghu_data(data_, *canvas_, record_); });
 }
 
 bool Tmain::billReadyToPrint()

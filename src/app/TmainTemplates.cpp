@@ -1,5 +1,6 @@
 // The template catalogue of the main window: the tree, loading a template,
 // reopening the last one, reload, background picture and new bill types.
+#include "app/AccountCommands.h"
 #include "app/RunCommand.h"
 #include "app/StatusBar1.h"
 #include "app/Widgets.h"
@@ -144,6 +145,7 @@ void Tmain::openTemplateData(QTreeWidgetItem *billNode)
         data_.OpenMe_Data();
         data_.Open_Data(loadedBank_, loadedBill_);
     });
+    applyTemplateLayouts(*this, loadedBank_, loadedBill_);
 }
 
 void Tmain::TreeView1Click(QTreeWidgetItem *item)

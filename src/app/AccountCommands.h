@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class Prompter;
+class Tmain;
+
+// The main window's commands over accounts, the dictionary, print-item lists,
+// entry dialogs and grid layouts, connected once the bill tools exist.
+void connectAccountCommands(Tmain &window, Prompter &prompter);
+
+// Opening a template: the record grid takes the template's .dbg and the
+// attached-row grid its .fb1, where they exist; an unreadable .dbg is
+// replaced by an empty layout, an unreadable .fb1 just gives the default.
+void applyTemplateLayouts(Tmain &window, const QString &bank, const QString &bill);

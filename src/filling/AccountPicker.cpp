@@ -1,0 +1,235 @@
+#include "filling/AccountPicker.h"
+
+#include "common/Prompter.h"
+#include "common/TextFile.h"
+#include "filling/BillBinding.h"
+#include "filling/GridColumns.h"
+#include "store/DatasetGrid.h"
+#include "store/DatasetNavigator.h"
+#include "store/StoreError.h"
+#include "store/TDataModule1.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using store::Dataset;
+using store::DatasetNavigator;
+
+namespace {
+
+// Runs an operation of the picker; errors are reported and the picker stays.
+template <typename Fn>
+bool attempt(Prompter &prompter, Fn &&fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const store::Abort &) {
+    } catch (const CommandError &e) {
+        prompter.error(e.text());
+    }
+    return false;
+}
+
+} // namespace
+
+AccountPicker::AccountPicker(accounts::Side side, TDataModule1 &dm, Prompter &prompter, const AppDir &appDir,
+                             std::function<void()> choose, QWidget *parent)
+    : QDialog(parent), side_(side), dm_(dm), ds_(side == accounts::Side::Payee ? dm.zhanghu : dm.hkr_data),
+      prompter_(prompter), appDir_(appDir), choose_(std::move(choose))
+{
+    const bool payee = side == accounts::Side::Payee;
+    setObjectName(payee ? QStringLiteral("Tselect_zhw") : QStringLiteral("Tselect_hkrw"));
+    setWindowTitle(payee ? QStringLiteral("收款人帐户信息选择") : QStringLiteral("选择汇款人账号资料"));
+    resize(payee ? QSize(800, 325) : QSize(799, 302));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Panel1"));
+    bar->setFixedHeight(33);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 2, 2, 2);
+    navigator_ = new DatasetNavigator(bar);
+    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
+    using B = DatasetNavigator::Button;
+    const std::pair<B, const char *> hints[] = {
+        {B::First, "第一个记录"}, {B::Prior, "前一个记录"}, {B::Next, "后一个记录"}, {B::Last, "最后一个记录"},
+        {B::Insert, "添加数据"},  {B::Delete, "删除数据"},  {B::Edit, "编辑数据"},  {B::Post, "确认数据"},
+        {B::Cancel, "取消数据"},  {B::Refresh, "刷新数据"}};
+    for (const auto &[button, hint] : hints)
+        navigator_->button(button)->setToolTip(QString::fromUtf8(hint));
+    row->addWidget(navigator_);
+    row->addWidget(new QLabel(QStringLiteral("查"), bar));
+    column_ = new QComboBox(bar);
+    column_->setObjectName(QStringLiteral("ComboBox1"));
+    column_->setMinimumWidth(110);
+    row->addWidget(column_);
+    text_ = new QLineEdit(bar);
+    text_->setObjectName(QStringLiteral("Edit1"));
+    row->addWidget(text_, 1);
+    auto *find = new QToolButton(bar);
+    find->setObjectName(QStringLiteral("SpeedButton1"));
+    find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    row->addWidget(find);
+    auto button = [&](const char *name, const char *caption) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), bar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        return b;
+    };
+    QPushButton *save = button("BitBtn1", "保存数据");
+    QPushButton *saveFormat = button("BitBtn2", "保存格式");
+    QPushButton *clearFormat = button("BitBtn3", "清除格式");
+    QPushButton *cancel = button("BitBtn4", "取消");
+    QPushButton *back = button("BitBtn5", "返回");
+    column->addWidget(bar);
+    grid_ = new store::DatasetGrid(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    // A double-click chooses; typing edits.
+    grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                           | QAbstractItemView::SelectedClicked);
+    column->addWidget(grid_, 1);
+
+    grid_->setDataset(ds_, prompter_);
+    navigator_->setDataset(ds_, prompter_);
+    connect(find, &QToolButton::clicked, this, &AccountPicker::search);
+    connect(text_, &QLineEdit::returnPressed, this, &AccountPicker::search);
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!attempt(prompter_, [&] { ds_.moveTo(index.row() + 1); }))
+            return;
+        chooseCurrent();
+    });
+    connect(save, &QPushButton::clicked, this, &AccountPicker::saveAccount);
+    connect(saveFormat, &QPushButton::clicked, this, &AccountPicker::saveLayout);
+    connect(clearFormat, &QPushButton::clicked, this, &AccountPicker::clearLayout);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Only the payee picker takes the current account on "返回"; the remitter
+    // picker leaves it current for the next new bill.
+    if (payee)
+        connect(back, &QPushButton::clicked, this, &AccountPicker::chooseCurrent);
+    else
+        connect(back, &QPushButton::clicked, this, &QDialog::accept);
+
+    reopen(accounts::searchStatement(side_, {}, {}, {}));
+    fillSearchColumns();
+    text_->setFocus();
+    QString error;
+    if (!GridColumns::of(*grid_).loadFile(appDir_.path(accounts::table(side_).layoutFile), &error))
+        prompter_.error(error);
+}
+
+void AccountPicker::reopen(const QStringList &lines)
+{
+    attempt(prompter_, [&] {
+        ds_.close();
+        ds_.setCommandLines(lines);
+        ds_.open();
+    });
+}
+
+void AccountPicker::fillSearchColumns()
+{
+    const QStringList names = ds_.fieldNames();
+    column_->clear();
+    column_->addItems(names);
+    if (names.size() >= 2)
+        column_->setCurrentIndex(1);
+    const auto remembered = textfile::readGbkLines(appDir_.path(accounts::table(side_).searchFile));
+    if (remembered && !remembered->isEmpty()) {
+        const int at = names.indexOf(remembered->first());
+        if (at >= 0)
+            column_->setCurrentIndex(at);
+    }
+}
+
+void AccountPicker::search()
+{
+    const QString column = column_->currentText();
+    // The columns are known only while the accounts are open; a failed search
+    // leaves them closed, and the box still lists them.
+    QStringList columns;
+    for (int i = 0; i < column_->count(); ++i)
+        columns << column_->itemText(i);
+    QStringList lines;
+    if (!attempt(prompter_, [&] { lines = accounts::searchStatement(side_, column, text_->text(), columns); }))
+        return;
+    reopen(lines);
+    const QString file = appDir_.path(accounts::table(side_).searchFile);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (!textfile::writeGbkLines(file, {column}))
+        prompter_.message(QStringLiteral("无法写入文件 %1").arg(file));
+}
+
+void AccountPicker::chooseCurrent()
+{
+    if (ds_.isOpen() && !ds_.isEmpty() && choose_ && !attempt(prompter_, choose_))
+        return;
+    accept();
+}
+
+void AccountPicker::saveAccount()
+{
+    attempt(prompter_, [this] {
+        if (ds_.state() == Dataset::State::Browse)
+            ds_.edit();
+        ds_.post();
+    });
+}
+
+void AccountPicker::saveLayout()
+{
+    const QString file = appDir_.path(accounts::table(side_).layoutFile);
+    if (!GridColumns::of(*grid_).saveFile(file))
+        prompter_.message(QStringLiteral("无法写入文件 %1").arg(file));
+}
+
+void AccountPicker::clearLayout()
+{
+    const QStringList lines = ds_.commandText().split(QStringLiteral("\r\n"));
+    ds_.close();
+    GridColumns::of(*grid_).clear();
+    reopen(lines);
+}
+
+namespace accounts {
+
+void selectPayee(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, PayeeTarget target,
+                 BillCanvas *canvas, const DanJuCanShu *record, QWidget *parent)
+{
+    auto choose = [&dm, target, canvas, record] {
+        switch (target) {
+        case PayeeTarget::PrintRecord:
+            copyAccountToRow(dm.zhanghu, dm.ZpDataSet);
+            break;
+        case PayeeTarget::AttachedRow:
+            copyAccountToRow(dm.zhanghu, dm.fubiaodata);
+            break;
+        case PayeeTarget::Bill:
+            if (canvas && record)
+                copyAccountToBill(dm.zhanghu, *canvas, *record, ItemGroup::skr);
+            break;
+        }
+    };
+    AccountPicker picker(Side::Payee, dm, prompter, appDir, choose, parent);
+    prompter.exec(picker);
+}
+
+void selectRemitter(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, BillBinding &binding,
+                    QWidget *parent)
+{
+    AccountPicker picker(Side::Remitter, dm, prompter, appDir, [&binding] { binding.reset_hkr_data(); }, parent);
+    prompter.exec(picker);
+}
+
+} // namespace accounts

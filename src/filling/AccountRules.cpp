@@ -1,0 +1,125 @@
+#include "filling/AccountRules.h"
+
+#include "common/CommandError.h"
+#include "editor/BillCanvas.h"
+#include "editor/ItemEdit.h"
+#include "store/Dataset.h"
+#include "store/Sql.h"
+#include "store/TDataModule1.h"
+
+using store::Dataset;
+
+namespace accounts {
+
+namespace {
+
+const QString kId = QStringLiteral("ID");
+
+// A like-pattern matching the text anywhere, its %, _ and \ standing for themselves.
+QString containsPattern(const QString &text)
+{
+    QString v = text;
+    v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    v.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    v.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return sql::quoted(QLatin1Char('%') + v + QLatin1Char('%')) + QStringLiteral(" escape '\\'");
+}
+
+QString columnInStatement(const QString &column)
+{
+    return sql::isPlainName(column) ? column : sql::identifier(column);
+}
+
+} // namespace
+
+const Table &table(Side side)
+{
+    static const Table payee{QStringLiteral("收款人帐户信息"), QStringLiteral("收款人全称"),
+                             QStringLiteral("set/skr_field"), QStringLiteral("danju/skr.dbg"), ItemGroup::skr};
+    static const Table remitter{QStringLiteral("汇款人帐户信息"), QStringLiteral("汇出公司名称"),
+                                QStringLiteral("set/hkr_field"), QStringLiteral("danju/hkr.dbg"), ItemGroup::hkr};
+    return side == Side::Payee ? payee : remitter;
+}
+
+QStringList searchStatement(Side side, const QString &column, const QString &text, const QStringList &columns)
+{
+    const Table &t = table(side);
+    QStringList lines{QStringLiteral("select * from ") + t.table};
+    if (!text.isEmpty()) {
+        if (!columns.contains(column, Qt::CaseInsensitive))
+            throw CommandError(QStringLiteral("“%1”不是%2的字段").arg(column, t.table));
+        lines << QStringLiteral("where ") + columnInStatement(column) + QStringLiteral(" like ") + containsPattern(text);
+    }
+    lines << QStringLiteral("order by ") + t.nameField;
+    return lines;
+}
+
+void copyAccountToRow(const Dataset &account, Dataset &row)
+{
+    if (account.isEmpty())
+        return;
+    for (const QString &name : account.fieldNames()) {
+        if (name.compare(kId, Qt::CaseInsensitive) == 0 || !row.hasField(name))
+            continue;
+        if (row.state() == Dataset::State::Browse)
+            row.edit();
+        row.setValue(name, account.text(name));
+    }
+}
+
+void copyAccountToBill(const Dataset &account, BillCanvas &canvas, const DanJuCanShu &record, ItemGroup items)
+{
+    if (account.isEmpty())
+        return;
+    for (ItemEdit *e : canvas.editors(items)) {
+        const QString name = record.name(items, e->index());
+        if (account.hasField(name))
+            e->setText(account.text(name));
+    }
+}
+
+namespace {
+
+// Adds the account of one side when the current print record names one that
+// is not stored yet.
+void saveSide(TDataModule1 &dm, BillCanvas &canvas, const DanJuCanShu &record, Side side)
+{
+    const Table &t = table(side);
+    const QString name = dm.ZpDataSet.text(t.nameField);
+    if (name.isEmpty())
+        return;
+    Dataset &s1 = dm.s1;
+    s1.close();
+    s1.setCommandLines({QStringLiteral("select * from ") + t.table,
+                        QStringLiteral("where  ") + t.nameField + QStringLiteral("=") + sql::quoted(name)});
+    s1.open();
+    if (!s1.isEmpty())
+        return;
+    s1.append();
+    try {
+        for (ItemEdit *e : canvas.editors(t.items)) {
+            const QString column = record.name(t.items, e->index());
+            if (column.compare(kId, Qt::CaseInsensitive) != 0 && s1.hasField(column))
+                s1.setValue(column, e->text());
+        }
+        // The name the record was matched by, whatever the items hold.
+        s1.setValue(t.nameField, name);
+        s1.post();
+    } catch (...) {
+        s1.cancel();
+        throw;
+    }
+}
+
+} // namespace
+
+void Save_zhanghu_data(TDataModule1 &dm, BillCanvas &canvas, const DanJuCanShu &record)
+{
+    if (!dm.ZpDataSet.isOpen() || dm.ZpDataSet.isEmpty() || !dm.ZpDataSet.hasField(table(Side::Payee).nameField))
+        return;
+    saveSide(dm, canvas, record, Side::Payee);
+    if (dm.ZpDataSet.hasField(table(Side::Remitter).nameField))
+        saveSide(dm, canvas, record, Side::Remitter);
+}
+
+} // namespace accounts

@@ -1,0 +1,272 @@
+#include "filling/EntryDialogs.h"
+
+#include "common/Prompter.h"
+#include "common/TextFile.h"
+#include "filling/AccountPicker.h"
+#include "filling/BoundEdits.h"
+#include "filling/EntryFields.h"
+#include "store/DatasetNavigator.h"
+#include "store/StoreError.h"
+#include "store/TDataModule1.h"
+#include "templates/Catalogue.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+using store::Dataset;
+
+namespace {
+
+int openAttachedEntries = 0;
+
+QPushButton *addButton(QWidget *parent, QBoxLayout *row, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+bool EntryDialog::attachedEntryOpen() { return openAttachedEntries > 0; }
+
+EntryDialog::EntryDialog(int kind, TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, QWidget *parent)
+    : QDialog(parent), kind_(kind), dm_(dm), ds_(kind == 1 ? dm.ZpDataSet : dm.fubiaodata), prompter_(prompter),
+      appDir_(appDir)
+{
+    if (kind_ == 2)
+        ++openAttachedEntries;
+    setObjectName(kind_ == 1 ? QStringLiteral("Tkhzl_inputw") : QStringLiteral("Tfb_inputw"));
+    setWindowTitle(kind_ == 1 ? QStringLiteral("打印数据录入") : QStringLiteral("附表数据录入"));
+    setFixedSize(kind_ == 1 ? QSize(540, 411) : QSize(523, 421));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout;
+    auto *navigator = new store::DatasetNavigator(this);
+    navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    using B = store::DatasetNavigator::Button;
+    navigator->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post, B::Cancel});
+    navigator->setDataset(ds_, prompter_);
+    row->addWidget(navigator);
+    connect(addButton(this, row, QStringLiteral("BitBtn1"), QStringLiteral("保存")), &QPushButton::clicked, this,
+            &EntryDialog::save);
+    connect(addButton(this, row, QStringLiteral("BitBtn2"), QStringLiteral("顺序重排")), &QPushButton::clicked, this,
+            &EntryDialog::reorder);
+    connect(addButton(this, row, QStringLiteral("BitBtn3"), QStringLiteral("返回")), &QPushButton::clicked, this,
+            &QDialog::accept);
+    row->addStretch();
+    column->addLayout(row);
+    area_ = new QScrollArea(this);
+    area_->setObjectName(QStringLiteral("ScrollBox1"));
+    area_->setWidgetResizable(false);
+    column->addWidget(area_, 1);
+
+    edits_ = new BoundEdits(ds_, prompter_, this);
+    connect(edits_, &BoundEdits::doubleClicked, this, [this] {
+        accounts::selectPayee(dm_, prompter_, appDir_,
+                              kind_ == 1 ? accounts::PayeeTarget::PrintRecord : accounts::PayeeTarget::AttachedRow,
+                              nullptr, nullptr, this);
+        edits_->refresh();
+    });
+    buildEdits();
+}
+
+EntryDialog::~EntryDialog()
+{
+    if (kind_ == 2)
+        --openAttachedEntries;
+}
+
+QString EntryDialog::listFile() const
+{
+    const auto bill = dm_.mainWindow.selectedBill ? dm_.mainWindow.selectedBill() : std::nullopt;
+    if (!bill)
+        return {};
+    return entryfields::listFile(catalogue::templatePath(appDir_, bill->bank, bill->bill, QStringLiteral(".dat")),
+                                 kind_);
+}
+
+void EntryDialog::buildEdits()
+{
+    edits_->clear();
+    delete page_;
+    page_ = new QWidget;
+    page_->setObjectName(QStringLiteral("EditPage"));
+    const QString file = listFile();
+    if (file.isEmpty()) {
+        prompter_.notice(QStringLiteral("未选择票据！"));
+        area_->setWidget(page_);
+        return;
+    }
+    const QStringList names = entryfields::shownFields(file, ds_.isOpen() ? ds_.fieldNames() : QStringList());
+    const double points = font().pointSizeF() > 0 ? font().pointSizeF() : 9;
+    const int areaWidth = width();
+    int right = 0;
+    for (int k = 0; k < names.size(); ++k) {
+        auto *label = new QLabel(names[k], page_);
+        label->setObjectName(QStringLiteral("Label%1").arg(k + 1));
+        label->move(12, 46 + 25 * k);
+        auto *edit = new QLineEdit(page_);
+        edit->setObjectName(QStringLiteral("Edit%1").arg(k + 1));
+        const int w = entryfields::editWidth(ds_.fieldKind(names[k]), ds_.fieldSize(names[k]), points, areaWidth);
+        edit->setGeometry(140, 42 + 25 * k, w, 22);
+        right = std::max(right, 140 + w);
+        edits_->bind(edit, names[k]);
+    }
+    page_->resize(std::max(right + 10, areaWidth - 30), 42 + 25 * int(names.size()) + 30);
+    area_->setWidget(page_);
+    if (!edits_->edits().isEmpty())
+        edits_->edits().first()->setFocus();
+}
+
+void EntryDialog::save()
+{
+    try {
+        if (ds_.state() == Dataset::State::Insert || ds_.state() == Dataset::State::Edit)
+            ds_.post();
+    } catch (const store::Abort &) {
+    } catch (const CommandError &e) {
+        prompter_.error(e.text());
+    }
+}
+
+void EntryDialog::reorder()
+{
+    TEditFieldSelect select(ds_.isOpen() ? ds_.fieldNames() : QStringList(), listFile(), prompter_, this);
+    prompter_.exec(select);
+    buildEdits();
+}
+
+TEditFieldSelect::TEditFieldSelect(const QStringList &fields, const QString &file, Prompter &prompter,
+                                   QWidget *parent)
+    : QDialog(parent), file_(file), prompter_(prompter)
+{
+    setObjectName(QStringLiteral("TEditFieldSelect"));
+    setWindowTitle(QStringLiteral("定义显示的编辑字段数量和顺序"));
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("当前数据文件字段"), this), 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("编辑字段列表"), this), 0, 2);
+    left_ = new QListWidget(this);
+    left_->setObjectName(QStringLiteral("ListBox1"));
+    right_ = new QListWidget(this);
+    right_->setObjectName(QStringLiteral("ListBox2"));
+    layout->addWidget(left_, 1, 0);
+    layout->addWidget(right_, 1, 2);
+    auto *buttons = new QVBoxLayout;
+    layout->addLayout(buttons, 1, 1);
+    struct Action {
+        const char *caption;
+        void (TEditFieldSelect::*run)();
+    };
+    const Action actions[] = {
+        {"添加", &TEditFieldSelect::add},       {"全选", &TEditFieldSelect::chooseAll},
+        {"上移", &TEditFieldSelect::moveUp},    {"下移", &TEditFieldSelect::moveDown},
+        {"删除", &TEditFieldSelect::removeSelected}, {"全删除", &TEditFieldSelect::removeAll},
+        {"保存", &TEditFieldSelect::save},      {"返回", nullptr},
+    };
+    int n = 1;
+    for (const Action &a : actions) {
+        QPushButton *b = addButton(this, buttons, QStringLiteral("Button%1").arg(n++), QString::fromUtf8(a.caption));
+        if (a.run)
+            connect(b, &QPushButton::clicked, this, a.run);
+        else
+            connect(b, &QPushButton::clicked, this, &QDialog::reject);
+    }
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->addWidget(new QLabel(QStringLiteral("提示"), status));
+    status->addWidget(new QLabel(QStringLiteral("在这里您可以调整编辑窗口显示的字段内容和顺序"), status), 1);
+    layout->addWidget(status, 2, 0, 1, 3);
+    connect(left_, &QListWidget::itemDoubleClicked, this, [this] { add(); });
+    resize(430, 375);
+
+    if (file_.isEmpty()) {
+        prompter_.notice(QStringLiteral("未选择票据！"));
+        return;
+    }
+    left_->addItems(fields);
+    right_->addItems(textfile::readGbkLines(file_).value_or(QStringList()));
+}
+
+QStringList TEditFieldSelect::chosen() const
+{
+    QStringList out;
+    for (int i = 0; i < right_->count(); ++i)
+        out << right_->item(i)->text();
+    return out;
+}
+
+void TEditFieldSelect::add()
+{
+    QListWidgetItem *selected = left_->currentItem();
+    if (!selected) {
+        prompter_.message(QStringLiteral("请在左边列表中选择一个字段！"));
+        return;
+    }
+    if (!chosen().contains(selected->text()))
+        right_->addItem(selected->text());
+}
+
+void TEditFieldSelect::chooseAll()
+{
+    right_->clear();
+    for (int i = 0; i < left_->count(); ++i)
+        right_->addItem(left_->item(i)->text());
+}
+
+bool TEditFieldSelect::requireRightSelection()
+{
+    if (right_->currentRow() >= 0)
+        return true;
+    prompter_.message(QStringLiteral("请在右边的列表中选择一个字段！"));
+    return false;
+}
+
+void TEditFieldSelect::moveUp()
+{
+    const int row = right_->currentRow();
+    if (row <= 0) {
+        prompter_.message(QStringLiteral("请在右边的列表中选择一个字段！"));
+        return;
+    }
+    right_->insertItem(row - 1, right_->takeItem(row));
+    right_->setCurrentRow(row - 1);
+}
+
+void TEditFieldSelect::moveDown()
+{
+    if (!requireRightSelection())
+        return;
+    const int row = right_->currentRow();
+    if (row >= right_->count() - 1)
+        return;
+    right_->insertItem(row + 1, right_->takeItem(row));
+    right_->setCurrentRow(row + 1);
+}
+
+void TEditFieldSelect::removeSelected()
+{
+    if (requireRightSelection())
+        delete right_->takeItem(right_->currentRow());
+}
+
+void TEditFieldSelect::removeAll() { right_->clear(); }
+
+void TEditFieldSelect::save()
+{
+    if (file_.isEmpty()) {
+        prompter_.notice(QStringLiteral("未选择票据！"));
+        return;
+    }
+    if (!textfile::writeGbkLines(file_, chosen()))
+        prompter_.message(QStringLiteral("无法写入文件 %1").arg(file_));
+}

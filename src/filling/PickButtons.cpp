@@ -1,0 +1,40 @@
+#include "filling/PickButtons.h"
+
+#include "editor/BillCanvas.h"
+#include "filling/AccountPicker.h"
+#include "store/DictionaryDialogs.h"
+#include "store/SingleSelectList.h"
+
+PickButtons::PickButtons(BillCanvas &canvas, BillBinding &binding, TDataModule1 &dm, DanJuCanShu &record,
+                         Prompter &prompter, const AppDir &appDir, QWidget *window)
+    : QObject(window), canvas_(canvas), binding_(binding), dm_(dm), record_(record), prompter_(prompter),
+      appDir_(appDir), window_(window)
+{
+    connect(&canvas_, &BillCanvas::accountPickClicked, this, &PickButtons::accountPick);
+    connect(&canvas_, &BillCanvas::singlePickClicked, this, &PickButtons::singlePick);
+}
+
+void PickButtons::accountPick(ItemGroup group, int k)
+{
+    if (group == ItemGroup::hkr) {
+        accounts::selectRemitter(dm_, prompter_, appDir_, binding_, window_);
+        return;
+    }
+    if (group != ItemGroup::skr)
+        return;
+    // An item with a list of its own takes its value from the dictionary.
+    if (singleselect::load(appDir_).contains(record_.name(group, k))) {
+        singlePick(group, k);
+        return;
+    }
+    accounts::selectPayee(dm_, prompter_, appDir_, accounts::PayeeTarget::Bill, &canvas_, &record_, window_);
+}
+
+void PickButtons::singlePick(ItemGroup group, int k)
+{
+    ItemEdit *editor = canvas_.editor(group, k);
+    if (!editor)
+        return;
+    if (auto value = store::chooseDictionaryValue(dm_, prompter_, record_.name(group, k), window_))
+        editor->setText(*value);
+}

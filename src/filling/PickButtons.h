@@ -1,0 +1,37 @@
+#pragma once
+#include "common/AppDir.h"
+#include "templates/DanJuCanShu.h"
+
+#include <QObject>
+#include <QPointer>
+
+class BillBinding;
+class BillCanvas;
+class Prompter;
+class QWidget;
+class TDataModule1;
+
+// What the pick buttons beside the bill's payee and remitter items do: the
+// account button opens the payee picker (or, for an item listed in
+// set/single.dat, the dictionary chooser) or the remitter picker; the chooser
+// button offers the dictionary values of its item.
+class PickButtons : public QObject {
+    Q_OBJECT
+public:
+    // Everything given must outlive this object; dialogs open over window.
+    PickButtons(BillCanvas &canvas, BillBinding &binding, TDataModule1 &dm, DanJuCanShu &record,
+                Prompter &prompter, const AppDir &appDir, QWidget *window);
+
+    // The buttons' handlers (Select_LieBiao_Neirong / hkr1Click, single_selectClick).
+    void accountPick(ItemGroup group, int k);
+    void singlePick(ItemGroup group, int k);
+
+private:
+    BillCanvas &canvas_;
+    BillBinding &binding_;
+    TDataModule1 &dm_;
+    DanJuCanShu &record_;
+    Prompter &prompter_;
+    AppDir appDir_;
+    QPointer<QWidget> window_;
+};

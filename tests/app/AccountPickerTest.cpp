@@ -1,0 +1,241 @@
+#include "app/AppRun.h"
+#include "app/Widgets.h"
+#include "editor/BillCanvas.h"
+#include "filling/AccountPicker.h"
+#include "store/DatasetGrid.h"
+#include "store/SingleSelectList.h"
+#include "common/TextFile.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window on its first template, whose payee and remitter items are
+// set here: two payee items picked together by 收款人全称, one that is no
+// account column, and two remitter items.
+struct AccountPickers : ::testing::Test, AppRun {
+    Tmain *w = nullptr;
+
+    void SetUp() override
+    {
+        w = &start();
+        DanJuCanShu &r = w->record();
+        const QStringList payee{"收款人全称", "收款人账号", "附加信息"};
+        r.setCount(ItemGroup::skr, int(payee.size()));
+        for (int k = 1; k <= payee.size(); ++k) {
+            r.setName(ItemGroup::skr, k, payee[k - 1]);
+            r.setRect(ItemGroup::skr, k, {10 + 120 * (k - 1), 10, 110, 20});
+        }
+        r.set_skr_Select_Count(1);
+        r.set_skr_Select_Name(1, "收款人全称");
+        const QStringList remitter{"汇出公司名称", "汇出账号"};
+        r.setCount(ItemGroup::hkr, int(remitter.size()));
+        for (int k = 1; k <= remitter.size(); ++k) {
+            r.setName(ItemGroup::hkr, k, remitter[k - 1]);
+            r.setRect(ItemGroup::hkr, k, {10 + 120 * (k - 1), 60, 110, 20});
+        }
+        r.set_hkr_Select_Count(1);
+        r.set_hkr_Select_Name(1, "汇出公司名称");
+        w->Create_Edit_Label();
+        for (const char *name : {"北京甲公司", "O'Brien 公司", "50% 公司", "500 公司", "a_b 公司", "axb 公司"})
+            addPayee(QString::fromUtf8(name), QStringLiteral("帐号-") + QString::fromUtf8(name));
+        data.ADOConnection1.execute("insert into 汇款人帐户信息 (汇出公司名称, 汇出账号) values ('上海乙公司', '8888')");
+        prompter.shown.clear();
+    }
+    void addPayee(const QString &name, const QString &account)
+    {
+        data.ADOConnection1.execute("insert into 收款人帐户信息 (收款人全称, 收款人账号) values (?, ?)", {name, account});
+    }
+    ItemEdit *item(ItemGroup g, int k) const { return w->canvas().editor(g, k); }
+    int payeesNamed(const QString &name)
+    {
+        return data.ADOConnection1.scalar("select count(*) from 收款人帐户信息 where 收款人全称 = ?", {name}).toInt();
+    }
+
+    // Picker scripts: search column and text, then a double-click on a row
+    // (or a button pressed).
+    struct Pick {
+        Pick(QString c, QString t, int r = 0, QString b = {}) : column(c), text(t), row(r), button(b) {}
+        QString column, text;
+        int row = 0;
+        QString button;     // pressed instead of the double-click when set
+        QStringList listed; // the accounts listed before the choice
+    };
+    void inPicker(Pick &pick)
+    {
+        prompter.dialogs.push_back([&pick](QDialog &d) {
+            auto &picker = dynamic_cast<AccountPicker &>(d);
+            if (!pick.column.isEmpty())
+                picker.searchColumn()->setCurrentText(pick.column);
+            picker.searchText()->setText(pick.text);
+            picker.findChild<QToolButton *>("SpeedButton1")->click();
+            for (int i = 0; i < picker.accounts().rowCount(); ++i)
+                pick.listed << picker.accounts().textAt(i, 1);
+            if (!pick.button.isEmpty()) {
+                for (QPushButton *b : picker.findChildren<QPushButton *>())
+                    if (b->text() == pick.button)
+                        b->click();
+            } else {
+                store::DatasetGrid *grid = picker.grid();
+                emit grid->doubleClicked(grid->model()->index(pick.row, 1));
+            }
+            return picker.result();
+        });
+    }
+};
+
+TEST_F(AccountPickers, PayeeButtonSearchAndDoubleClickFillTheBill)
+{
+    QToolButton *button = w->canvas().accountButton(ItemGroup::skr, 1);
+    ASSERT_TRUE(button);
+    item(ItemGroup::skr, 3)->setText("留着");
+    Pick pick{"收款人全称", "公司", 2};
+    inPicker(pick);
+    button->click();
+    EXPECT_EQ(prompter.texts("dialog"), QStringList{"Tselect_zhw"});
+    // Every account containing the text, by name.
+    EXPECT_EQ(pick.listed, (QStringList{"50% 公司", "500 公司", "O'Brien 公司", "a_b 公司", "axb 公司", "北京甲公司"}));
+    EXPECT_EQ(item(ItemGroup::skr, 1)->text(), "O'Brien 公司");
+    EXPECT_EQ(item(ItemGroup::skr, 2)->text(), "帐号-O'Brien 公司");
+    EXPECT_EQ(item(ItemGroup::skr, 3)->text(), "留着"); // no account column
+    // The search column is kept for the next opening.
+    EXPECT_EQ(textfile::readGbkLines(dir.path("set/skr_field")).value_or(QStringList()), QStringList{"收款人全称"});
+}
+
+TEST_F(AccountPickers, SearchTextsAreTakenLiterally)
+{
+    const std::pair<const char *, QStringList> cases[] = {
+        {"O'Brien", {"O'Brien 公司"}},
+        {"50%", {"50% 公司"}},
+        {"a_b", {"a_b 公司"}},
+        {"", {"50% 公司", "500 公司", "O'Brien 公司", "a_b 公司", "axb 公司", "北京甲公司"}},
+    };
+    for (const auto &[text, expected] : cases) {
+        Pick pick{"收款人全称", QString::fromUtf8(text), 0, "取消"};
+        inPicker(pick);
+        item(ItemGroup::skr, 1)->clear();
+        w->canvas().accountButton(ItemGroup::skr, 1)->click();
+        EXPECT_EQ(pick.listed, expected) << text;
+        EXPECT_EQ(item(ItemGroup::skr, 1)->text(), ""); // 取消 copies nothing
+    }
+    EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
+}
+
+TEST_F(AccountPickers, ThePayeeTargets)
+{
+    // A print record and an attached row being entered.
+    data.ZpDataSet.append();
+    data.ZpDataSet.post();
+    struct Case {
+        accounts::PayeeTarget target;
+        store::Dataset *row;
+        QString expectedName; // what the row's 收款人全称 holds after the choice, or "-" for no such column
+    };
+    const Case cases[] = {
+        {accounts::PayeeTarget::PrintRecord, &data.ZpDataSet, "北京甲公司"},
+        // The attached rows have none of the account columns: nothing is copied, nothing fails.
+        {accounts::PayeeTarget::AttachedRow, &data.fubiaodata, "-"},
+        {accounts::PayeeTarget::Bill, nullptr, "北京甲公司"},
+    };
+    for (const Case &c : cases) {
+        if (c.target == accounts::PayeeTarget::AttachedRow) {
+            data.fubiaodata.append();
+            data.fubiaodata.post();
+        }
+        Pick pick{"收款人全称", "北京"};
+        inPicker(pick);
+        accounts::selectPayee(data, prompter, dir.appDir(), c.target, &w->canvas(), &w->record(), w);
+        EXPECT_EQ(pick.listed, QStringList{"北京甲公司"});
+        if (c.row && c.row->hasField("收款人全称")) {
+            EXPECT_EQ(c.row->state(), store::Dataset::State::Edit);
+            EXPECT_EQ(c.row->text("收款人全称"), c.expectedName);
+            EXPECT_EQ(c.row->text("收款人账号"), "帐号-北京甲公司");
+            c.row->post();
+        } else if (c.row) {
+            EXPECT_EQ(c.expectedName, "-");
+            EXPECT_EQ(c.row->state(), store::Dataset::State::Browse);
+        } else {
+            EXPECT_EQ(item(ItemGroup::skr, 1)->text(), c.expectedName);
+        }
+    }
+    EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
+}
+
+TEST_F(AccountPickers, EmptyListClosesWithoutTouchingTheBill)
+{
+    data.ADOConnection1.execute("delete from 收款人帐户信息");
+    item(ItemGroup::skr, 1)->setText("手写");
+    Pick pick{"", ""};
+    inPicker(pick);
+    w->canvas().accountButton(ItemGroup::skr, 1)->click();
+    EXPECT_TRUE(pick.listed.isEmpty());
+    EXPECT_EQ(item(ItemGroup::skr, 1)->text(), "手写");
+}
+
+TEST_F(AccountPickers, RemitterDoubleClickFillsAndDatesTheBillButReturnDoesNot)
+{
+    w->UpDown1->setValue(2003);
+    Pick back{"", "", 0, "返回"};
+    inPicker(back);
+    item(ItemGroup::hkr, 1)->setText("旧");
+    w->canvas().accountButton(ItemGroup::hkr, 1)->click();
+    EXPECT_EQ(item(ItemGroup::hkr, 1)->text(), "旧");
+    EXPECT_EQ(w->UpDown1->value(), 2003);
+
+    Pick pick{"", ""};
+    inPicker(pick);
+    w->canvas().accountButton(ItemGroup::hkr, 1)->click();
+    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"Tselect_hkrw", "Tselect_hkrw"}));
+    EXPECT_EQ(item(ItemGroup::hkr, 1)->text(), "上海乙公司");
+    EXPECT_EQ(item(ItemGroup::hkr, 2)->text(), "8888");
+    EXPECT_EQ(w->UpDown1->value(), QDate::currentDate().year());
+}
+
+TEST_F(AccountPickers, AnItemWithItsOwnListOpensTheDictionaryChooser)
+{
+    ASSERT_TRUE(singleselect::save(dir.appDir(), {"收款人全称"}));
+    prompter.dialogs.push_back([](QDialog &d) {
+        d.findChild<QPushButton *>("Button4")->click(); // 返回: the item is cleared
+        return d.result();
+    });
+    item(ItemGroup::skr, 1)->setText("x");
+    w->canvas().accountButton(ItemGroup::skr, 1)->click();
+    EXPECT_EQ(prompter.texts("dialog"), QStringList{"Tsele_w"});
+    EXPECT_EQ(item(ItemGroup::skr, 1)->text(), "");
+}
+
+TEST_F(AccountPickers, SavingTheBillAddsItsNewAccountsOnce)
+{
+    w->OpenButton->click();
+    item(ItemGroup::skr, 1)->setText("O'Brien 新公司");
+    item(ItemGroup::skr, 2)->setText("123");
+    item(ItemGroup::hkr, 1)->setText("丙公司");
+    ASSERT_TRUE(w->saveTemplate()) << prompter.all().join('\n').toStdString();
+    ASSERT_TRUE(w->saveTemplate()) << prompter.all().join('\n').toStdString();
+    EXPECT_EQ(payeesNamed("O'Brien 新公司"), 1);
+    EXPECT_EQ(data.ADOConnection1.scalar("select 收款人账号 from 收款人帐户信息 where 收款人全称 = ?", {"O'Brien 新公司"})
+                  .toString(),
+              "123");
+    EXPECT_EQ(data.ADOConnection1.scalar("select count(*) from 汇款人帐户信息 where 汇出公司名称 = '丙公司'").toInt(), 1);
+    // An existing account is never changed from a bill.
+    item(ItemGroup::skr, 2)->setText("456");
+    ASSERT_TRUE(w->saveTemplate());
+    EXPECT_EQ(data.ADOConnection1.scalar("select 收款人账号 from 收款人帐户信息 where 收款人全称 = ?", {"O'Brien 新公司"})
+                  .toString(),
+              "123");
+}
+
+TEST_F(AccountPickers, SavingWithoutAPayeeNameAddsNoPayee)
+{
+    const int before = data.ADOConnection1.scalar("select count(*) from 收款人帐户信息").toInt();
+    w->OpenButton->click();
+    item(ItemGroup::skr, 2)->setText("123");
+    ASSERT_TRUE(w->saveTemplate());
+    EXPECT_EQ(data.ADOConnection1.scalar("select count(*) from 收款人帐户信息").toInt(), before);
+}
+
+} // namespace
