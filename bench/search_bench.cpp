@@ -2,8 +2,9 @@
 // running the same statements in the same run, on a database of 100 000 print
 // records over five bill types (20 000 on the one searched):
 //   - the combined query with three conditions and its total: the program lists
-//     the records (count known, first block read) and shows the total; the
-//     plain run steps the same list statement through every column and reads
+//     the records (count known, first block read, the first bill's attached
+//     rows read) and shows the total; the plain run steps the same list
+//     statement through every column, the attached rows of its first record and
 //     the same total statement (goal: within 1.3x);
 //   - the date range of six weeks across two months and its total, the same way
 //     (goal: within 1.3x);
@@ -108,14 +109,23 @@ struct Stage {
     }
 
     // Steps a statement through every column of every row; the rows stepped.
-    int stepThrough(const QStringList &lines)
+    // firstSerial: the 打印序号 of the first row, when the statement has one.
+    int stepThrough(const QStringList &lines, const QByteArray &bound = {}, QByteArray *firstSerial = nullptr)
     {
         const QByteArray sql = lines.join(QStringLiteral("\r\n")).toUtf8();
         sqlite3_stmt *st = nullptr;
         check(sqlite3_prepare_v2(plain, sql.constData(), int(sql.size()), &st, nullptr), plain, "prepare");
+        if (!bound.isNull())
+            check(sqlite3_bind_text(st, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT), plain, "bind");
         const int columns = sqlite3_column_count(st);
+        int serialColumn = -1;
+        for (int c = 0; c < columns; ++c)
+            if (QString::fromUtf8(sqlite3_column_name(st, c)) == QStringLiteral("打印序号"))
+                serialColumn = c;
         int rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
+            if (rows == 0 && firstSerial && serialColumn >= 0)
+                *firstSerial = reinterpret_cast<const char *>(sqlite3_column_text(st, serialColumn));
             ++rows;
             for (int c = 0; c < columns; ++c) {
                 switch (sqlite3_column_type(st, c)) {
@@ -134,6 +144,18 @@ struct Stage {
         }
         sqlite3_finalize(st);
         return rows;
+    }
+
+    // What a search runs, done plainly: the list, the attached rows of its
+    // first record (the bill shown), the total.
+    int searchPlainly(const QStringList &list, const QStringList &total)
+    {
+        QByteArray serial;
+        const int found = stepThrough(list, {}, &serial);
+        if (found > 0)
+            stepThrough({QStringLiteral("select * from 附表 where 打印序号1 = ? order by 打印序号1")}, serial);
+        stepThrough(total);
+        return found;
     }
 
     void readEveryValue()
@@ -185,8 +207,7 @@ void PlainCombinedQuery(benchmark::State &state)
     const QStringList total = combinedLines(search::TotalHead);
     int found = 0;
     for (auto _ : state) {
-        found = s.stepThrough(list);
-        s.stepThrough(total);
+        found = s.searchPlainly(list, total);
     }
     state.counters["records"] = found;
 }
@@ -218,8 +239,7 @@ void PlainDateRange(benchmark::State &state)
     const QStringList total = search::dateRange(search::TotalHead, kTemplate, kFrom, kTo);
     int found = 0;
     for (auto _ : state) {
-        found = s.stepThrough(list);
-        s.stepThrough(total);
+        found = s.searchPlainly(list, total);
     }
     state.counters["records"] = found;
 }
