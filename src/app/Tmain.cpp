@@ -226,10 +226,10 @@ QWidget *Tmain::buildTemplatePage()
     UpDown11 = makeSpinner(Panel7, "Edit11", "UpDown11", 100, 3000, 10);
     strip->addWidget(UpDown11);
     label(QStringLiteral("校正：左边距"));
-    SpinEdit1 = makeSpinner(Panel7, "SpinEdit1Edit", "SpinEdit1", INT_MIN, INT_MAX);
+    SpinEdit1 = makeSpinner(Panel7, "SpinEdit1Edit", "SpinEdit1", -DanJuCanShu::MarginLimit, DanJuCanShu::MarginLimit);
     strip->addWidget(SpinEdit1);
     label(QStringLiteral("上边距"));
-    SpinEdit2 = makeSpinner(Panel7, "SpinEdit2Edit", "SpinEdit2", INT_MIN, INT_MAX);
+    SpinEdit2 = makeSpinner(Panel7, "SpinEdit2Edit", "SpinEdit2", -DanJuCanShu::MarginLimit, DanJuCanShu::MarginLimit);
     strip->addWidget(SpinEdit2);
     label(QStringLiteral("进纸方向："));
     RadioButton1 = new QRadioButton(QStringLiteral("水平"), Panel7);

@@ -116,6 +116,8 @@ bool Tmain::Read_Danju_CanShu(QTreeWidgetItem *billNode)
         prompter_.message(*error);
         return false;
     }
+    if (auto note = record_.outOfRangeNote())
+        prompter_.message(*note);
     currentDatPath_ = path;
     currentBillName_ = billNode->text(0);
     loadedNode_ = billNode;

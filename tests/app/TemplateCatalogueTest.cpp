@@ -8,6 +8,7 @@
 #include "templates/DanJuCanShu.h"
 
 #include <QAction>
+#include <climits>
 #include <QApplication>
 #include <QFile>
 #include <QSpinBox>
@@ -158,6 +159,33 @@ TEST_F(CatalogueFlow, NewBillTypeAndBackgroundPictureCommands)
     EXPECT_FALSE(readDanJuCanShuFile(dir.path("danju/北京银行/" + bill->text(0) + ".dat"), copied));
     EXPECT_EQ(copied.Paper_Width(), 1234);
     EXPECT_EQ(w->Panel3->size(), QSize(200, 100));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CatalogueFlow, ATemplateWithValuesOutOfRangeIsReportedOnceAndItsFileKept)
+{
+    const QString file = dir.path("danju/新版支票/转账支票.dat");
+    DanJuCanShu record;
+    ASSERT_FALSE(readDanJuCanShuFile(file, record));
+    record.set_Left_Margin(INT_MIN);
+    record.set_skr_Rect(1, {INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX});
+    ASSERT_FALSE(Save_DanJu_CanShu(file, record));
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+
+    Tmain &w = start();
+    EXPECT_EQ(w.currentDatPath(), file);
+    const QStringList notes = prompter.texts("message").filter("超出范围");
+    EXPECT_EQ(notes.size(), 1) << prompter.texts("message").join('|').toStdString();
+    EXPECT_EQ(w.record().Left_Margin(), -DanJuCanShu::MarginLimit);
+    EXPECT_EQ(w.SpinEdit1->value(), -DanJuCanShu::MarginLimit);
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
 }
 
 } // namespace
