@@ -35,9 +35,13 @@ void GridColumns::setLayout(const gridlayout::Layout &layout)
 
 void GridColumns::apply()
 {
+    // Without a layout the operator's own changes to a default grid stay.
+    if (layout_.isEmpty() && !shaped_)
+        return;
     QHeaderView *header = grid_.horizontalHeader();
     const int n = grid_.model() ? grid_.model()->columnCount() : 0;
     // The default first: every field in its own place at the default width.
+    shaped_ = false;
     for (int logical = 0; logical < n; ++logical) {
         header->moveSection(header->visualIndex(logical), logical);
         header->showSection(logical);
@@ -45,6 +49,7 @@ void GridColumns::apply()
     }
     if (layout_.isEmpty() || n == 0)
         return;
+    shaped_ = true;
     QHash<QString, int> sections;
     for (int logical = 0; logical < n; ++logical)
         sections.insert(fieldAt(logical).toLower(), logical);

@@ -41,5 +41,6 @@ private:
 
     QTableView &grid_;
     QPointer<QAbstractItemModel> model_;
-    gridlayout::Layout layout_; // as it was set, columns the grid lacks left out
+    gridlayout::Layout layout_; // as it was set
+    bool shaped_ = false;       // the grid shows a layout now
 };

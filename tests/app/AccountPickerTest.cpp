@@ -3,10 +3,14 @@
 #include "editor/BillCanvas.h"
 #include "filling/AccountPicker.h"
 #include "store/DatasetGrid.h"
+#include "filling/AccountEditors.h"
 #include "store/SingleSelectList.h"
+#include "templates/GridLayoutFile.h"
+#include "common/Gbk.h"
 #include "common/TextFile.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -236,6 +240,61 @@ TEST_F(AccountPickers, SavingWithoutAPayeeNameAddsNoPayee)
     item(ItemGroup::skr, 2)->setText("123");
     ASSERT_TRUE(w->saveTemplate());
     EXPECT_EQ(data.ADOConnection1.scalar("select count(*) from 收款人帐户信息").toInt(), before);
+}
+
+TEST_F(AccountPickers, TheLastSearchColumnIsPreselected)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {"收款人账号\r\n", "收款人账号"},
+        {"已删除的列\r\n", "收款人全称"}, // no longer a column: the second column stays
+        {"", "收款人全称"},
+    };
+    for (const auto &[file, expected] : cases) {
+        dir.write("set/skr_field", file.isEmpty() ? QByteArray() : gbk::encode(QString::fromUtf8(file)));
+        QString selected;
+        prompter.dialogs.push_back([&selected](QDialog &d) {
+            selected = dynamic_cast<AccountPicker &>(d).searchColumn()->currentText();
+            return int(QDialog::Rejected);
+        });
+        w->canvas().accountButton(ItemGroup::skr, 1)->click();
+        EXPECT_EQ(selected, expected) << file.constData();
+    }
+}
+
+TEST_F(AccountPickers, GridLayoutIsSharedWithTheEditorAndClearedForTheWindowOnly)
+{
+    // A damaged file is reported and the picker shows every column.
+    dir.write("danju/skr.dbg", "TPF0\x0F");
+    int columns = 0;
+    prompter.dialogs.push_back([&columns](QDialog &d) {
+        auto &picker = dynamic_cast<AccountPicker &>(d);
+        QHeaderView *h = picker.grid()->horizontalHeader();
+        for (int i = 0; i < h->count(); ++i)
+            columns += h->isSectionHidden(i) ? 0 : 1;
+        // The operator hides the key column and saves the layout.
+        h->hideSection(0);
+        picker.findChild<QPushButton *>("BitBtn2")->click();
+        return int(QDialog::Rejected);
+    });
+    w->canvas().accountButton(ItemGroup::skr, 1)->click();
+    EXPECT_EQ(prompter.texts("error").size(), 1);
+    EXPECT_EQ(columns, data.zhanghu.fieldCount());
+    const auto saved = gridlayout::load(dir.path("danju/skr.dbg"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->size(), data.zhanghu.fieldCount() - 1);
+    EXPECT_EQ(saved->first().fieldName, "收款人全称");
+
+    // The editor reads the same file; 清除格式 shows all again, the file stays.
+    prompter.dialogs.push_back([&columns](QDialog &d) {
+        auto &editor = dynamic_cast<AccountEditor &>(d);
+        EXPECT_TRUE(editor.grid()->horizontalHeader()->isSectionHidden(0));
+        editor.findChild<QPushButton *>("BitBtn2")->click();
+        EXPECT_FALSE(editor.grid()->horizontalHeader()->isSectionHidden(0));
+        EXPECT_TRUE(editor.accounts().isOpen());
+        return int(QDialog::Rejected);
+    });
+    w->command("收款人帐号资料")->trigger();
+    EXPECT_EQ(gridlayout::load(dir.path("danju/skr.dbg")), saved);
 }
 
 } // namespace
