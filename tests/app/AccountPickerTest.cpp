@@ -4,6 +4,7 @@
 #include "filling/AccountPicker.h"
 #include "store/DatasetGrid.h"
 #include "filling/AccountEditors.h"
+#include "store/DictionaryDialogs.h"
 #include "store/SingleSelectList.h"
 #include "templates/GridLayoutFile.h"
 #include "common/Gbk.h"
@@ -210,6 +211,30 @@ TEST_F(AccountPickers, AnItemWithItsOwnListOpensTheDictionaryChooser)
     w->canvas().accountButton(ItemGroup::skr, 1)->click();
     EXPECT_EQ(prompter.texts("dialog"), QStringList{"Tsele_w"});
     EXPECT_EQ(item(ItemGroup::skr, 1)->text(), "");
+}
+
+TEST_F(AccountPickers, ChooserButtonsOfListedItems)
+{
+    ASSERT_TRUE(singleselect::save(dir.appDir(), {"汇出账号", "附加信息"}));
+    data.ADOConnection1.execute("insert into 字典 (字段名称, 字典内容) values ('附加信息', '见附件'), ('附加信息', '急')");
+    w->Create_Edit_Label();
+    ASSERT_TRUE(w->canvas().singleButton(ItemGroup::hkr, 2));
+    ASSERT_TRUE(w->canvas().singleButton(ItemGroup::skr, 3));
+    struct Case {
+        int row; // the row double-clicked; -1 closes by the frame
+        QString text;
+    };
+    for (const Case &c : {Case{1, "急"}, Case{-1, "急"}, Case{0, "见附件"}}) {
+        prompter.dialogs.push_back([row = c.row](QDialog &d) {
+            auto &chooser = dynamic_cast<store::Tsele_w &>(d);
+            if (row >= 0)
+                emit chooser.grid()->doubleClicked(chooser.grid()->model()->index(row, 1));
+            return chooser.result();
+        });
+        w->canvas().singleButton(ItemGroup::skr, 3)->click();
+        EXPECT_EQ(item(ItemGroup::skr, 3)->text(), c.text) << c.row;
+    }
+    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"Tsele_w", "Tsele_w", "Tsele_w"}));
 }
 
 TEST_F(AccountPickers, SavingTheBillAddsItsNewAccountsOnce)
