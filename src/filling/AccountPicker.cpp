@@ -25,6 +25,8 @@ using store::DatasetNavigator;
 
 namespace {
 
+const int AccountBlockRows = 200;
+
 // Runs an operation of the picker; errors are reported and the picker stays.
 template <typename Fn>
 bool attempt(Prompter &prompter, Fn &&fn)
@@ -101,6 +103,9 @@ AccountPicker::AccountPicker(accounts::Side side, TDataModule1 &dm, Prompter &pr
                            | QAbstractItemView::SelectedClicked);
     column->addWidget(grid_, 1);
 
+    // A grid shows a few dozen accounts at a time: a list found is read a
+    // small block at a time as it scrolls into view.
+    ds_.setBlockSize(AccountBlockRows);
     grid_->setDataset(ds_, prompter_);
     navigator_->setDataset(ds_, prompter_);
     connect(find, &QToolButton::clicked, this, &AccountPicker::search);
@@ -146,6 +151,8 @@ void AccountPicker::fillSearchColumns()
     if (names.size() >= 2)
         column_->setCurrentIndex(1);
     const auto remembered = textfile::readGbkLines(appDir_.path(accounts::table(side_).searchFile));
+    if (remembered && remembered->size() == 1)
+        rememberedColumn_ = remembered->first();
     if (remembered && !remembered->isEmpty()) {
         const int at = names.indexOf(remembered->first());
         if (at >= 0)
@@ -165,9 +172,14 @@ void AccountPicker::search()
     if (!attempt(prompter_, [&] { lines = accounts::searchStatement(side_, column, text_->text(), columns); }))
         return;
     reopen(lines);
+    // Written through to the disk, so only when it says something new.
+    if (column == rememberedColumn_)
+        return;
     const QString file = appDir_.path(accounts::table(side_).searchFile);
     QDir().mkpath(QFileInfo(file).absolutePath());
-    if (!textfile::writeGbkLines(file, {column}))
+    if (textfile::writeGbkLines(file, {column}))
+        rememberedColumn_ = column;
+    else
         prompter_.message(QStringLiteral("无法写入文件 %1").arg(file));
 }
 

@@ -55,6 +55,7 @@ private:
     Prompter &prompter_;
     AppDir appDir_;
     std::function<void()> choose_;
+    QString rememberedColumn_; // what the search-column file holds
     store::DatasetNavigator *navigator_;
     QComboBox *column_;
     QLineEdit *text_;
