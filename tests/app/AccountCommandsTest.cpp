@@ -6,6 +6,7 @@
 #include "filling/BoundEdits.h"
 #include "filling/EntryDialogs.h"
 #include "store/DatasetGrid.h"
+#include "store/DatasetModel.h"
 #include "store/DatasetNavigator.h"
 #include "store/DictionaryDialogs.h"
 #include "templates/Catalogue.h"
@@ -240,6 +241,19 @@ TEST_F(AccountCommands, EntryDialogsFromTheDataPage)
     EXPECT_EQ(data.ZpDataSet.state(), store::Dataset::State::Browse);
     EXPECT_EQ(data.ZpDataSet.text("收款人全称"), "甲");
     EXPECT_EQ(data.ZpDataSet.text("收款人账号"), "1");
+
+    // The attached rows' numbers in their formats.
+    data.ADOConnection1.execute("insert into 附表 (打印序号1, 课税数量, 税率或单位税额, 金额) values (?, 3, 0.17, 5)",
+                                {data.ZpDataSet.text("打印序号")});
+    data.fubiaodata.refresh();
+    ASSERT_EQ(data.fubiaodata.recordCount(), 1);
+    const store::DatasetModel *attached = w->DBGrid1->datasetModel();
+    const QStringList fields = data.fubiaodata.fieldNames();
+    EXPECT_EQ(attached->displayText(0, int(fields.indexOf("课税数量"))), "3.00");
+    EXPECT_EQ(attached->displayText(0, int(fields.indexOf("税率或单位税额"))), "0.1700");
+    EXPECT_EQ(attached->displayText(0, int(fields.indexOf("金额"))), "5.00");
+    data.ADOConnection1.execute("delete from 附表");
+    data.fubiaodata.refresh();
 
     // Inserting an attached row opens its dialog once; rows appended inside it open none.
     prompter.shown.clear();

@@ -107,6 +107,11 @@ TEST_F(AccountPickers, PayeeButtonSearchAndDoubleClickFillTheBill)
     EXPECT_EQ(item(ItemGroup::skr, 1)->text(), "O'Brien 公司");
     EXPECT_EQ(item(ItemGroup::skr, 2)->text(), "帐号-O'Brien 公司");
     EXPECT_EQ(item(ItemGroup::skr, 3)->text(), "留着"); // no account column
+    // "返回" takes the current account too.
+    Pick back{"收款人全称", "50%", 0, "返回"};
+    inPicker(back);
+    button->click();
+    EXPECT_EQ(item(ItemGroup::skr, 1)->text(), "50% 公司");
     // The search column is kept for the next opening.
     EXPECT_EQ(textfile::readGbkLines(dir.path("set/skr_field")).value_or(QStringList()), QStringList{"收款人全称"});
 }
@@ -256,6 +261,16 @@ TEST_F(AccountPickers, SavingTheBillAddsItsNewAccountsOnce)
     EXPECT_EQ(data.ADOConnection1.scalar("select 收款人账号 from 收款人帐户信息 where 收款人全称 = ?", {"O'Brien 新公司"})
                   .toString(),
               "123");
+}
+
+TEST_F(AccountPickers, ItemNamesOnTheBillBecomeNoAccounts)
+{
+    const int before = data.ADOConnection1.scalar("select count(*) from 收款人帐户信息").toInt();
+    w->command("位置调试状态提示")->trigger();
+    ASSERT_EQ(item(ItemGroup::skr, 1)->text(), "收款人全称");
+    ASSERT_TRUE(w->saveTemplate());
+    EXPECT_EQ(data.ADOConnection1.scalar("select count(*) from 收款人帐户信息").toInt(), before);
+    EXPECT_EQ(payeesNamed("收款人全称"), 0);
 }
 
 TEST_F(AccountPickers, SavingWithoutAPayeeNameAddsNoPayee)
