@@ -11,18 +11,18 @@
 #include "filling/PickButtons.h"
 #include "store/DatasetGrid.h"
 #include "store/DatasetModel.h"
-#include "templates/Catalogue.h"
 #include "store/DictionaryDialogs.h"
 #include "store/TDataModule1.h"
 #include "store/Tsinglefield.h"
+#include "templates/Catalogue.h"
 
 #include <QAction>
-#include <QFile>
-#include <QPushButton>
-#include <QTreeWidget>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -87,6 +87,15 @@ std::optional<QStringList> accountFields(TDataModule1 &dm, Prompter &p, const QS
     return names;
 }
 
+// The bill type selected in the tree, as bank and bill; empty for a bank node.
+std::optional<std::pair<QString, QString>> selectedBillType(const Tmain &w)
+{
+    const QTreeWidgetItem *node = w.TreeView1->currentItem();
+    if (!node || !node->parent())
+        return std::nullopt;
+    return std::pair{node->parent()->text(0), node->text(0)};
+}
+
 // "增减收款人打印内容": the template file is written whatever the dialog did,
 // and the template is loaded again from its files with the item names shown.
 void editPayeeItems(Tmain &w, Prompter &p)
@@ -102,7 +111,14 @@ void editPayeeItems(Tmain &w, Prompter &p)
         p.message(*error);
         return;
     }
-    w.reloadTemplate();
+    // The reload reads the node the tree has selected: only the loaded one will do.
+    const auto selected = selectedBillType(w);
+    if (selected
+        && catalogue::templatePath(w.appDir(), selected->first, selected->second, QStringLiteral(".dat"))
+            == w.currentDatPath())
+        w.reloadTemplate();
+    else
+        w.Create_Edit_Label();
     w.canvas().set_Edit_Label();
 }
 
@@ -125,15 +141,6 @@ void openEntryDialog(Tmain &w, Prompter &p, int kind)
 {
     EntryDialog dialog(kind, w.dataModule(), p, w.appDir(), &w);
     p.exec(dialog);
-}
-
-// The bill type selected in the tree, as bank and bill; empty for a bank node.
-std::optional<std::pair<QString, QString>> selectedBillType(const Tmain &w)
-{
-    const QTreeWidgetItem *node = w.TreeView1->currentItem();
-    if (!node || !node->parent())
-        return std::nullopt;
-    return std::pair{node->parent()->text(0), node->text(0)};
 }
 
 // "保存列表格式".

@@ -148,6 +148,20 @@ TEST_F(AccountCommands, PayeeItemsAreSavedToTheFileAndShownByName)
     EXPECT_TRUE(w->canvas().namesShown());
     EXPECT_TRUE(w->canvas().accountButton(ItemGroup::skr, 1));
 
+    // With another node selected in the tree, the loaded template is the one rebuilt.
+    const QString loaded = w->currentDatPath();
+    w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(0));
+    prompter.dialogs.push_back([](QDialog &d) {
+        click(d, "全删除");
+        click(d, "保存");
+        return int(QDialog::Accepted);
+    });
+    w->command("增减收款人打印内容")->trigger();
+    EXPECT_EQ(w->currentDatPath(), loaded);
+    EXPECT_TRUE(w->canvas().editors(ItemGroup::skr).isEmpty());
+    ASSERT_FALSE(readDanJuCanShuFile(file(".dat"), onDisk));
+    EXPECT_EQ(onDisk.count(ItemGroup::skr), 0);
+
     // The remitter dialog leaves the file alone; the canvas follows the record.
     const int remitters = onDisk.count(ItemGroup::hkr);
     prompter.dialogs.push_back([](QDialog &d) {
