@@ -87,6 +87,8 @@ public:
     void printCurrentBill();
     void printAll();
     void printPreview();
+    // "打印校准页": frames and names of the items over a millimetre grid.
+    void printCalibrationPage();
     QPrinter &printer() const { return *printer_; }
     // Builds the bill canvas from the record again (after its counts changed).
     void Create_Edit_Label();

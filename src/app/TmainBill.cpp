@@ -90,6 +90,7 @@ void Tmain::connectBillCommands()
     onCommand(QStringLiteral("打印当前单据"), [this] { printCurrentBill(); });
     onCommand(QStringLiteral("打印全部"), [this] { printAll(); });
     onCommand(QStringLiteral("打印预览"), [this] { printPreview(); });
+    onCommand(QStringLiteral("打印校准页"), [this] { printCalibrationPage(); });
 
     // Only the operator's own choices count: loading a template sets these boxes too.
     connect(ComboBox1, &QComboBox::activated, this, [this] { binding_->ComboBox1Change(); });
@@ -244,6 +245,15 @@ void Tmain::printAll()
         if (::printAllRecords(*printer_, record_, SpinEdit1->value(), SpinEdit2->value(), prompter_,
                               records.recordCount(), billAt, [this] { binding_->Data_Table(); }))
             binding_->state().newBill = false;
+    });
+}
+
+void Tmain::printCalibrationPage()
+{
+    if (currentDatPath_.isEmpty())
+        return;
+    runCommand(prompter_, [this] {
+        ::printCalibration(*printer_, record_, SpinEdit1->value(), SpinEdit2->value(), billContent(), prompter_);
     });
 }
 

@@ -181,6 +181,39 @@ bool isDataOnlyItem(const QString &name)
     return name == QStringLiteral("打印序号") || name == QStringLiteral("票据号码");
 }
 
+static const Step *stepOf(ItemGroup group)
+{
+    for (const Step &step : Steps)
+        if (step.group == group)
+            return &step;
+    return nullptr;
+}
+
+bool itemPrints(ItemGroup group, const BillItem &item)
+{
+    const Step *step = stepOf(group);
+    return step && (!step->shownOnly || item.visible) && !(step->namedItems && isDataOnlyItem(item.name));
+}
+
+QString itemLabel(const BillContent &bill, ItemGroup group, int item)
+{
+    const auto &items = bill.items(group);
+    if (item >= 0 && item < items.size() && !items[item].name.isEmpty())
+        return items[item].name;
+    const char16_t *caption = u"第%1项";
+    switch (group) {
+    case ItemGroup::XiaoXie1: caption = u"小写金额第%1位"; break;
+    case ItemGroup::XiaoXie2: caption = u"第二组小写金额第%1位"; break;
+    case ItemGroup::Mima1: caption = u"第一行密码第%1位"; break;
+    case ItemGroup::Mima2: caption = u"第二行密码第%1位"; break;
+    case ItemGroup::DaXie: caption = u"大写金额第%1格"; break;
+    case ItemGroup::fb1_XiaoXie: caption = u"附表一金额第%1位"; break;
+    case ItemGroup::fb2_XiaoXie: caption = u"附表二金额第%1位"; break;
+    default: break;
+    }
+    return QString::fromUtf16(caption).arg(item + 1);
+}
+
 DrawList makeDrawList(const BillContent &bill, const DeviceMapping &mapping)
 {
     DrawList out;
@@ -188,11 +221,7 @@ DrawList makeDrawList(const BillContent &bill, const DeviceMapping &mapping)
         const auto &items = bill.items(step.group);
         for (int i = 0; i < items.size(); ++i) {
             const BillItem &item = items[i];
-            if (item.text.isEmpty())
-                continue;
-            if (step.shownOnly && !item.visible)
-                continue;
-            if (step.namedItems && isDataOnlyItem(item.name))
+            if (item.text.isEmpty() || !itemPrints(step.group, item))
                 continue;
             const double size = pointSizeOf(item.font);
             const int shownSize = mapping.fontSize(int(std::lround(size)));

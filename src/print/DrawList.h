@@ -33,10 +33,11 @@ public:
     int leftMargin() const { return leftMargin_; }
     int topMargin() const { return topMargin_; }
 
-private:
+    // Millimetres from the device origin, margins left out, to device pixels.
     int toDeviceX(double mm) const;
     int toDeviceY(double mm) const;
 
+private:
     bool preview_ = false;
     double dpiX_ = 0;
     double dpiY_ = 0;
@@ -67,6 +68,15 @@ QStringList wrapLines(const QString &text, const QFont &font, int width);
 
 // The items "打印序号" and "票据号码" are data only and never printed.
 bool isDataOnlyItem(const QString &name);
+
+// Whether an item is printed when it holds a text: the payee, remitter and
+// figure groups print their shown items only, the payee and remitter groups
+// never their data-only items; the other groups print every item.
+bool itemPrints(ItemGroup group, const BillItem &item);
+
+// The item as the operator knows it: its name, or its box and number
+// (item counts from 0).
+QString itemLabel(const BillContent &bill, ItemGroup group, int item);
 
 // Everything one bill prints, in drawing order: payee items (shown only),
 // password groups 1 and 2 (all), amount digits ① and ② (shown only, with the

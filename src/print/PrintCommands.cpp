@@ -1,6 +1,7 @@
 #include "print/PrintCommands.h"
 
 #include "common/Prompter.h"
+#include "print/CalibrationPage.h"
 #include "print/PrintEngine.h"
 #include "print/PrinterSetup.h"
 
@@ -67,5 +68,14 @@ bool printAllRecords(QPrinter &printer, DanJuCanShu &record, int spinLeft, int s
     printAll(printer, count, billAt, record.Left_Margin(), record.Top_Margin());
     if (writeBack)
         writeBack();
+    return true;
+}
+
+bool printCalibration(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, const BillContent &bill,
+                      Prompter &prompter)
+{
+    if (!setUpPrinter(printer, record, spinLeft, spinTop, prompter, setPrinter1))
+        return false;
+    printCalibrationPage(printer, bill, record.Left_Margin(), record.Top_Margin());
     return true;
 }

@@ -43,3 +43,9 @@ QString offPageQuestion(const QStringList &names);
 bool printAllRecords(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, Prompter &prompter,
                      int count, const std::function<BillContent(int)> &billAt,
                      const std::function<void()> &writeBack);
+
+// "打印校准页": the calibration page of the bill now shown, on paper of the
+// template's size (setPrinter1) when the set-up is automatic. Nothing is
+// written anywhere.
+bool printCalibration(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, const BillContent &bill,
+                      Prompter &prompter);

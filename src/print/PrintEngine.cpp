@@ -24,31 +24,14 @@ QString printerLabel(const QPrinter &printer)
     return printer.printerName();
 }
 
-// The device origin is the corner of what the printer can print.
+} // namespace
+
 void usePrintableArea(QPrinter &printer)
 {
     printer.setFullPage(false);
     const QPageLayout layout = printer.pageLayout();
     printer.setPageMargins(layout.minimumMargins(), layout.units());
 }
-
-QString boxLabel(ItemGroup group, int item)
-{
-    const char16_t *caption = u"";
-    switch (group) {
-    case ItemGroup::XiaoXie1: caption = u"小写金额第%1位"; break;
-    case ItemGroup::XiaoXie2: caption = u"第二组小写金额第%1位"; break;
-    case ItemGroup::Mima1: caption = u"第一行密码第%1位"; break;
-    case ItemGroup::Mima2: caption = u"第二行密码第%1位"; break;
-    case ItemGroup::DaXie: caption = u"大写金额第%1格"; break;
-    case ItemGroup::fb1_XiaoXie: caption = u"附表一金额第%1位"; break;
-    case ItemGroup::fb2_XiaoXie: caption = u"附表二金额第%1位"; break;
-    default: caption = u"第%1项"; break;
-    }
-    return QString::fromUtf16(caption).arg(item + 1);
-}
-
-} // namespace
 
 DrawList printerDrawList(QPrinter &printer, const BillContent &bill, int leftMargin, int topMargin)
 {
@@ -66,9 +49,7 @@ QStringList offPageItems(QPrinter &printer, const DrawList &list, const BillCont
         const QRect box(t.pos, QSize(metrics.horizontalAdvance(t.text), metrics.height()));
         if (page.contains(box))
             continue;
-        const auto &items = bill.items(t.group);
-        const QString name = t.item < items.size() && !items[t.item].name.isEmpty() ? items[t.item].name
-                                                                                    : boxLabel(t.group, t.item);
+        const QString name = itemLabel(bill, t.group, t.item);
         if (!names.contains(name))
             names << name;
     }
@@ -82,10 +63,15 @@ void Printzipiao(QPrinter &printer, const BillContent &bill, int leftMargin, int
 
 void printDrawList(QPrinter &printer, const DrawList &list)
 {
+    printPage(printer, [&list](QPainter &painter) { paintDrawList(painter, list); });
+}
+
+void printPage(QPrinter &printer, const std::function<void(QPainter &)> &paint)
+{
     QPainter painter;
     if (!painter.begin(&printer))
         throw CommandError(QStringLiteral("打印机错误：无法开始打印 %1").arg(printerLabel(printer)));
-    paintDrawList(painter, list);
+    paint(painter);
     if (!painter.end())
         throw CommandError(QStringLiteral("打印机错误：打印未能完成 %1").arg(printerLabel(printer)));
 }

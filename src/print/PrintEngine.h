@@ -11,6 +11,10 @@ class QPrinter;
 // painter itself puts a text's baseline at the point it is given).
 void paintDrawList(QPainter &painter, const DrawList &list);
 
+// Puts the device origin at the corner of what the printer can print, so
+// that anything mapped above or left of it is clipped as on paper.
+void usePrintableArea(QPrinter &printer);
+
 // The draw list of a bill as the printer would print it now: the page
 // margins are set as Printzipiao sets them and the resolution is read.
 DrawList printerDrawList(QPrinter &printer, const BillContent &bill, int leftMargin, int topMargin);
@@ -30,6 +34,9 @@ QStringList offPageItems(QPrinter &printer, const DrawList &list, const BillCont
 void Printzipiao(QPrinter &printer, const BillContent &bill, int leftMargin, int topMargin);
 // The same for a draw list made by printerDrawList for this printer.
 void printDrawList(QPrinter &printer, const DrawList &list);
+// One printer document of one page painted by paint; a document that cannot
+// be begun or finished throws CommandError.
+void printPage(QPrinter &printer, const std::function<void(QPainter &)> &paint);
 
 // Prints count bills, each as its own document, in order. billAt(i) is called
 // just before bill i (from 0) is printed; it moves to record i, refills the

@@ -162,4 +162,18 @@ TEST_F(PrintSafety, NewBillsBelongToTheLoadedTemplateNotTheHighlightedNode)
     EXPECT_EQ(data.ZpDataSet.text("票据名称"), "转账支票");
 }
 
+TEST_F(PrintSafety, TheCalibrationPageFramesTheItemsOnTheTemplatesPaperAndRecordsNothing)
+{
+    w->command("自动设置打印机")->trigger();
+    w->command("打印校准页")->trigger();
+    EXPECT_TRUE(prompter.all().isEmpty()) << prompter.all().join('|').toStdString();
+    const auto pages = readPdfWords(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width, 240 / 25.4 * 72, 1.0);
+    const QStringList printed = pdfTexts();
+    for (const char *name : {"收款人全称", "金额大写", "12", "100"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(name))) << name;
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 0);
+}
+
 } // namespace
