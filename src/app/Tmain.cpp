@@ -332,6 +332,9 @@ QWidget *Tmain::buildDataPage()
     Edit14->setMaximumWidth(80);
     bottom->addWidget(Edit14);
     bottom->addStretch();
+    ViewPdfCopy = new QPushButton(QStringLiteral("查看PDF副本"), page);
+    ViewPdfCopy->setObjectName("ViewPdfCopy");
+    bottom->addWidget(ViewPdfCopy);
     column->addLayout(bottom);
     DBGrid1 = new store::DatasetGrid(page);
     DBGrid1->setObjectName("DBGrid1");

@@ -89,6 +89,13 @@ public:
     void printPreview();
     // "打印校准页": frames and names of the items over a millimetre grid.
     void printCalibrationPage();
+    // The PDF copy of a printed bill, for the current print record, when the
+    // template keeps copies ("打印时保存PDF副本"); a failure is shown and
+    // stops nothing.
+    void keepPdfCopy(const BillContent &bill);
+    // "查看PDF副本" on the data page: the current record's copy in the
+    // system's viewer.
+    void openPdfCopy();
     QPrinter &printer() const { return *printer_; }
     // Builds the bill canvas from the record again (after its counts changed).
     void Create_Edit_Label();
@@ -196,5 +203,6 @@ public:
                   *UpDown8 = nullptr, *UpDown9 = nullptr;
     store::DatasetGrid *DBGrid2 = nullptr, *DBGrid1 = nullptr;
     QLineEdit *Edit14 = nullptr;
+    QPushButton *ViewPdfCopy = nullptr;
     StatusBar1 *StatusBar1_ = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "filling/BillBinding.h"
 #include "filling/BillBoxes.h"
 #include "print/BillContent.h"
+#include "print/PdfArchive.h"
 #include "print/PrintCommands.h"
 #include "print/Tprint_dy.h"
 #include "store/DatasetGrid.h"
@@ -25,12 +26,15 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 void Tmain::buildBillTools()
 {
@@ -91,6 +95,13 @@ void Tmain::connectBillCommands()
     onCommand(QStringLiteral("打印全部"), [this] { printAll(); });
     onCommand(QStringLiteral("打印预览"), [this] { printPreview(); });
     onCommand(QStringLiteral("打印校准页"), [this] { printCalibrationPage(); });
+    onToggle(QStringLiteral("打印时保存PDF副本"), [this](bool on) {
+        if (currentDatPath_.isEmpty())
+            return;
+        if (auto error = archive::setOn(currentDatPath_, on))
+            prompter_.message(*error);
+    });
+    connect(ViewPdfCopy, &QPushButton::clicked, this, &Tmain::openPdfCopy);
 
     // Only the operator's own choices count: loading a template sets these boxes too.
     connect(ComboBox1, &QComboBox::activated, this, [this] { binding_->ComboBox1Change(); });
@@ -218,9 +229,12 @@ void Tmain::printCurrentBill()
     runCommand(prompter_, [this, &writeBack] {
         if (!billReadyToPrint())
             return;
-        if (::printCurrentBill(*printer_, record_, SpinEdit1->value(), SpinEdit2->value(), billContent(),
-                               prompter_, writeBack))
+        const BillContent bill = billContent();
+        if (::printCurrentBill(*printer_, record_, SpinEdit1->value(), SpinEdit2->value(), bill, prompter_,
+                               writeBack)) {
             binding_->state().newBill = false;
+            keepPdfCopy(bill);
+        }
     });
 }
 
@@ -242,8 +256,10 @@ void Tmain::printAll()
             binding_->checkAmounts();
             return billContent();
         };
+        // Each bill's record is current right after it printed.
+        auto printed = [this](int, const BillContent &bill) { keepPdfCopy(bill); };
         if (::printAllRecords(*printer_, record_, SpinEdit1->value(), SpinEdit2->value(), prompter_,
-                              records.recordCount(), billAt, [this] { binding_->Data_Table(); }))
+                              records.recordCount(), billAt, [this] { binding_->Data_Table(); }, printed))
             binding_->state().newBill = false;
     });
 }
@@ -255,6 +271,34 @@ void Tmain::printCalibrationPage()
     runCommand(prompter_, [this] {
         ::printCalibration(*printer_, record_, SpinEdit1->value(), SpinEdit2->value(), billContent(), prompter_);
     });
+}
+
+void Tmain::keepPdfCopy(const BillContent &bill)
+{
+    store::Dataset &records = data_.ZpDataSet;
+    if (currentDatPath_.isEmpty() || !archive::isOn(currentDatPath_) || !records.isOpen() || records.isEmpty())
+        return;
+    const QString serial = records.text(QStringLiteral("打印序号"));
+    const QString path = archive::copyPath(appDir_, serial);
+    if (path.isEmpty()) {
+        prompter_.message(QStringLiteral("打印序号“%1”不能作为PDF副本的文件名，副本未保存。").arg(serial));
+        return;
+    }
+    if (auto error = archive::writeCopy(path, bill, record_))
+        prompter_.message(*error);
+}
+
+void Tmain::openPdfCopy()
+{
+    store::Dataset &records = data_.ZpDataSet;
+    const QString path = records.isOpen() && !records.isEmpty()
+                             ? archive::copyPath(appDir_, records.text(QStringLiteral("打印序号")))
+                             : QString();
+    if (path.isEmpty() || !QFile::exists(path)) {
+        prompter_.notice(QStringLiteral("这张票据没有PDF副本。"));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void Tmain::printPreview()

@@ -10,6 +10,7 @@
 #include "editor/BillCanvas.h"
 #include "filling/BillBinding.h"
 #include "store/TDataModule1.h"
+#include "print/PdfArchive.h"
 #include "templates/Catalogue.h"
 #include "templates/Jpeg.h"
 
@@ -130,6 +131,7 @@ bool Tmain::Read_Danju_CanShu(QTreeWidgetItem *billNode)
 void Tmain::showRecordSettings()
 {
     command(QStringLiteral("自动设置打印机"))->setChecked(record_.Auto_SetPrinter());
+    command(QStringLiteral("打印时保存PDF副本"))->setChecked(archive::isOn(currentDatPath_));
     (record_.feedHorizontal() ? RadioButton1 : RadioButton2)->setChecked(true);
     RadioButton1->setEnabled(record_.Auto_SetPrinter());
     RadioButton2->setEnabled(record_.Auto_SetPrinter());

@@ -51,7 +51,8 @@ bool printCurrentBill(QPrinter &printer, DanJuCanShu &record, int spinLeft, int 
 
 bool printAllRecords(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, Prompter &prompter,
                      int count, const std::function<BillContent(int)> &billAt,
-                     const std::function<void()> &writeBack)
+                     const std::function<void()> &writeBack,
+                     const std::function<void(int, const BillContent &)> &printed)
 {
     if (!setUpPrinter(printer, record, spinLeft, spinTop, prompter, setPrinter1))
         return false;
@@ -65,7 +66,7 @@ bool printAllRecords(QPrinter &printer, DanJuCanShu &record, int spinLeft, int s
     }
     if (!mayPrintOffPage(offPage, prompter))
         return false;
-    printAll(printer, count, billAt, record.Left_Margin(), record.Top_Margin());
+    printAll(printer, count, billAt, record.Left_Margin(), record.Top_Margin(), printed);
     if (writeBack)
         writeBack();
     return true;

@@ -40,9 +40,11 @@ bool printCurrentBill(QPrinter &printer, DanJuCanShu &record, int spinLeft, int 
 // The question asked for values that would fall off the page.
 QString offPageQuestion(const QStringList &names);
 
+// printed(i, bill), when given, runs after bill i has been printed.
 bool printAllRecords(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, Prompter &prompter,
                      int count, const std::function<BillContent(int)> &billAt,
-                     const std::function<void()> &writeBack);
+                     const std::function<void()> &writeBack,
+                     const std::function<void(int, const BillContent &)> &printed = {});
 
 // "打印校准页": the calibration page of the bill now shown, on paper of the
 // template's size (setPrinter1) when the set-up is automatic. Nothing is

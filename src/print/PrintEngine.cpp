@@ -77,8 +77,12 @@ void printPage(QPrinter &printer, const std::function<void(QPainter &)> &paint)
 }
 
 void printAll(QPrinter &printer, int count, const std::function<BillContent(int)> &billAt, int leftMargin,
-              int topMargin)
+              int topMargin, const std::function<void(int, const BillContent &)> &printed)
 {
-    for (int i = 0; i < count; ++i)
-        Printzipiao(printer, billAt(i), leftMargin, topMargin);
+    for (int i = 0; i < count; ++i) {
+        const BillContent bill = billAt(i);
+        Printzipiao(printer, bill, leftMargin, topMargin);
+        if (printed)
+            printed(i, bill);
+    }
 }

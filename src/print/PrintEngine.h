@@ -42,5 +42,6 @@ void printPage(QPrinter &printer, const std::function<void(QPainter &)> &paint);
 // just before bill i (from 0) is printed; it moves to record i, refills the
 // bill and returns it (and may retarget the printer, e.g. another PDF file).
 // A failing document stops the run with its CommandError.
+// printed(i, bill), when given, runs after bill i has been printed.
 void printAll(QPrinter &printer, int count, const std::function<BillContent(int)> &billAt, int leftMargin,
-              int topMargin);
+              int topMargin, const std::function<void(int, const BillContent &)> &printed = {});

@@ -176,4 +176,35 @@ TEST_F(PrintSafety, TheCalibrationPageFramesTheItemsOnTheTemplatesPaperAndRecord
     EXPECT_EQ(data.ZpDataSet.recordCount(), 0);
 }
 
+TEST_F(PrintSafety, PrintAllKeepsAPdfCopyOfEveryBillNamedByItsSerial)
+{
+    w->command("自动设置打印机")->trigger();
+    w->command("打印时保存PDF副本")->trigger();
+    ASSERT_TRUE(QFile::exists(dir.path("danju/新版支票/转账支票.pdfcopy")));
+    for (const char *name : {"甲公司", "乙公司", "丙公司"}) {
+        newBill(QString::fromUtf8(name), "10");
+        w->ToolButton1->click();
+    }
+    store::Dataset &records = data.ZpDataSet;
+    ASSERT_EQ(records.recordCount(), 3);
+
+    // No copy yet: the data page says so.
+    w->ViewPdfCopy->click();
+    EXPECT_EQ(prompter.texts("notice").value(0), "这张票据没有PDF副本。");
+
+    w->printAll();
+    EXPECT_TRUE(prompter.texts("error").isEmpty() && prompter.texts("message").isEmpty())
+        << prompter.all().join('|').toStdString();
+    for (int i = 1; i <= 3; ++i) {
+        records.moveTo(i);
+        const QString serial = records.text("打印序号");
+        const QString copy = dir.path(QStringLiteral("archive/%1/%2/%3.pdf").arg(serial.left(4), serial.mid(4, 2), serial));
+        QStringList words;
+        for (const PdfPage &page : readPdfWords(copy))
+            for (const PdfWord &word : page.words)
+                words << word.text;
+        EXPECT_TRUE(words.contains(records.text("收款人全称"))) << copy.toStdString() << ": " << words.join(' ').toStdString();
+    }
+}
+
 } // namespace

@@ -1,0 +1,77 @@
+#include "print/PdfArchive.h"
+
+#include "common/TextFile.h"
+#include "print/PrintEngine.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPrinter>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace archive {
+
+QString switchFile(const QString &datPath)
+{
+    QString path = datPath;
+    path.replace(QRegularExpression(QStringLiteral("\\.dat$"), QRegularExpression::CaseInsensitiveOption), QString());
+    return path + QStringLiteral(".pdfcopy");
+}
+
+bool isOn(const QString &datPath)
+{
+    QFile f(switchFile(datPath));
+    return f.open(QIODevice::ReadOnly) && f.readLine().trimmed() == "1";
+}
+
+std::optional<QString> setOn(const QString &datPath, bool on)
+{
+    if (!textfile::writeWhole(switchFile(datPath), on ? QByteArray("1\r\n") : QByteArray("0\r\n")))
+        return QStringLiteral("无法写入文件：%1").arg(switchFile(datPath));
+    return std::nullopt;
+}
+
+QString copyPath(const AppDir &appDir, const QString &serial)
+{
+    const QDate date = QDate::fromString(serial.left(8), QStringLiteral("yyyyMMdd"));
+    if (!date.isValid() || serial.contains(QLatin1Char('/')) || serial.contains(QLatin1Char('\\')))
+        return {};
+    return appDir.path(QStringLiteral("archive/%1/%2/%3.pdf")
+                           .arg(date.toString(QStringLiteral("yyyy")), date.toString(QStringLiteral("MM")), serial));
+}
+
+std::optional<QString> writeCopy(const QString &path, const BillContent &bill, const DanJuCanShu &record)
+{
+    const QString failed = QStringLiteral("PDF副本未能保存：%1").arg(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return failed;
+    const QString part = path + QStringLiteral(".part");
+    {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(part);
+        const int width = record.Paper_Width() > 0 ? record.Paper_Width() : 2100;
+        const int height = record.Paper_Height() > 0 ? record.Paper_Height() : 2970;
+        pdf.setPageSize(QPageSize(QSizeF(width / 10.0, height / 10.0), QPageSize::Millimeter, QString(),
+                                  QPageSize::ExactMatch));
+        pdf.setPageOrientation(QPageLayout::Portrait);
+        try {
+            Printzipiao(pdf, bill, record.Left_Margin(), record.Top_Margin());
+        } catch (const std::exception &) {
+            QFile::remove(part);
+            return failed;
+        }
+    }
+    // Renamed over an older copy of the same serial, never removed first.
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(part);
+        return failed;
+    }
+    return std::nullopt;
+}
+
+} // namespace archive
