@@ -10,6 +10,8 @@ packages=(
   fonts-arphic-uming fonts-wqy-microhei
   poppler-utils
 )
+# Scripts that need more (the fuzzers: clang) name it: scripts/deps.sh clang ...
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

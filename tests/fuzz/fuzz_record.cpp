@@ -1,0 +1,35 @@
+// The template record (.dat): read as the program loads a template, then
+// every value the canvas, the fillers and the printer compute with.
+#include "FuzzFile.h"
+#include "templates/DanJuCanShu.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString path = writeFuzzFile(QStringLiteral("danju/银行/票据.dat"), data, size);
+    DanJuCanShu plain;
+    readDanJuCanShuFile(path, plain);
+    DanJuCanShu record;
+    if (Read_Danju_CanShu(path, record))
+        return 0;
+    volatile qint64 sink = 0;
+    for (ItemGroup g : AllItemGroups) {
+        const int rows = record.rows(g);
+        // One past each end: the accessors must refuse indexes outside the arrays.
+        for (int k = 0; k <= DanJuCanShu::capacity(g) + 1; ++k) {
+            sink = sink + record.rect(g, k).Left + record.font(g, k).Size + record.name(g, k).size()
+                 + record.shownFont(g, k).Name.size() + record.shown(g, k);
+            for (int row = 1; row <= rows; ++row) {
+                const ItemRect r = record.placedRect(g, k, row);
+                sink = sink + r.Left + r.Top + r.Width + r.Height;
+            }
+        }
+        sink = sink + record.count(g);
+    }
+    for (int i = 0; i <= DanJuCanShu::PrintFlagCount + 1; ++i)
+        sink = sink + record.Print_Flag(i);
+    sink = sink + record.Paper_Width() + record.Paper_Height() + record.Left_Margin() + record.Top_Margin()
+         + record.BiZhong_Index() + record.feedHorizontal();
+    if (auto note = record.outOfRangeNote())
+        sink = sink + note->size();
+    return 0;
+}
