@@ -42,6 +42,7 @@ int main(int argc, char **argv)
     ok &= textfile::writeGbkLines(lists.path("day.list"), tables.day);
     ok &= textfile::writeGbkLines(lists.path("danju.list"), catalogue::danjuListLines());
     ok &= textfile::writeGbkLines(lists.path("single.dat"), {QStringLiteral("用途"), QStringLiteral("币种")});
+    out.mkpath(QStringLiteral("lists/dj/danju"));
     ok &= !catalogue::writeDjNo(AppDir(out.filePath("lists/dj")), 7);
     QFile::rename(out.filePath("lists/dj/danju/Dj_No.txt"), out.filePath("lists/Dj_No.txt"));
     QDir(out.filePath("lists/dj")).removeRecursively();

@@ -11,7 +11,7 @@ seconds=${ZP_FUZZ_SECONDS:-30}
 build=${ZP_FUZZ_BUILD:-build-fuzz}
 targets=(record lists gridlayout)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZP_SANITIZE=ON -DZP_TESTS=OFF \
-  -DZP_FUZZ=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+  -DZP_FUZZ=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -O1" >/dev/null
 cmake --build "$build" --target fuzz_seeds "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=detect_leaks=0
