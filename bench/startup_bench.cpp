@@ -35,16 +35,20 @@ static qint64 nowNs()
 }
 
 // Logs the default operator in with the untouched login dialog; every other
-// window at start (splash, reference, tips) is closed at once.
+// window at start (splash, reference, tips) is closed at once. The time the
+// login takes (the password's slow hash checked) is kept apart.
 class LoginPrompter : public SilentPrompter {
 public:
     int exec(QDialog &d) override
     {
         if (d.objectName() != QLatin1String("khdlw"))
             return QDialog::Rejected;
+        const qint64 pressed = nowNs();
         d.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        loginNs += nowNs() - pressed;
         return d.result();
     }
+    static inline qint64 loginNs = 0;
 };
 
 // Reports once the event loop first has nothing left to do, then ends the
@@ -55,7 +59,8 @@ static void reportAtFirstIdle(qint64 startedNs)
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [startedNs] {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("%lld %ld\n", static_cast<long long>(nowNs() - startedNs), usage.ru_maxrss);
+        std::printf("%lld %ld %lld\n", static_cast<long long>(nowNs() - startedNs), usage.ru_maxrss,
+                    static_cast<long long>(LoginPrompter::loginNs));
         std::fflush(stdout);
         _exit(0);
     });
@@ -88,6 +93,7 @@ static int runPlain(int argc, char **argv, qint64 startedNs)
 struct Sample {
     double ms = 0;
     long peakKiB = 0;
+    double loginMs = 0;
 };
 
 static bool runChild(const QString &kind, const QString &folder, Sample &sample)
@@ -103,10 +109,11 @@ static bool runChild(const QString &kind, const QString &folder, Sample &sample)
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
         return false;
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    if (fields.size() != 2)
+    if (fields.size() != 3)
         return false;
     sample.ms = fields[0].toLongLong() / 1e6;
     sample.peakKiB = fields[1].toLong();
+    sample.loginMs = fields[2].toLongLong() / 1e6;
     return true;
 }
 
@@ -160,5 +167,16 @@ int main(int argc, char **argv)
     std::printf("  plain QMainWindow : median %7.1f ms, peak memory %6.1f MiB\n", p.ms, p.peakKiB / 1024.0);
     std::printf("  the program       : median %7.1f ms, peak memory %6.1f MiB\n", r.ms, r.peakKiB / 1024.0);
     std::printf("  ratio             : %.2fx\n", r.ms / p.ms);
+    // The login's part, from the same runs: what the window costs apart from it.
+    std::vector<double> rest, login;
+    for (const Sample &s : real) {
+        rest.push_back(s.ms - s.loginMs);
+        login.push_back(s.loginMs);
+    }
+    std::sort(rest.begin(), rest.end());
+    std::sort(login.begin(), login.end());
+    const double restMs = rest[rest.size() / 2];
+    std::printf("  of which login    : median %7.1f ms (the password check)\n", login[login.size() / 2]);
+    std::printf("  without the login : median %7.1f ms, ratio %.2fx\n", restMs, restMs / p.ms);
     return 0;
 }
