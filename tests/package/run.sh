@@ -10,6 +10,8 @@ if ! command -v dpkg >/dev/null; then
   echo "package: skipped, no dpkg here"
   exit 0
 fi
+# dpkg-shlibdeps (dpkg-dev) names the libraries the package depends on.
+scripts/deps.sh dpkg-dev
 build=${ZP_PACKAGE_BUILD:-build-package}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZP_TESTS=OFF -DZP_SANITIZE=OFF >/dev/null
 cmake --build "$build"
