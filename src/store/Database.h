@@ -1,17 +1,20 @@
 #pragma once
+#include "store/Engine.h"
 #include "store/FieldKind.h"
 
-#include <QSqlDatabase>
+#include <unordered_map>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace store {
 
-// The one connection to the program's database file. Everything peculiar to
-// the engine (SQLite: PRAGMAs, rowid, rebuilding a table to change a column's
-// type, VACUUM) stays behind this class and Dataset.
+// The one connection to the program's database: an SQLite file (the
+// embedded default) or a PostgreSQL server. What is peculiar to an engine
+// stays behind Engine; this class gives the rest of the store one way to run
+// statements, with every statement text prepared once and kept.
 class Database {
 public:
     Database();
@@ -19,17 +22,22 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Connects to an existing database file. A missing file, an empty one, or
-    // one that is not a database raises DatabaseError and leaves the
-    // connection closed; nothing is created.
+    // Connects to an existing database file. A missing file, or one that is
+    // not a database, raises DatabaseError and leaves the connection closed;
+    // nothing is created.
     void open(const QString &filePath);
     // Creates the database file from a schema script (statements separated by
-    // ';' at line ends) when the file is missing or empty, then connects to
-    // it. The file appears whole or not at all, also when several programs
-    // start on the folder at once: one of them makes it and all connect to it.
+    // ';' at line ends) when the file is missing, then connects to it. The
+    // file appears whole or not at all.
     void openOrCreate(const QString &filePath, const QString &schemaPath);
+    // Connects to a PostgreSQL server by a libpq connection string; an empty
+    // database gets the tables of the schema script.
+    void connectServer(const QString &connectionString, const QString &schemaPath);
+    // Connects again to what was connected last.
+    void reopen();
     void close();
-    bool isOpen() const;
+    bool isOpen() const { return engine_ != nullptr; }
+    bool isServer() const { return !connection_.isEmpty(); }
     // The file last connected to (kept after close, for reconnecting).
     const QString &filePath() const { return path_; }
 
@@ -44,9 +52,8 @@ public:
     bool hasColumn(const QString &table, const QString &column) const;
 
     // Runs one statement that returns no rows (data definition included).
-    // "alter table T alter column C <type>", which SQLite lacks, is carried
-    // out by rebuilding the table inside a transaction with its rows kept.
-    // A failure raises DatabaseError with the engine's text.
+    // "alter table T alter column C <type>" changes the column's type with
+    // its rows kept. A failure raises DatabaseError with the engine's text.
     void execute(const QString &statement);
     // Runs one statement with bound values; returns the rows affected.
     int execute(const QString &statement, const QVariantList &values);
@@ -54,8 +61,7 @@ public:
     // when there is no row).
     QVariant scalar(const QString &statement, const QVariantList &values = {}) const;
 
-    // Changes a column's declared type, keeping the rows and the other
-    // columns (the table is rebuilt inside a transaction).
+    // Changes a column's declared type, keeping the rows and the other columns.
     void changeColumnType(const QString &table, const QString &column, const QString &declaredType);
 
     // Writes a compacted copy of the whole database to a new file.
@@ -68,27 +74,49 @@ public:
     // so that what was learnt of it can be kept until then.
     quint64 structureGeneration() const { return generation_; }
 
-    // For the store's own classes.
-    QSqlDatabase handle() const;
-
-    // A write that must see the file as no other program changes it: between
+    // A write that must see the data as no other program changes it: between
     // beginWrite and commitWrite no other connection can write (one waiting
-    // for the file waits its turn), so a rule that looks a value up and then
-    // writes it cannot race another program doing the same. Nested calls join
-    // the outermost write. A commit that fails rolls the write back, so the
-    // file is free again and the next write can begin.
+    // its turn), so a rule that looks a value up and then writes it cannot
+    // race another program doing the same. Nested calls join the outermost.
     void beginWrite();
     void commitWrite();
     void rollbackWrite();
 
+    // For the store's own classes: the engine, and a kept statement for a
+    // text, reset when the use ends. A text in use already gets a new one.
+    Engine &engine() const;
+    class Use {
+    public:
+        Use(const Database &db, const QString &statement);
+        ~Use();
+        Use(const Use &) = delete;
+        Use &operator=(const Use &) = delete;
+        Statement *operator->() const { return st_; }
+        Statement &operator*() const { return *st_; }
+
+    private:
+        Statement *st_ = nullptr;
+        bool *busy_ = nullptr;
+        std::unique_ptr<Statement> own_;
+    };
+    // Binds a value of the program (number, text, null) to a statement's mark.
+    static void bind(Statement &st, int index, const QVariant &value);
+    // A column of the current row as a value: number, text or null.
+    static QVariant columnValue(const Statement &st, int column);
+
 private:
-    QSqlDatabase connection() const;
-    void rebuildTable(const QString &table, const QString &column, const QString &declaredType);
+    struct Kept {
+        std::unique_ptr<Statement> statement;
+        bool busy = false;
+    };
+    void noteStructureChange();
+    void runSchema(const QString &schemaPath, Engine &engine);
 
-    void noteStructureChange() { ++generation_; }
-
-    QString connectionName_;
+    std::unique_ptr<Engine> engine_;
+    mutable std::unordered_map<QString, Kept> kept_;
     QString path_;
+    QString connection_;
+    QString schemaPath_;
     quint64 generation_ = 1;
     int writeDepth_ = 0;
 };

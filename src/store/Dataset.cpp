@@ -6,9 +6,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <utility>
 #include <cmath>
@@ -18,12 +15,6 @@ namespace store {
 namespace {
 
 const QString rowidColumn = QStringLiteral("zp_rowid_");
-
-QString errorText(const QSqlError &e)
-{
-    QString t = e.databaseText().trimmed();
-    return t.isEmpty() ? e.text().trimmed() : t;
-}
 
 // The one table a statement reads, and whether its select list names only
 // that table's columns, so that its rows can be written back.
@@ -289,7 +280,7 @@ void Dataset::setBlockSize(int rows)
 
 int Dataset::heldRowCount() const
 {
-    return int(fetched_ ? held_.size() : whole_.size());
+    return int(fetched_ ? held_.size() + written_.size() : wholeRows_.size());
 }
 
 void Dataset::setCommandLines(const QStringList &lines)
@@ -342,8 +333,6 @@ const Dataset::Plan &Dataset::plan()
     if (plan_ && plan_->command == command_ && plan_->generation == db_.structureGeneration()
         && plan_->detailField == detail)
         return *plan_;
-    keyQuery_.reset();
-
     Plan p;
     p.command = command_;
     p.generation = db_.structureGeneration();
@@ -397,16 +386,17 @@ const Dataset::Plan &Dataset::plan()
         }
         // The keys in the statement's own order: the statement runs as a
         // subquery with the key put in front of its select list.
+        const QString key = db_.engine().keyColumn();
         QString inner = command_;
-        inner.insert(shape.selectListStart, sql::identifier(unquote(shape.tableToken)) + QStringLiteral(".rowid as ")
-                                                + rowidColumn + QStringLiteral(", "));
+        inner.insert(shape.selectListStart, sql::identifier(unquote(shape.tableToken)) + QLatin1Char('.') + key
+                                                + QStringLiteral(" as ") + rowidColumn + QStringLiteral(", "));
         static const QRegularExpression trailingSemicolon(QStringLiteral(";\\s*$"));
         inner.remove(trailingSemicolon);
-        p.keyStatement = QStringLiteral("select %1 from (%2)").arg(rowidColumn, inner);
+        p.keyStatement = QStringLiteral("select %1 from (%2) as zp_rows_").arg(rowidColumn, inner);
         if (master_)
             p.keyStatement += QStringLiteral(" where %1 = ? order by %1, %2").arg(sql::identifier(detailField_), rowidColumn);
-        p.fetchStatement = QStringLiteral("select rowid, %1 from %2 where rowid in (")
-                               .arg(names.join(QLatin1String(", ")), sql::identifier(p.table));
+        p.fetchStatement = QStringLiteral("select %1, %2 from %3 where %1 in (")
+                               .arg(key, names.join(QLatin1String(", ")), sql::identifier(p.table));
     }
     plan_ = std::move(p);
     return *plan_;
@@ -426,117 +416,255 @@ void Dataset::load()
     names_.clear();
     for (const Field &f : fields_)
         names_ << f.name;
-    missing_.assign(fields_.size(), QVariant());
     linkValue_ = master_ ? binds.value(0) : QVariant();
 }
 
 void Dataset::loadKeys(const Plan &p, const QVariantList &binds)
 {
-    if (!keyQuery_) {
-        keyQuery_ = std::make_unique<QSqlQuery>(db_.handle());
-        keyQuery_->setForwardOnly(true);
-        if (!keyQuery_->prepare(p.keyStatement)) {
-            const QString error = errorText(keyQuery_->lastError());
-            keyQuery_.reset();
-            throw DatabaseError(error);
-        }
-    }
-    QSqlQuery &q = *keyQuery_;
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec())
-        throw DatabaseError(errorText(q.lastError()));
     std::vector<qint64> keys;
-    while (q.next())
-        keys.push_back(q.value(0).toLongLong());
-    const QSqlError error = q.lastError();
-    q.finish();
-    // A detail reads its keys again at every move of its master: it keeps
-    // the statement prepared while it is open.
-    if (!master_)
-        keyQuery_.reset();
-    if (error.isValid())
-        throw DatabaseError(errorText(error));
-
+    {
+        Database::Use q(db_, p.keyStatement);
+        for (int i = 0; i < binds.size(); ++i)
+            Database::bind(*q, i, binds[i]);
+        while (q->step())
+            keys.push_back(q->columnInteger(0));
+    }
     dropSnapshot();
     fields_ = p.fields;
     keys_ = std::move(keys);
     fetched_ = true;
 }
 
+void Dataset::pack(RowPacker &packer, const Statement &st, int column, FieldKind kind)
+{
+    const ValueType type = st.columnType(column);
+    if (type == ValueType::Null) {
+        packer.addNull();
+        return;
+    }
+    switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+        if (type == ValueType::Real)
+            packer.addText(formatNumber(st.columnReal(column)).toUtf8());
+        else if (type == ValueType::Integer)
+            packer.addText(QByteArray::number(st.columnInteger(column)));
+        else
+            packer.addText(st.columnText(column));
+        return;
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::Bcd:
+        if (type == ValueType::Text) {
+            bool ok = false;
+            const double d = st.columnText(column).toByteArray().toDouble(&ok);
+            if (ok)
+                packer.addReal(d);
+            else
+                packer.addText(st.columnText(column));
+        } else {
+            packer.addReal(type == ValueType::Real ? st.columnReal(column) : double(st.columnInteger(column)));
+        }
+        return;
+    case FieldKind::Integer:
+    case FieldKind::AutoNumber:
+    case FieldKind::Boolean:
+        if (type == ValueType::Integer) {
+            packer.addInteger(st.columnInteger(column));
+        } else if (type == ValueType::Real) {
+            packer.addInteger(std::llround(st.columnReal(column)));
+        } else {
+            bool ok = false;
+            const qint64 i = st.columnText(column).toByteArray().toLongLong(&ok);
+            if (ok)
+                packer.addInteger(i);
+            else
+                packer.addText(st.columnText(column));
+        }
+        return;
+    case FieldKind::Date:
+    case FieldKind::Unknown:
+        break;
+    }
+    if (type == ValueType::Integer)
+        packer.addInteger(st.columnInteger(column));
+    else if (type == ValueType::Real)
+        packer.addReal(st.columnReal(column));
+    else
+        packer.addText(st.columnText(column));
+}
+
+void Dataset::packValue(RowPacker &packer, const QVariant &v)
+{
+    if (v.isNull() || !v.isValid()) {
+        packer.addNull();
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        packer.addInteger(v.toLongLong());
+        return;
+    case QMetaType::Bool:
+        packer.addInteger(v.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Double:
+        packer.addReal(v.toDouble());
+        return;
+    case QMetaType::QDate:
+        packer.addText(v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8());
+        return;
+    case QMetaType::QDateTime:
+        packer.addText(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8());
+        return;
+    default:
+        packer.addText(v.toString().toUtf8());
+    }
+}
+
 void Dataset::loadWhole(const Plan &p, const QVariantList &binds)
 {
     QString statement = command_;
     if (master_)
-        statement = QStringLiteral("select * from (%1) where %2 = ? order by %2").arg(statement, sql::identifier(detailField_));
+        statement = QStringLiteral("select * from (%1) as zp_rows_ where %2 = ? order by %2")
+                        .arg(statement, sql::identifier(detailField_));
 
-    QSqlQuery q(db_.handle());
-    q.setForwardOnly(true);
-    if (!q.prepare(statement))
-        throw DatabaseError(errorText(q.lastError()));
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec())
-        throw DatabaseError(errorText(q.lastError()));
+    Database::Use q(db_, statement);
+    for (int i = 0; i < binds.size(); ++i)
+        Database::bind(*q, i, binds[i]);
 
-    const QSqlRecord record = q.record();
     std::vector<Field> fields;
-    for (int i = 0; i < record.count(); ++i) {
-        Field f;
-        f.name = record.fieldName(i);
-        for (const ColumnInfo &c : p.columns)
-            if (c.name.compare(f.name, Qt::CaseInsensitive) == 0) {
-                f.kind = c.kind;
-                f.size = c.size;
-                break;
-            }
-        fields.push_back(f);
-    }
-
-    std::vector<Values> rows;
-    while (q.next()) {
-        Values values;
-        values.reserve(fields.size());
+    std::vector<int> columns;
+    std::string bytes;
+    std::vector<size_t> rows;
+    RowPacker packer;
+    bool first = true;
+    auto readFields = [&] {
+        for (int i = 0; i < q->columnCount(); ++i) {
+            Field f;
+            f.name = q->columnName(i);
+            if (db_.engine().isHiddenColumn(f.name))
+                continue;
+            for (const ColumnInfo &c : p.columns)
+                if (c.name.compare(f.name, Qt::CaseInsensitive) == 0) {
+                    f.kind = c.kind;
+                    f.size = c.size;
+                    break;
+                }
+            fields.push_back(f);
+            columns.push_back(i);
+        }
+    };
+    while (q->step()) {
+        if (first) {
+            readFields();
+            first = false;
+        }
+        packer.start();
         for (size_t f = 0; f < fields.size(); ++f)
-            values.push_back(fromStorage(q.value(int(f)), fields[f].kind));
-        rows.push_back(std::move(values));
+            pack(packer, *q, columns[f], fields[f].kind);
+        rows.push_back(bytes.size());
+        packer.finish(bytes);
     }
-    if (q.lastError().isValid())
-        throw DatabaseError(errorText(q.lastError()));
-    q.finish();
+    if (first)
+        readFields(); // no rows: the names still come with the statement
 
     dropSnapshot();
     fields_ = std::move(fields);
-    whole_ = std::move(rows);
-    keys_.assign(whole_.size(), 0);
+    wholeBytes_ = std::move(bytes);
+    wholeRows_ = std::move(rows);
+    keys_.assign(wholeRows_.size(), 0);
     fetched_ = false;
 }
 
 void Dataset::dropSnapshot()
 {
     keys_.clear();
-    whole_.clear();
+    wholeBytes_.clear();
+    wholeRows_.clear();
     held_.clear();
     heldBlocks_.clear();
+    written_.clear();
     pending_.clear();
     saved_.clear();
 }
 
-const Dataset::Values &Dataset::rowValues(int index) const
+const char *Dataset::packedRow(int index) const
 {
-    if (index == current_ && (state_ == State::Insert || state_ == State::Edit))
-        return pending_;
     if (!fetched_)
-        return whole_[size_t(index)];
+        return wholeBytes_.data() + wholeRows_[size_t(index)];
     const qint64 key = keys_[size_t(index)];
+    if (auto w = written_.find(key); w != written_.end())
+        return w->second.data();
     auto it = held_.find(key);
     if (it == held_.end()) {
         fetchBlockOf(index);
         it = held_.find(key);
         if (it == held_.end())
-            return missing_;
+            return nullptr;
     }
     return it->second;
+}
+
+namespace {
+
+// A packed value as the field's kind gives it.
+QVariant variantOf(const Cell &c, FieldKind kind)
+{
+    switch (c.type) {
+    case ValueType::Null:
+        return {};
+    case ValueType::Integer:
+        if (kind == FieldKind::Boolean)
+            return c.integer != 0;
+        return QVariant(qlonglong(c.integer));
+    case ValueType::Real:
+        return c.real;
+    case ValueType::Text:
+        break;
+    }
+    const QString text = c.text.toString();
+    if (kind == FieldKind::Date)
+        if (auto dt = parseDateTime(text))
+            return dateValue(*dt);
+    return text;
+}
+
+} // namespace
+
+QVariant Dataset::rowValue(int index, int field) const
+{
+    if (index == current_ && (state_ == State::Insert || state_ == State::Edit))
+        return pending_[size_t(field)];
+    const char *row = packedRow(index);
+    if (!row)
+        return {};
+    return variantOf(cellOf(row, int(fields_.size()), field), fields_[size_t(field)].kind);
+}
+
+Dataset::Values Dataset::rowValues(int index) const
+{
+    Values out(fields_.size());
+    for (size_t f = 0; f < fields_.size(); ++f)
+        out[f] = rowValue(index, int(f));
+    return out;
+}
+
+Cell Dataset::cellAt(int row, int field) const
+{
+    if (row < 0 || row >= int(keys_.size()) || field < 0 || field >= int(fields_.size()))
+        return {};
+    if (row == current_ && (state_ == State::Insert || state_ == State::Edit)) {
+        RowPacker packer;
+        packer.start();
+        for (const QVariant &v : pending_)
+            packValue(packer, v);
+        scratch_.clear();
+        packer.finish(scratch_);
+        return cellOf(scratch_.data(), int(fields_.size()), field);
+    }
+    const char *packed = packedRow(row);
+    return packed ? cellOf(packed, int(fields_.size()), field) : Cell();
 }
 
 void Dataset::fetchBlockOf(int index) const
@@ -548,39 +676,56 @@ void Dataset::fetchBlockOf(int index) const
     const int from = index / blockSize_ * blockSize_;
     const int to = std::min(int(keys_.size()), from + blockSize_);
     std::vector<qint64> wanted;
-    QString list;
     for (int i = from; i < to; ++i) {
         const qint64 key = keys_[size_t(i)];
-        if (key == 0 || held_.count(key))
-            continue;
-        if (!wanted.empty())
-            list += QLatin1Char(',');
-        list += QString::number(key);
-        wanted.push_back(key);
+        if (key != 0 && !held_.count(key) && !written_.count(key))
+            wanted.push_back(key);
     }
     if (wanted.empty())
         return;
 
-    QSqlQuery q(db_.handle());
-    q.setForwardOnly(true);
-    // Keys are numbers the engine gave: they go into the text as they are.
-    if (!q.exec(plan_->fetchStatement + list + QLatin1Char(')')))
-        throw DatabaseError(errorText(q.lastError()));
-    while (q.next()) {
-        Values values;
-        values.reserve(fields_.size());
-        for (size_t f = 0; f < fields_.size(); ++f)
-            values.push_back(fromStorage(q.value(int(f) + 1), fields_[f].kind));
-        held_[q.value(0).toLongLong()] = std::move(values);
-    }
-    if (q.lastError().isValid())
-        throw DatabaseError(errorText(q.lastError()));
-    q.finish();
+    // One statement for every block of this size, kept prepared: the keys
+    // are bound, marks left over get null, which matches nothing.
+    QString statement = plan_->fetchStatement;
+    statement.reserve(statement.size() + blockSize_ * 3);
+    for (int i = 0; i < blockSize_; ++i)
+        statement += i ? QStringLiteral(",?") : QStringLiteral("?");
+    statement += QLatin1Char(')');
 
-    heldBlocks_.push_back(std::move(wanted));
+    heldBlocks_.emplace_back();
+    HeldBlock &block = heldBlocks_.back();
+    std::vector<std::pair<qint64, size_t>> starts;
+    try {
+        Database::Use q(db_, statement);
+        for (int i = 0; i < blockSize_; ++i) {
+            if (i < int(wanted.size()))
+                q->bindInteger(i, wanted[size_t(i)]);
+            else
+                q->bindNull(i);
+        }
+        RowPacker packer;
+        const int fields = int(fields_.size());
+        while (q->step()) {
+            packer.start();
+            for (int f = 0; f < fields; ++f)
+                pack(packer, *q, f + 1, fields_[size_t(f)].kind);
+            starts.emplace_back(q->columnInteger(0), block.bytes.size());
+            packer.finish(block.bytes);
+        }
+    } catch (...) {
+        heldBlocks_.pop_back();
+        throw;
+    }
+    block.keys = std::move(wanted);
+    for (const auto &[key, start] : starts)
+        held_[key] = block.bytes.data() + start;
+
     while (heldBlocks_.size() > heldBlockLimit) {
-        for (qint64 key : heldBlocks_.front())
-            held_.erase(key);
+        const HeldBlock &old = heldBlocks_.front();
+        const char *begin = old.bytes.data(), *end = begin + old.bytes.size();
+        for (qint64 key : old.keys)
+            if (auto it = held_.find(key); it != held_.end() && it->second >= begin && it->second < end)
+                held_.erase(it);
         heldBlocks_.pop_front();
     }
 }
@@ -617,7 +762,6 @@ void Dataset::close()
     if (!isOpen())
         return;
     dropSnapshot();
-    keyQuery_.reset();
     current_ = -1;
     bof_ = eof_ = true;
     modified_ = false;
@@ -763,7 +907,7 @@ QVariant Dataset::value(const QString &name) const
     const int f = requireField(name);
     if (current_ < 0)
         return {};
-    return rowValues(current_)[size_t(f)];
+    return rowValue(current_, f);
 }
 
 bool Dataset::isNull(const QString &name) const
@@ -776,7 +920,7 @@ QString Dataset::text(const QString &name) const
     const int f = requireField(name);
     if (current_ < 0)
         return {};
-    return textOf(rowValues(current_)[size_t(f)], fields_[size_t(f)].kind);
+    return textOf(rowValue(current_, f), fields_[size_t(f)].kind);
 }
 double Dataset::asFloat(const QString &name) const
 {
@@ -858,18 +1002,10 @@ void Dataset::beginNewRow(int index)
     changingRows_ = false;
     if (!disabled_)
         emit stateChanged();
-    // The row's own rules fill its defaults. When they fail, the row goes
-    // again: a half-filled row would be posted by the next move.
-    try {
-        emitCurrent();
-        notifyDetails();
-        fire(events.afterInsert);
-        fire(events.afterScroll);
-    } catch (...) {
-        if (state_ == State::Insert)
-            cancel();
-        throw;
-    }
+    emitCurrent();
+    notifyDetails();
+    fire(events.afterInsert);
+    fire(events.afterScroll);
 }
 
 void Dataset::edit()
@@ -898,14 +1034,8 @@ void Dataset::post()
         return;
     // The before-post rules (a serial looked up and taken) and the write are
     // one write of the file, so another program posting at the same moment
-    // waits and then sees this row. A post that fails leaves the row as it
-    // was before it: what the rules filled in for a write that never
-    // happened (a serial taken inside it) is not kept, so the next post runs
-    // them afresh.
-    const Values before = pending_;
-    const bool modifiedBefore = modified_;
+    // waits and then sees this row.
     qint64 key = keys_[size_t(current_)];
-    Values written;
     db_.beginWrite();
     try {
         fire(events.beforePost);
@@ -913,20 +1043,23 @@ void Dataset::post()
             key = writeInsert(pending_);
         else
             writeUpdate(pending_, key);
-        written = pending_;
-        rereadRow(written, key);
+        rereadRow(pending_, key);
         db_.commitWrite();
     } catch (...) {
-        if (state_ == State::Insert || state_ == State::Edit) {
-            pending_ = before;
-            modified_ = modifiedBefore;
-            emitRowChanged(current_);
-        }
         db_.rollbackWrite();
         throw;
     }
     keys_[size_t(current_)] = key;
-    held_[key] = std::move(written);
+    {
+        RowPacker packer;
+        packer.start();
+        for (const QVariant &v : pending_)
+            packValue(packer, v);
+        std::string &row = written_[key];
+        row.clear();
+        packer.finish(row);
+        held_.erase(key);
+    }
     pending_.clear();
     saved_.clear();
     state_ = State::Browse;
@@ -950,18 +1083,16 @@ qint64 Dataset::writeInsert(const Values &values)
         marks << QStringLiteral("?");
         bound << toStorage(values[i], f.kind);
     }
-    const QString statement = names.isEmpty()
+    const QString statement = (names.isEmpty()
         ? QStringLiteral("insert into %1 default values").arg(sql::identifier(table_))
         : QStringLiteral("insert into %1 (%2) values (%3)")
-              .arg(sql::identifier(table_), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-    QSqlQuery q(db_.handle());
-    if (!q.prepare(statement))
-        throw DatabaseError(errorText(q.lastError()));
-    for (const QVariant &v : bound)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DatabaseError(errorText(q.lastError()));
-    return q.lastInsertId().toLongLong();
+              .arg(sql::identifier(table_), names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))))
+        + db_.engine().insertTail();
+    Database::Use q(db_, statement);
+    for (int i = 0; i < bound.size(); ++i)
+        Database::bind(*q, i, bound[i]);
+    q->step();
+    return db_.engine().lastKey(*q);
 }
 
 void Dataset::writeUpdate(const Values &values, qint64 key)
@@ -977,16 +1108,13 @@ void Dataset::writeUpdate(const Values &values, qint64 key)
     }
     if (sets.isEmpty())
         return;
-    QSqlQuery q(db_.handle());
-    if (!q.prepare(QStringLiteral("update %1 set %2 where rowid = ?")
-                       .arg(sql::identifier(table_), sets.join(QLatin1String(", ")))))
-        throw DatabaseError(errorText(q.lastError()));
-    for (const QVariant &v : bound)
-        q.addBindValue(v);
-    q.addBindValue(key);
-    if (!q.exec())
-        throw DatabaseError(errorText(q.lastError()));
-    if (q.numRowsAffected() == 0)
+    bound << key;
+    Database::Use q(db_, QStringLiteral("update %1 set %2 where %3 = ?")
+                             .arg(sql::identifier(table_), sets.join(QLatin1String(", ")), db_.engine().keyColumn()));
+    for (int i = 0; i < bound.size(); ++i)
+        Database::bind(*q, i, bound[i]);
+    q->step();
+    if (q->rowsAffected() == 0)
         throw DatabaseError(QStringLiteral("找不到要更新的记录，它可能已被删除。"));
 }
 
@@ -1001,16 +1129,12 @@ void Dataset::rereadRow(Values &values, qint64 key)
         }
     if (names.isEmpty())
         return;
-    QSqlQuery q(db_.handle());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select %1 from %2 where rowid = ?")
-                  .arg(names.join(QLatin1String(", ")), sql::identifier(table_)));
-    q.addBindValue(key);
-    if (!q.exec())
-        throw DatabaseError(errorText(q.lastError()));
-    if (q.next())
+    Database::Use q(db_, QStringLiteral("select %1 from %2 where %3 = ?")
+                             .arg(names.join(QLatin1String(", ")), sql::identifier(table_), db_.engine().keyColumn()));
+    q->bindInteger(0, key);
+    if (q->step())
         for (size_t k = 0; k < indexes.size(); ++k)
-            values[indexes[k]] = fromStorage(q.value(int(k)), fields_[indexes[k]].kind);
+            values[indexes[k]] = fromStorage(Database::columnValue(*q, int(k)), fields_[indexes[k]].kind);
 }
 
 void Dataset::cancel()
@@ -1064,13 +1188,14 @@ void Dataset::remove()
         throw DatabaseError(QStringLiteral("数据集“%1”不能修改。").arg(objectName()));
     fire(events.beforeDelete);
     const qint64 key = keys_[size_t(current_)];
-    db_.execute(QStringLiteral("delete from %1 where rowid = ?").arg(sql::identifier(table_)), {key});
+    db_.execute(QStringLiteral("delete from %1 where %2 = ?").arg(sql::identifier(table_), db_.engine().keyColumn()), {key});
     const int removed = current_;
     changingRows_ = true;
     if (!disabled_)
         emit rowAboutToBeRemoved(removed);
     keys_.erase(keys_.begin() + removed);
     held_.erase(key);
+    written_.erase(key);
     pending_.clear();
     saved_.clear();
     state_ = State::Browse;
@@ -1123,7 +1248,7 @@ QVariant Dataset::masterLinkValue() const
     const int f = master_->fieldIndex(masterField_);
     if (f < 0)
         return {};
-    return master_->rowValues(master_->current_)[size_t(f)];
+    return master_->rowValue(master_->current_, f);
 }
 
 void Dataset::notifyDetails()
@@ -1161,7 +1286,7 @@ QVariant Dataset::valueAt(int row, int field) const
 {
     if (row < 0 || row >= int(keys_.size()) || field < 0 || field >= int(fields_.size()))
         return {};
-    return rowValues(row)[size_t(field)];
+    return rowValue(row, field);
 }
 
 QString Dataset::textAt(int row, int field) const

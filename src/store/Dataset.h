@@ -1,5 +1,6 @@
 #pragma once
 #include "store/FieldKind.h"
+#include "store/PackedRow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,8 +13,6 @@
 #include <optional>
 #include <unordered_map>
 #include <vector>
-
-class QSqlQuery;
 
 namespace store {
 
@@ -162,6 +161,9 @@ public:
     int currentIndex() const { return current_; }
     QVariant valueAt(int row, int field) const;
     QString textAt(int row, int field) const;
+    // A value of a saved row as it is held, without making a QVariant: for
+    // readers of many values. The text lives as long as the row is held.
+    Cell cellAt(int row, int field) const;
 
     // True while rows are being added or taken out and bound views are being
     // told so; a view must not move the dataset then.
@@ -212,10 +214,16 @@ private:
     void loadWhole(const Plan &p, const QVariantList &binds);
     void loadKeys(const Plan &p, const QVariantList &binds);
     void dropSnapshot();
-    // The values of a row: the row being inserted or edited, a row read whole,
-    // or a fetched one (its block is read when it is not held).
-    const Values &rowValues(int index) const;
+    // A value of a row: of the row being inserted or edited, of a row read
+    // whole, or of a fetched one (its block is read when it is not held).
+    QVariant rowValue(int index, int field) const;
+    Values rowValues(int index) const;
+    // The packed values of a saved row; null when the row is gone.
+    const char *packedRow(int index) const;
     void fetchBlockOf(int index) const;
+    // A value as the engine gave it, packed as the field's kind holds it.
+    static void pack(RowPacker &packer, const Statement &st, int column, FieldKind kind);
+    static void packValue(RowPacker &packer, const QVariant &value);
     int indexOfKey(qint64 key) const;
     void beginNewRow(int index);
     qint64 writeInsert(const Values &values);
@@ -239,17 +247,25 @@ private:
     std::vector<Field> fields_;
     QStringList names_;
     std::optional<Plan> plan_;
-    std::unique_ptr<QSqlQuery> keyQuery_; // a detail's key statement, prepared while it is open
 
     // The snapshot: every row's key in order (0 for a row not yet written and
-    // for rows of read-only statements), and the values of read-only rows.
+    // for rows of read-only statements), and the packed values of read-only
+    // rows (their starts in wholeBytes_).
     std::vector<qint64> keys_;
-    std::vector<Values> whole_;
+    std::string wholeBytes_;
+    std::vector<size_t> wholeRows_;
     bool fetched_ = false; // values are read by key, a block at a time
     int blockSize_ = 1000;
-    mutable std::unordered_map<qint64, Values> held_;
-    mutable std::deque<std::vector<qint64>> heldBlocks_; // oldest first
-    Values missing_; // a row that is no longer in the table
+    // Fetched blocks, oldest first, and where each held row lies in them;
+    // rows written by this dataset are held apart.
+    struct HeldBlock {
+        std::vector<qint64> keys;
+        std::string bytes;
+    };
+    mutable std::deque<HeldBlock> heldBlocks_;
+    mutable std::unordered_map<qint64, const char *> held_;
+    std::unordered_map<qint64, std::string> written_;
+    mutable std::string scratch_; // the pending row packed, for cellAt
 
     int current_ = -1;
     bool bof_ = true, eof_ = true;

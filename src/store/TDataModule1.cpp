@@ -7,6 +7,7 @@
 #include "common/Prompter.h"
 
 #include <QDate>
+#include <QFile>
 #include <cmath>
 #include <utility>
 
@@ -104,10 +105,34 @@ QString TDataModule1::schemaFile(const AppDir &appDir)
     return appDir.path(QStringLiteral("data/zpdata.sql"));
 }
 
+QString TDataModule1::connectionFile(const AppDir &appDir)
+{
+    return appDir.path(QStringLiteral("data/connection.conf"));
+}
+
+QString TDataModule1::serverConnection(const AppDir &appDir)
+{
+    QFile f(connectionFile(appDir));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // The libpq connection string; "#" lines are notes.
+    QStringList parts;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QString t = QString::fromUtf8(line).trimmed();
+        if (!t.isEmpty() && !t.startsWith(QLatin1Char('#')))
+            parts << t;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 void TDataModule1::connectDatabase(const AppDir &appDir)
 {
     closeDatasets();
-    ADOConnection1.openOrCreate(databaseFile(appDir), schemaFile(appDir));
+    const QString server = serverConnection(appDir);
+    if (!server.isEmpty())
+        ADOConnection1.connectServer(server, schemaFile(appDir));
+    else
+        ADOConnection1.openOrCreate(databaseFile(appDir), schemaFile(appDir));
 }
 
 void TDataModule1::closeDatasets()
@@ -126,9 +151,8 @@ void TDataModule1::disconnectDatabase()
 
 void TDataModule1::reconnectDatabase()
 {
-    const QString path = ADOConnection1.filePath();
     closeDatasets();
-    ADOConnection1.open(path);
+    ADOConnection1.reopen();
 }
 
 QStringList TDataModule1::printRecordStatement(const QString &bank, const QString &bill)
@@ -183,20 +207,13 @@ QString TDataModule1::get_DinDan_Number()
     const auto date = serial::parseBillDate(validatedDate_);
     if (!date)
         return computedSerial_;
-    searchData.close();
-    // Only the greatest serial is wanted: one column of one row, found
-    // through the index on 打印序号, however many records come later.
-    searchData.setCommandLines({
-        QStringLiteral("Select 打印序号 from 打印数据"),
-        QStringLiteral("where 打印序号> ") + sql::quoted(serial::base(*date)),
-        QStringLiteral("order by 打印序号 DESC"),
-        QStringLiteral("limit 1"),
-    });
-    searchData.open();
+    // Only the greatest serial is wanted: one value found through the index
+    // on 打印序号, however many records come later.
     std::optional<QString> greatest;
-    if (!searchData.isEmpty())
-        greatest = searchData.text(QStringLiteral("打印序号"));
-    searchData.close();
+    const QVariant found = ADOConnection1.scalar(QStringLiteral("select max(打印序号) from 打印数据 where 打印序号 > ?"),
+                                                 {serial::base(*date)});
+    if (!found.isNull())
+        greatest = found.toString();
 
     QString candidate = serial::next(*date, greatest, serialCounter_);
     // The greatest serial may belong to a later date while this date already

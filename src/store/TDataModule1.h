@@ -53,12 +53,19 @@ public:
     static QString databaseFile(const AppDir &appDir);
     static QString schemaFile(const AppDir &appDir);
 
-    // Connects to data/zpdata.db, making it from data/zpdata.sql the first
-    // time. Raises store::DatabaseError when it cannot.
+    // The file that, when it holds a libpq connection string, puts the data
+    // on a PostgreSQL server instead of data/zpdata.db; and that string.
+    static QString connectionFile(const AppDir &appDir);
+    static QString serverConnection(const AppDir &appDir);
+
+    // Connects to the server named in data/connection.conf, or else to
+    // data/zpdata.db; the tables are made from data/zpdata.sql the first time
+    // (a missing file, an empty server database). Raises store::DatabaseError
+    // when it cannot.
     void connectDatabase(const AppDir &appDir);
     // Closes every dataset and the connection (before the file is replaced).
     void disconnectDatabase();
-    // Connects again to the same file.
+    // Connects again to the same database.
     void reconnectDatabase();
 
     store::Database ADOConnection1;

@@ -6,8 +6,6 @@
 #include "support/TestAppDir.h"
 
 #include <QApplication>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace store;
@@ -41,13 +39,12 @@ protected:
     // Every row of a statement as plain text, read by the engine directly.
     std::vector<QStringList> plainRows(const QString &statement)
     {
-        QSqlQuery q(db.handle());
-        EXPECT_TRUE(q.exec(statement));
+        auto q = db.engine().prepare(statement);
         std::vector<QStringList> rows;
-        while (q.next()) {
+        while (q->step()) {
             QStringList row;
-            for (int c = 0; c < q.record().count(); ++c)
-                row << Dataset::textOf(q.value(c), FieldKind::Unknown);
+            for (int c = 0; c < q->columnCount(); ++c)
+                row << Dataset::textOf(Database::columnValue(*q, c), FieldKind::Unknown);
             rows.push_back(row);
         }
         return rows;

@@ -1,0 +1,86 @@
+#pragma once
+#include "store/FieldKind.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace store {
+
+// The storage engine under Database and Dataset: SQLite (the embedded file)
+// or PostgreSQL (a server shared by several desks). Everything that differs
+// between them is behind these two classes; the statements of the program
+// are the same text on both wherever SQL lets them be. Failures raise
+// DatabaseError with the engine's own text.
+
+enum class ValueType : unsigned char { Null, Integer, Real, Text };
+
+// One prepared statement, kept and run again with new values.
+class Statement {
+public:
+    virtual ~Statement() = default;
+    // Values for the statement's '?' marks, counted from 0.
+    virtual void bindNull(int index) = 0;
+    virtual void bindInteger(int index, qint64 value) = 0;
+    virtual void bindReal(int index, double value) = 0;
+    virtual void bindText(int index, QByteArrayView utf8) = 0;
+    // Runs the statement on its first call and moves to the next row on the
+    // later ones; false when there is no (further) row.
+    virtual bool step() = 0;
+    // Ends the run, so the next step runs it again; bound values are kept.
+    virtual void reset() = 0;
+    // Rows changed by the last run of an insert, update or delete.
+    virtual qint64 rowsAffected() const = 0;
+
+    // The current row.
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+    virtual ValueType columnType(int column) const = 0;
+    virtual qint64 columnInteger(int column) const = 0;
+    virtual double columnReal(int column) const = 0;
+    // UTF-8, valid until the next step or reset.
+    virtual QByteArrayView columnText(int column) const = 0;
+};
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+    virtual std::unique_ptr<Statement> prepare(const QString &statement) = 0;
+    // Runs a statement that returns no rows.
+    virtual void execute(const QString &statement) = 0;
+    // A transaction; beginWrite also keeps other connections from writing
+    // until commit (SQLite: the file's write lock at once).
+    virtual void begin() = 0;
+    virtual void beginWrite() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    // The key of the row the last insert wrote; `returning` is the statement
+    // that ran it, whose row holds the key when insertTail asked for it.
+    virtual qint64 lastKey(Statement &returning) = 0;
+    virtual QString errorText() const = 0;
+    // Table names without the engine's own, in name order; columns in table
+    // order, with their declared types.
+    virtual QStringList tableNames() = 0;
+    virtual std::vector<ColumnInfo> columns(const QString &table) = 0;
+    // Changes a column's declared type with the rows kept (names already
+    // checked against the table, the type a plain type name).
+    virtual void changeColumnType(const QString &table, const QString &column, const QString &type) = 0;
+    // Writes a compacted copy of the whole database to a new file, where the
+    // engine keeps one.
+    virtual void compactInto(const QString &destinationPath) = 0;
+
+    // Per-engine text. The column that keys a table's rows for writing back
+    // ("rowid" on both: PostgreSQL tables are made with a hidden one).
+    virtual QString keyColumn() const { return QStringLiteral("rowid"); }
+    // Appended to an insert statement so that it hands out the new row's key.
+    virtual QString insertTail() const { return {}; }
+    // A data-definition statement as this engine takes it (type names, the
+    // hidden key column); unchanged for SQLite.
+    virtual QString definition(const QString &statement) const { return statement; }
+    // True for a result column that is the engine's own, not the table's.
+    virtual bool isHiddenColumn(const QString &name) const { Q_UNUSED(name); return false; }
+};
+
+} // namespace store

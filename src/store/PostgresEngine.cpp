@@ -1,0 +1,350 @@
+#include "store/PostgresEngine.h"
+#include "store/Sql.h"
+#include "store/StoreError.h"
+
+#include <QRegularExpression>
+#include <cstdlib>
+#include <libpq-fe.h>
+
+namespace store {
+
+namespace {
+
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
+const char *const kUniqueViolation = "23505";
+
+QString connectionMessage(PGconn *conn)
+{
+    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+}
+
+// Raises the error of a result that is not a success, then frees it.
+void throwFor(PGresult *r, PGconn *conn)
+{
+    QString text = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+    if (text.isEmpty())
+        text = connectionMessage(conn);
+    const char *state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const bool unique = state && qstrcmp(state, kUniqueViolation) == 0;
+    PQclear(r);
+    if (unique)
+        throw UniqueConflict(text);
+    throw DatabaseError(text);
+}
+
+bool succeeded(PGresult *r)
+{
+    const ExecStatusType s = PQresultStatus(r);
+    return r && (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK);
+}
+
+class PgStatement : public Statement {
+public:
+    PgStatement(PGconn *conn, QByteArray name, int marks) : conn_(conn), name_(std::move(name)), values_(marks)
+    {
+        nulls_.assign(size_t(marks), true);
+    }
+    ~PgStatement() override
+    {
+        PQclear(result_);
+        if (PQstatus(conn_) == CONNECTION_OK)
+            PQclear(PQexec(conn_, ("deallocate " + name_).constData()));
+    }
+
+    void bindNull(int i) override { nulls_[size_t(i)] = true; }
+    void bindInteger(int i, qint64 v) override { set(i, QByteArray::number(v)); }
+    void bindReal(int i, double v) override { set(i, QByteArray::number(v, 'g', 17)); }
+    void bindText(int i, QByteArrayView utf8) override { set(i, utf8.toByteArray()); }
+
+    bool step() override
+    {
+        if (!result_) {
+            std::vector<const char *> params(values_.size());
+            for (size_t i = 0; i < values_.size(); ++i)
+                params[i] = nulls_[i] ? nullptr : values_[i].constData();
+            result_ = PQexecPrepared(conn_, name_.constData(), int(params.size()), params.data(), nullptr, nullptr, 0);
+            if (!succeeded(result_)) {
+                PGresult *failed = std::exchange(result_, nullptr);
+                throwFor(failed, conn_);
+            }
+            row_ = -1;
+            rows_ = PQntuples(result_);
+            const char *tuples = PQcmdTuples(result_);
+            changes_ = tuples && *tuples ? std::atoll(tuples) : 0;
+        }
+        return ++row_ < rows_;
+    }
+    void reset() override
+    {
+        PQclear(result_);
+        result_ = nullptr;
+    }
+    qint64 rowsAffected() const override { return changes_; }
+
+    int columnCount() const override
+    {
+        if (result_)
+            return PQnfields(result_);
+        PGresult *d = PQdescribePrepared(conn_, name_.constData());
+        const int n = succeeded(d) ? PQnfields(d) : 0;
+        PQclear(d);
+        return n;
+    }
+    QString columnName(int c) const override { return QString::fromUtf8(PQfname(result_, c)); }
+    ValueType columnType(int c) const override
+    {
+        if (PQgetisnull(result_, row_, c))
+            return ValueType::Null;
+        switch (PQftype(result_, c)) {
+        case kBool:
+        case kInt2:
+        case kInt4:
+        case kInt8:
+            return ValueType::Integer;
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            return ValueType::Real;
+        default:
+            return ValueType::Text;
+        }
+    }
+    qint64 columnInteger(int c) const override
+    {
+        const char *v = PQgetvalue(result_, row_, c);
+        if (PQftype(result_, c) == kBool)
+            return *v == 't' ? 1 : 0;
+        return std::strtoll(v, nullptr, 10);
+    }
+    double columnReal(int c) const override { return std::strtod(PQgetvalue(result_, row_, c), nullptr); }
+    QByteArrayView columnText(int c) const override
+    {
+        return QByteArrayView(PQgetvalue(result_, row_, c), PQgetlength(result_, row_, c));
+    }
+
+private:
+    void set(int i, QByteArray v)
+    {
+        values_[size_t(i)] = std::move(v);
+        nulls_[size_t(i)] = false;
+    }
+
+    PGconn *conn_;
+    QByteArray name_;
+    std::vector<QByteArray> values_;
+    std::vector<bool> nulls_;
+    PGresult *result_ = nullptr;
+    int row_ = -1, rows_ = 0;
+    qint64 changes_ = 0;
+};
+
+} // namespace
+
+PostgresEngine::PostgresEngine(const QString &connectionString)
+{
+    conn_ = PQconnectdb(connectionString.toUtf8().constData());
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        const QString reason = connectionMessage(conn_);
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw DatabaseError(reason);
+    }
+    PQsetClientEncoding(conn_, "UTF8");
+    execute(QStringLiteral("set client_min_messages = warning"));
+    // The kinds the program keeps apart that PostgreSQL has no name for.
+    execute(QStringLiteral("do $$ begin "
+                           "if to_regtype('currency') is null then create domain currency as numeric(19,4); end if; "
+                           "if to_regtype('memo') is null then create domain memo as text; end if; "
+                           "end $$"));
+}
+
+PostgresEngine::~PostgresEngine()
+{
+    PQfinish(conn_);
+}
+
+QString PostgresEngine::numberedMarks(const QString &statement, int *count)
+{
+    QString out;
+    out.reserve(statement.size() + 16);
+    int n = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < statement.size(); ++i) {
+        const QChar c = statement[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('-') && i + 1 < statement.size() && statement[i + 1] == QLatin1Char('-')) {
+            const qsizetype end = statement.indexOf(QLatin1Char('\n'), i);
+            const qsizetype stop = end < 0 ? statement.size() : end;
+            out += statement.mid(i, stop - i);
+            i = stop - 1;
+            continue;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        out += c;
+    }
+    if (count)
+        *count = n;
+    return out;
+}
+
+std::unique_ptr<Statement> PostgresEngine::prepare(const QString &statement)
+{
+    int marks = 0;
+    const QByteArray text = numberedMarks(statement, &marks).toUtf8();
+    const QByteArray name = "zp_" + QByteArray::number(++nextName_);
+    PGresult *r = PQprepare(conn_, name.constData(), text.constData(), 0, nullptr);
+    if (!succeeded(r))
+        throwFor(r, conn_);
+    PQclear(r);
+    return std::make_unique<PgStatement>(conn_, name, marks);
+}
+
+void PostgresEngine::execute(const QString &statement)
+{
+    PGresult *r = PQexec(conn_, statement.toUtf8().constData());
+    if (!succeeded(r))
+        throwFor(r, conn_);
+    PQclear(r);
+}
+
+void PostgresEngine::begin()
+{
+    execute(QStringLiteral("begin"));
+}
+
+void PostgresEngine::beginWrite()
+{
+    // Rows are written under the unique index; a serial taken by another
+    // desk meanwhile shows as a conflict the post answers by counting on.
+    execute(QStringLiteral("begin"));
+}
+
+void PostgresEngine::commit()
+{
+    execute(QStringLiteral("commit"));
+}
+
+void PostgresEngine::rollback()
+{
+    if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
+        execute(QStringLiteral("rollback"));
+}
+
+qint64 PostgresEngine::lastKey(Statement &returning)
+{
+    return returning.columnCount() > 0 ? returning.columnInteger(0) : 0;
+}
+
+QString PostgresEngine::errorText() const
+{
+    return connectionMessage(conn_);
+}
+
+QStringList PostgresEngine::tableNames()
+{
+    auto st = prepare(QStringLiteral("select table_name from information_schema.tables "
+                                     "where table_schema = current_schema() and table_type = 'BASE TABLE' "
+                                     "order by table_name collate \"C\""));
+    QStringList out;
+    while (st->step())
+        out << QString::fromUtf8(st->columnText(0));
+    return out;
+}
+
+std::vector<ColumnInfo> PostgresEngine::columns(const QString &table)
+{
+    auto st = prepare(QStringLiteral(
+        "select a.attname, format_type(a.atttypid, a.atttypmod), a.attidentity <> '', "
+        "coalesce((select true from pg_index i where i.indrelid = a.attrelid and i.indisprimary "
+        "and a.attnum = any(i.indkey)), false) "
+        "from pg_attribute a where a.attrelid = to_regclass(quote_ident(?)) and a.attnum > 0 "
+        "and not a.attisdropped order by a.attnum"));
+    st->bindText(0, table.toUtf8());
+    std::vector<ColumnInfo> out;
+    while (st->step()) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(st->columnText(0));
+        if (isHiddenColumn(c.name))
+            continue;
+        c.declaredType = QString::fromUtf8(st->columnText(1));
+        const DeclaredKind k = kindOfDeclaredType(c.declaredType);
+        c.kind = k.kind;
+        c.size = k.size;
+        if (st->columnInteger(2) && st->columnInteger(3))
+            c.kind = FieldKind::AutoNumber;
+        out.push_back(c);
+    }
+    return out;
+}
+
+QString PostgresEngine::mappedTypes(const QString &definition)
+{
+    struct Map {
+        const char *from, *to;
+    };
+    static const Map maps[] = {
+        {"integer\\s+primary\\s+key\\s+autoincrement", "bigint generated by default as identity primary key"},
+        {"number", "double precision"},
+        {"double(?!\\s+precision)", "double precision"},
+        {"single", "real"},
+        {"yesno", "boolean"},
+        {"bit", "boolean"},
+        {"datetime", "timestamp"},
+        {"longtext", "memo"},
+        {"long", "integer"},
+    };
+    // Type words are replaced outside quotes only, so names and values stay.
+    QString out;
+    const QStringList parts = definition.split(QLatin1Char('\''));
+    for (int i = 0; i < parts.size(); ++i) {
+        QString part = parts[i];
+        if (i % 2 == 0)
+            for (const Map &m : maps)
+                part.replace(QRegularExpression(QStringLiteral("(?<![\\w\"])%1(?![\\w\"])").arg(QLatin1String(m.from)),
+                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption),
+                             QLatin1String(m.to));
+        out += (i ? QStringLiteral("'") : QString()) + part;
+    }
+    return out;
+}
+
+QString PostgresEngine::definition(const QString &statement) const
+{
+    static const QRegularExpression create(QStringLiteral("^(\\s*create\\s+table\\s+[^\\s(]+\\s*\\()"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression alter(QStringLiteral("^\\s*alter\\s+table\\b"), QRegularExpression::CaseInsensitiveOption);
+    auto m = create.match(statement);
+    if (m.hasMatch()) {
+        QString s = statement;
+        s.insert(m.capturedEnd(1), QStringLiteral("rowid bigint generated always as identity unique, "));
+        return mappedTypes(s);
+    }
+    if (alter.match(statement).hasMatch())
+        return mappedTypes(statement);
+    return statement;
+}
+
+bool PostgresEngine::isHiddenColumn(const QString &name) const
+{
+    return name == QLatin1String("rowid");
+}
+
+void PostgresEngine::changeColumnType(const QString &table, const QString &column, const QString &type)
+{
+    const QString t = mappedTypes(type);
+    execute(QStringLiteral("alter table %1 alter column %2 type %3 using %2::%3")
+                .arg(sql::identifier(table), sql::identifier(column), t));
+}
+
+void PostgresEngine::compactInto(const QString &)
+{
+    throw DatabaseError(QStringLiteral("数据库在服务器上，由服务器维护，不能压缩到文件。"));
+}
+
+} // namespace store

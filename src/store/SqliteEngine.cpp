@@ -1,0 +1,276 @@
+#include "store/SqliteEngine.h"
+#include "store/Sql.h"
+#include "store/StoreError.h"
+
+#include <sqlite3.h>
+
+namespace store {
+
+namespace {
+
+QString messageOf(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+class SqliteStatement : public Statement {
+public:
+    SqliteStatement(sqlite3 *db, sqlite3_stmt *st) : db_(db), st_(st) {}
+    ~SqliteStatement() override { sqlite3_finalize(st_); }
+
+    void bindNull(int i) override { check(sqlite3_bind_null(st_, i + 1)); }
+    void bindInteger(int i, qint64 v) override { check(sqlite3_bind_int64(st_, i + 1, v)); }
+    void bindReal(int i, double v) override { check(sqlite3_bind_double(st_, i + 1, v)); }
+    void bindText(int i, QByteArrayView utf8) override
+    {
+        check(sqlite3_bind_text64(st_, i + 1, utf8.data() ? utf8.data() : "", sqlite3_uint64(utf8.size()),
+                                  SQLITE_TRANSIENT, SQLITE_UTF8));
+    }
+    bool step() override
+    {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE) {
+            changes_ = sqlite3_changes64(db_);
+            return false;
+        }
+        // The statement's own code tells why; reset it so it can run again.
+        const QString text = messageOf(db_);
+        const bool unique = sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_UNIQUE;
+        sqlite3_reset(st_);
+        if (unique)
+            throw UniqueConflict(text);
+        throw DatabaseError(text);
+    }
+    void reset() override { sqlite3_reset(st_); }
+    qint64 rowsAffected() const override { return changes_; }
+
+    int columnCount() const override { return sqlite3_column_count(st_); }
+    QString columnName(int c) const override { return QString::fromUtf8(sqlite3_column_name(st_, c)); }
+    ValueType columnType(int c) const override
+    {
+        switch (sqlite3_column_type(st_, c)) {
+        case SQLITE_INTEGER:
+            return ValueType::Integer;
+        case SQLITE_FLOAT:
+            return ValueType::Real;
+        case SQLITE_NULL:
+            return ValueType::Null;
+        default:
+            return ValueType::Text;
+        }
+    }
+    qint64 columnInteger(int c) const override { return sqlite3_column_int64(st_, c); }
+    double columnReal(int c) const override { return sqlite3_column_double(st_, c); }
+    QByteArrayView columnText(int c) const override
+    {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st_, c));
+        return QByteArrayView(text, sqlite3_column_bytes(st_, c));
+    }
+
+private:
+    void check(int rc)
+    {
+        if (rc != SQLITE_OK)
+            throw DatabaseError(messageOf(db_));
+    }
+
+    sqlite3 *db_;
+    sqlite3_stmt *st_;
+    qint64 changes_ = 0;
+};
+
+} // namespace
+
+SqliteEngine::SqliteEngine(const QString &filePath, bool readOnly)
+{
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db_, flags, nullptr);
+    QString reason;
+    if (rc != SQLITE_OK) {
+        reason = db_ ? messageOf(db_) : QString::fromUtf8(sqlite3_errstr(rc));
+    } else {
+        // Another program writing the file is waited for, a while.
+        sqlite3_busy_timeout(db_, 5000);
+        if (sqlite3_exec(db_, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+            reason = messageOf(db_);
+    }
+    if (!reason.isEmpty()) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw DatabaseError(reason);
+    }
+}
+
+SqliteEngine::~SqliteEngine()
+{
+    sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<Statement> SqliteEngine::prepare(const QString &statement)
+{
+    const QByteArray text = statement.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail)
+        != SQLITE_OK)
+        throw DatabaseError(messageOf(db_));
+    if (!st)
+        throw DatabaseError(QStringLiteral("语句为空。"));
+    // One statement at a time: what follows the first must be blanks (or a ';').
+    for (; tail && *tail; ++tail)
+        if (*tail != ';' && !QChar::isSpace(uchar(*tail))) {
+            sqlite3_finalize(st);
+            throw DatabaseError(QStringLiteral("一次只能执行一条语句。"));
+        }
+    return std::make_unique<SqliteStatement>(db_, st);
+}
+
+void SqliteEngine::execute(const QString &statement)
+{
+    auto st = prepare(statement);
+    while (st->step()) {
+    }
+}
+
+void SqliteEngine::begin()
+{
+    execute(QStringLiteral("begin"));
+}
+
+void SqliteEngine::beginWrite()
+{
+    execute(QStringLiteral("begin immediate"));
+}
+
+void SqliteEngine::commit()
+{
+    execute(QStringLiteral("commit"));
+}
+
+void SqliteEngine::rollback()
+{
+    // A failed statement may already have ended the transaction.
+    if (!sqlite3_get_autocommit(db_))
+        execute(QStringLiteral("rollback"));
+}
+
+qint64 SqliteEngine::lastKey(Statement &)
+{
+    return sqlite3_last_insert_rowid(db_);
+}
+
+QString SqliteEngine::errorText() const
+{
+    return messageOf(db_);
+}
+
+QStringList SqliteEngine::tableNames()
+{
+    auto st = prepare(QStringLiteral("select name from sqlite_master where type = 'table' "
+                                     "and name not like 'sqlite\\_%' escape '\\' order by name"));
+    QStringList out;
+    while (st->step())
+        out << QString::fromUtf8(st->columnText(0));
+    return out;
+}
+
+std::vector<ColumnInfo> SqliteEngine::columns(const QString &table)
+{
+    auto st = prepare(QStringLiteral("select name, type, pk from pragma_table_xinfo(?) where hidden = 0 order by cid"));
+    st->bindText(0, table.toUtf8());
+    std::vector<ColumnInfo> out;
+    int keyColumns = 0;
+    while (st->step()) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(st->columnText(0));
+        c.declaredType = QString::fromUtf8(st->columnText(1));
+        const DeclaredKind k = kindOfDeclaredType(c.declaredType);
+        c.kind = k.kind;
+        c.size = k.size;
+        if (st->columnInteger(2) > 0) {
+            ++keyColumns;
+            // An INTEGER key is the table's rowid: the engine numbers it on insert.
+            if (c.declaredType.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                c.kind = FieldKind::AutoNumber;
+        }
+        out.push_back(c);
+    }
+    if (keyColumns > 1)
+        for (ColumnInfo &c : out)
+            if (c.kind == FieldKind::AutoNumber)
+                c.kind = FieldKind::Integer;
+    return out;
+}
+
+void SqliteEngine::changeColumnType(const QString &table, const QString &column, const QString &type)
+{
+    auto st = prepare(QStringLiteral("select sql from sqlite_master where type = 'table' and name = ?"));
+    st->bindText(0, table.toUtf8());
+    if (!st->step())
+        throw DatabaseError(QStringLiteral("no such table: %1").arg(table));
+    const bool autoIncrement =
+        QString::fromUtf8(st->columnText(0)).contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    st.reset();
+
+    st = prepare(QStringLiteral("select name, type, \"notnull\", dflt_value, pk from pragma_table_info(?) order by cid"));
+    st->bindText(0, table.toUtf8());
+    QStringList definitions, names, keys;
+    while (st->step()) {
+        const QString name = QString::fromUtf8(st->columnText(0));
+        const bool changed = name == column;
+        QString def = sql::identifier(name) + QLatin1Char(' ') + (changed ? type : QString::fromUtf8(st->columnText(1)));
+        if (st->columnInteger(4) > 0)
+            keys << sql::identifier(name);
+        if (!changed && st->columnInteger(2))
+            def += QLatin1String(" not null");
+        if (!changed && st->columnType(3) != ValueType::Null)
+            def += QLatin1String(" default ") + QString::fromUtf8(st->columnText(3));
+        definitions << def;
+        names << sql::identifier(name);
+    }
+    st.reset();
+    if (keys.size() == 1) {
+        for (QString &d : definitions)
+            if (d.startsWith(keys.first() + QLatin1Char(' '))) {
+                d += QLatin1String(" primary key");
+                if (autoIncrement)
+                    d += QLatin1String(" autoincrement");
+            }
+    } else if (keys.size() > 1) {
+        definitions << QStringLiteral("primary key (%1)").arg(keys.join(QLatin1String(", ")));
+    }
+
+    QStringList indexes;
+    st = prepare(QStringLiteral("select sql from sqlite_master where type = 'index' and tbl_name = ? and sql is not null"));
+    st->bindText(0, table.toUtf8());
+    while (st->step())
+        indexes << QString::fromUtf8(st->columnText(0));
+    st.reset();
+
+    const QString work = sql::identifier(QStringLiteral("zp_rebuild_") + table);
+    const QString cols = names.join(QLatin1String(", "));
+    begin();
+    try {
+        execute(QStringLiteral("create table %1 (%2)").arg(work, definitions.join(QLatin1String(", "))));
+        execute(QStringLiteral("insert into %1 (%2) select %2 from %3").arg(work, cols, sql::identifier(table)));
+        execute(QStringLiteral("drop table %1").arg(sql::identifier(table)));
+        execute(QStringLiteral("alter table %1 rename to %2").arg(work, sql::identifier(table)));
+        for (const QString &index : indexes)
+            execute(index);
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
+void SqliteEngine::compactInto(const QString &destinationPath)
+{
+    auto st = prepare(QStringLiteral("vacuum into ?"));
+    st->bindText(0, destinationPath.toUtf8());
+    st->step();
+}
+
+} // namespace store

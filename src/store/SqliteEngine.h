@@ -1,0 +1,34 @@
+#pragma once
+#include "store/Engine.h"
+
+struct sqlite3;
+
+namespace store {
+
+// The embedded engine: one database file through the sqlite3 library.
+class SqliteEngine : public Engine {
+public:
+    // Opens an existing database file and reads its catalogue (SQLite opens
+    // any file lazily, so only a read proves it is a database).
+    SqliteEngine(const QString &filePath, bool readOnly = false);
+    ~SqliteEngine() override;
+
+    std::unique_ptr<Statement> prepare(const QString &statement) override;
+    void execute(const QString &statement) override;
+    void begin() override;
+    void beginWrite() override;
+    void commit() override;
+    void rollback() override;
+    qint64 lastKey(Statement &returning) override;
+    QString errorText() const override;
+    QStringList tableNames() override;
+    std::vector<ColumnInfo> columns(const QString &table) override;
+    // SQLite has no "alter column": the table is rebuilt inside a transaction.
+    void changeColumnType(const QString &table, const QString &column, const QString &type) override;
+    void compactInto(const QString &destinationPath) override;
+
+private:
+    sqlite3 *db_ = nullptr;
+};
+
+} // namespace store
