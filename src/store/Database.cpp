@@ -40,7 +40,7 @@ QStringList schemaStatements(const QString &script)
 // (a rolled-back transaction may have held data definition).
 bool isDataDefinition(const QString &statement)
 {
-    static const QRegularExpression definition(QStringLiteral("^\\s*(create|alter|drop|rollback)\\b"),
+    static const QRegularExpression definition(QStringLiteral("^\\s*(create|alter|drop|rollback(?!\\s+to\\b))\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
     return definition.match(statement).hasMatch();
 }
@@ -209,8 +209,9 @@ void Database::connectServer(const QString &connectionString, const QString &sch
         auto engine = std::make_unique<PostgresEngine>(connectionString);
         // Desks starting at once on an empty database: one makes the tables,
         // the others wait for it and find them made.
-        engine->beginWrite();
+        engine->begin();
         try {
+            engine->lockSchema();
             if (engine->tableNames().isEmpty())
                 runSchema(schemaPath, *engine);
             engine->commit();

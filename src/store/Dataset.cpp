@@ -388,7 +388,7 @@ const Dataset::Plan &Dataset::plan()
         // subquery with the key put in front of its select list.
         const QString key = db_.engine().keyColumn();
         QString inner = command_;
-        inner.insert(shape.selectListStart, sql::identifier(unquote(shape.tableToken)) + QLatin1Char('.') + key
+        inner.insert(shape.selectListStart, sql::identifier(p.table) + QLatin1Char('.') + key
                                                 + QStringLiteral(" as ") + rowidColumn + QStringLiteral(", "));
         static const QRegularExpression trailingSemicolon(QStringLiteral(";\\s*$"));
         inner.remove(trailingSemicolon);
@@ -1036,17 +1036,44 @@ void Dataset::post()
     // one write of the file, so another program posting at the same moment
     // waits and then sees this row.
     qint64 key = keys_[size_t(current_)];
+    // A failed post leaves the row as it was before the rules ran.
+    const Values before = pending_;
+    const bool modifiedBefore = modified_;
     db_.beginWrite();
     try {
         fire(events.beforePost);
-        if (state_ == State::Insert)
-            key = writeInsert(pending_);
-        else
-            writeUpdate(pending_, key);
+        // A value that must be unique, taken by another program since the
+        // rules looked (PostgreSQL lets desks write side by side): the rule
+        // that gave it gives the next one, a few times at most.
+        constexpr int conflictRetries = 8;
+        for (int attempt = 0;; ++attempt) {
+            db_.execute(QStringLiteral("savepoint zp_write"), {});
+            try {
+                if (state_ == State::Insert)
+                    key = writeInsert(pending_);
+                else
+                    writeUpdate(pending_, key);
+                db_.execute(QStringLiteral("release zp_write"), {});
+                break;
+            } catch (const UniqueConflict &) {
+                db_.execute(QStringLiteral("rollback to zp_write"), {});
+                if (attempt >= conflictRetries || !events.uniqueConflict)
+                    throw;
+                // From here on the other writers wait for this one, so the
+                // value the handler finds next is still free when written.
+                db_.engine().writeAlone();
+                if (!events.uniqueConflict(*this))
+                    throw;
+            }
+        }
         rereadRow(pending_, key);
         db_.commitWrite();
     } catch (...) {
         db_.rollbackWrite();
+        if (state_ == State::Insert || state_ == State::Edit) {
+            pending_ = before;
+            modified_ = modifiedBefore;
+        }
         throw;
     }
     keys_[size_t(current_)] = key;

@@ -57,6 +57,9 @@ public:
         Handler beforePost, afterPost;
         Handler beforeDelete, afterDelete;
         Handler afterScroll; // after every move to another row, after opening with rows
+        // A post refused because a value that must be unique is taken:
+        // true when the handler gave the row another value to try.
+        std::function<bool(Dataset &)> uniqueConflict;
     };
     Events events;
 

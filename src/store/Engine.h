@@ -50,10 +50,13 @@ public:
     virtual std::unique_ptr<Statement> prepare(const QString &statement) = 0;
     // Runs a statement that returns no rows.
     virtual void execute(const QString &statement) = 0;
-    // A transaction; beginWrite also keeps other connections from writing
-    // until commit (SQLite: the file's write lock at once).
+    // A transaction; beginWrite starts one that writes (SQLite: the file's
+    // write lock at once, so no other connection writes until commit).
     virtual void begin() = 0;
     virtual void beginWrite() = 0;
+    // Inside beginWrite: makes the other connections' writes wait until this
+    // transaction ends (already so on SQLite).
+    virtual void writeAlone() {}
     virtual void commit() = 0;
     virtual void rollback() = 0;
     // The key of the row the last insert wrote; `returning` is the statement

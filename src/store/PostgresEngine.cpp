@@ -38,16 +38,27 @@ bool succeeded(PGresult *r)
     return r && (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK);
 }
 
+bool prepareNamed(PGconn *conn, const QByteArray &name, const QByteArray &text)
+{
+    PGresult *r = PQprepare(conn, name.constData(), text.constData(), 0, nullptr);
+    if (!succeeded(r))
+        throwFor(r, conn);
+    PQclear(r);
+    return true;
+}
+
 class PgStatement : public Statement {
 public:
-    PgStatement(PGconn *conn, QByteArray name, int marks) : conn_(conn), name_(std::move(name)), values_(marks)
+    PgStatement(PostgresEngine &engine, QByteArray name, QByteArray text, int marks)
+        : engine_(engine), conn_(engine.connection()), connection_(engine.connections()), name_(std::move(name)),
+          text_(std::move(text)), values_(size_t(marks))
     {
         nulls_.assign(size_t(marks), true);
     }
     ~PgStatement() override
     {
         PQclear(result_);
-        if (PQstatus(conn_) == CONNECTION_OK)
+        if (connection_ == engine_.connections() && PQstatus(conn_) == CONNECTION_OK)
             PQclear(PQexec(conn_, ("deallocate " + name_).constData()));
     }
 
@@ -59,6 +70,11 @@ public:
     bool step() override
     {
         if (!result_) {
+            conn_ = engine_.connection();
+            if (connection_ != engine_.connections()) {
+                prepareNamed(conn_, name_, text_);
+                connection_ = engine_.connections();
+            }
             std::vector<const char *> params(values_.size());
             for (size_t i = 0; i < values_.size(); ++i)
                 params[i] = nulls_[i] ? nullptr : values_[i].constData();
@@ -129,8 +145,10 @@ private:
         nulls_[size_t(i)] = false;
     }
 
+    PostgresEngine &engine_;
     PGconn *conn_;
-    QByteArray name_;
+    int connection_;
+    QByteArray name_, text_;
     std::vector<QByteArray> values_;
     std::vector<bool> nulls_;
     PGresult *result_ = nullptr;
@@ -151,6 +169,12 @@ PostgresEngine::PostgresEngine(const QString &connectionString)
     }
     PQsetClientEncoding(conn_, "UTF8");
     execute(QStringLiteral("set client_min_messages = warning"));
+}
+
+void PostgresEngine::lockSchema()
+{
+    // One desk at a time makes what is missing; the lock ends with the transaction.
+    execute(QStringLiteral("select pg_advisory_xact_lock(20240305)")); // not the write lock
     // The kinds the program keeps apart that PostgreSQL has no name for.
     execute(QStringLiteral("do $$ begin "
                            "if to_regtype('currency') is null then create domain currency as numeric(19,4); end if; "
@@ -198,16 +222,25 @@ std::unique_ptr<Statement> PostgresEngine::prepare(const QString &statement)
     int marks = 0;
     const QByteArray text = numberedMarks(statement, &marks).toUtf8();
     const QByteArray name = "zp_" + QByteArray::number(++nextName_);
-    PGresult *r = PQprepare(conn_, name.constData(), text.constData(), 0, nullptr);
-    if (!succeeded(r))
-        throwFor(r, conn_);
-    PQclear(r);
-    return std::make_unique<PgStatement>(conn_, name, marks);
+    prepareNamed(connection(), name, text);
+    return std::make_unique<PgStatement>(*this, name, text, marks);
+}
+
+PGconn *PostgresEngine::connection()
+{
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        PQreset(conn_);
+        if (PQstatus(conn_) != CONNECTION_OK)
+            throw DatabaseError(connectionMessage(conn_));
+        ++connections_;
+        PQsetClientEncoding(conn_, "UTF8");
+    }
+    return conn_;
 }
 
 void PostgresEngine::execute(const QString &statement)
 {
-    PGresult *r = PQexec(conn_, statement.toUtf8().constData());
+    PGresult *r = PQexec(connection(), statement.toUtf8().constData());
     if (!succeeded(r))
         throwFor(r, conn_);
     PQclear(r);
@@ -218,11 +251,24 @@ void PostgresEngine::begin()
     execute(QStringLiteral("begin"));
 }
 
+namespace {
+// The advisory lock the program's writes share, and a write that lost a
+// race takes alone.
+const QString kWriteLock = QStringLiteral("20260305");
+} // namespace
+
 void PostgresEngine::beginWrite()
 {
-    // Rows are written under the unique index; a serial taken by another
-    // desk meanwhile shows as a conflict the post answers by counting on.
+    // Desks write side by side under the unique index; a serial another desk
+    // took meanwhile shows as a conflict the post answers by counting on,
+    // alone (writeAlone) so that it cannot lose again.
     execute(QStringLiteral("begin"));
+    execute(QStringLiteral("select pg_advisory_xact_lock_shared(%1)").arg(kWriteLock));
+}
+
+void PostgresEngine::writeAlone()
+{
+    execute(QStringLiteral("select pg_advisory_xact_lock(%1)").arg(kWriteLock));
 }
 
 void PostgresEngine::commit()
@@ -232,7 +278,8 @@ void PostgresEngine::commit()
 
 void PostgresEngine::rollback()
 {
-    if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
+    const PGTransactionStatusType t = PQtransactionStatus(conn_);
+    if (t != PQTRANS_IDLE && t != PQTRANS_UNKNOWN)
         execute(QStringLiteral("rollback"));
 }
 

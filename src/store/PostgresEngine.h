@@ -19,6 +19,7 @@ public:
     void execute(const QString &statement) override;
     void begin() override;
     void beginWrite() override;
+    void writeAlone() override;
     void commit() override;
     void rollback() override;
     qint64 lastKey(Statement &returning) override;
@@ -38,8 +39,18 @@ public:
     // A declared type of the schema in PostgreSQL's terms.
     static QString mappedTypes(const QString &definition);
 
+    // Inside a transaction: waits for any other desk making the tables, then
+    // makes the types the schema names.
+    void lockSchema();
+    // Connects again when the server went away and has come back; raises
+    // the connection's message while it cannot. Statements prepared before
+    // prepare themselves again (connections() tells them).
+    PGconn *connection();
+    int connections() const { return connections_; }
+
 private:
     PGconn *conn_ = nullptr;
+    int connections_ = 1;
     int nextName_ = 0;
     bool inTransaction_ = false;
 };

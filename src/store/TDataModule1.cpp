@@ -75,6 +75,7 @@ TDataModule1::TDataModule1(Prompter &prompter, QObject *parent)
     ZpDataSet.events.beforePost = bind(&TDataModule1::ZpDataSetBeforePost);
     ZpDataSet.events.beforeDelete = bind(&TDataModule1::ZpDataSetBeforeDelete);
     ZpDataSet.events.afterScroll = bind(&TDataModule1::ZpDataSetAfterScroll);
+    ZpDataSet.events.uniqueConflict = [this](Dataset &ds) { return serialTaken(ds); };
     fubiaodata.events.beforeInsert = bind(&TDataModule1::fubiaodataBeforeInsert);
     fubiaodata.events.afterInsert = bind(&TDataModule1::fubiaodataAfterInsert);
     fubiaodata.events.afterPost = bind(&TDataModule1::fubiaodataAfterPost);
@@ -301,6 +302,7 @@ void TDataModule1::ZpDataSetBeforePost(Dataset &ds)
         throw store::Abort();
     }
     validatedDate_ = date;
+    serialGiven_ = false;
     if (!ds.text(QStringLiteral("打印序号")).isEmpty())
         return;
     if (get_DinDan_Number().isEmpty()) {
@@ -308,6 +310,17 @@ void TDataModule1::ZpDataSetBeforePost(Dataset &ds)
         throw store::Abort();
     }
     ds.setValue(QStringLiteral("打印序号"), computedSerial_);
+    serialGiven_ = true;
+}
+
+bool TDataModule1::serialTaken(Dataset &ds)
+{
+    // A serial typed by the operator is theirs: refused, not renumbered.
+    if (!serialGiven_)
+        return false;
+    ds.setValue(QStringLiteral("打印序号"), QVariant());
+    ZpDataSetBeforePost(ds);
+    return true;
 }
 
 void TDataModule1::ZpDataSetBeforeDelete(Dataset &ds)
@@ -437,6 +450,7 @@ void TDataModule1::attachImportRules()
     searchData1.events.beforeInsert = [this](Dataset &ds) { ZpDataSetBeforeInsert(ds); };
     searchData1.events.afterInsert = [this](Dataset &ds) { searchDataAfterInsert(ds); };
     searchData1.events.beforePost = [this](Dataset &ds) { searchDataBeforePost(ds); };
+    searchData1.events.uniqueConflict = [this](Dataset &ds) { return serialTaken(ds); };
 }
 
 void TDataModule1::detachImportRules()

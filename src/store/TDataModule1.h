@@ -136,11 +136,14 @@ private:
     void recomputeFromAttachedRows();
     std::optional<SelectedBill> selectedBill() const;
     void closeDatasets();
+    // After a post found its new serial taken by another program: the next one.
+    bool serialTaken(store::Dataset &ds);
 
     Prompter &prompter_;
     int serialCounter_ = 0;
     QString computedSerial_;
     QString validatedDate_;
+    bool serialGiven_ = false; // the post being made got its serial from the rules
     int answer_ = 0;
     bool attachedEntryOpen_ = false;
 };

@@ -3,6 +3,7 @@
 #include "store/TDataModule1.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
+#include "StoreEngines.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ const QString kBill = QString::fromUtf8("转账支票");
 
 // The data module on a new database made from the shipped schema, with a
 // bill type selected and a bill date on screen.
-class DataModuleTest : public ::testing::Test {
+class DataModuleTest : public ::testing::TestWithParam<StoreEngine> {
 protected:
     void SetUp() override
     {
@@ -25,6 +26,8 @@ protected:
         QFile schema(QStringLiteral(ZP_ASSETS_DIR) + "/data/zpdata.sql");
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         dir.write("data/zpdata.sql", schema.readAll());
+        ZP_REQUIRE_ENGINE();
+        useEngine(dir, GetParam());
         start();
     }
 
@@ -85,14 +88,16 @@ protected:
 
 } // namespace
 
-TEST_F(DataModuleTest, ANewDatabaseHasTheTablesOfTheProgram)
+ZP_STORE_ENGINES(DataModuleTest);
+
+TEST_P(DataModuleTest, ANewDatabaseHasTheTablesOfTheProgram)
 {
     QStringList tables = dm->ADOConnection1.tableNames();
     tables.sort();
     QStringList expected{"打印数据", "附表", "收款人帐户信息", "汇款人帐户信息", "字典", "用户权限管理"};
     expected.sort();
     EXPECT_EQ(tables, expected);
-    EXPECT_TRUE(QFile::exists(dir.path("data/zpdata.db")));
+    EXPECT_EQ(QFile::exists(dir.path("data/zpdata.db")), GetParam() == StoreEngine::SQLite);
     // Every payee-account column is a print-record column too: the record-entry
     // payee picker copies them all.
     for (const QString &c : dm->ADOConnection1.columnNames("收款人帐户信息"))
@@ -100,7 +105,7 @@ TEST_F(DataModuleTest, ANewDatabaseHasTheTablesOfTheProgram)
     EXPECT_EQ(dm->ADOConnection1.columnNames("附表").value(12), "打印序号1");
 }
 
-TEST_F(DataModuleTest, ANewRecordTakesTheTemplateAndTheDateOnScreen)
+TEST_P(DataModuleTest, ANewRecordTakesTheTemplateAndTheDateOnScreen)
 {
     screenDate = {2024, 3, 5};
     dm->ZpDataSet.append();
@@ -119,7 +124,7 @@ TEST_F(DataModuleTest, ANewRecordTakesTheTemplateAndTheDateOnScreen)
     EXPECT_EQ(ds.text("打印序号"), "20240305_0001");
 }
 
-TEST_F(DataModuleTest, NoInsertWithoutASelectedBillType)
+TEST_P(DataModuleTest, NoInsertWithoutASelectedBillType)
 {
     billSelected = false;
     EXPECT_THROW(dm->ZpDataSet.append(), Abort);
@@ -128,20 +133,22 @@ TEST_F(DataModuleTest, NoInsertWithoutASelectedBillType)
     EXPECT_EQ(dm->ZpDataSet.rowCount(), 0);
 }
 
-TEST_F(DataModuleTest, ATableWithoutTheOptionalColumnsWorks)
+TEST_P(DataModuleTest, ATableWithoutTheOptionalColumnsWorks)
 {
     TestAppDir bare(false);
     bare.write("data/zpdata.sql",
                "create table 打印数据 (ID integer primary key autoincrement, 打印序号 varchar(13), 年月日 varchar(10),\n"
                "  金额 number, 银行名称 varchar(50), 票据名称 varchar(50));\n"
                "create table 附表 (ID integer primary key autoincrement, 打印序号1 varchar(13), 金额 currency);\n");
+    useEngine(bare, GetParam());
     TDataModule1 module(prompter);
     module.mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
     module.connectDatabase(bare.appDir());
     module.Open_Data(kBank, kBill);
     module.ZpDataSet.append();
     module.ZpDataSet.post();
-    EXPECT_EQ(module.ZpDataSet.fieldNames(), (QStringList{"ID", "打印序号", "年月日", "金额", "银行名称", "票据名称"}));
+    // PostgreSQL keeps unquoted Latin names in small letters.
+    EXPECT_EQ(module.ZpDataSet.fieldNames().join(',').toUpper(), "ID,打印序号,年月日,金额,银行名称,票据名称");
     EXPECT_EQ(module.ZpDataSet.text("银行名称"), kBank);
     EXPECT_EQ(module.ZpDataSet.text("打印序号").size(), 13);
     module.fubiaodata.append();
@@ -150,7 +157,7 @@ TEST_F(DataModuleTest, ATableWithoutTheOptionalColumnsWorks)
     EXPECT_EQ(module.ZpDataSet.text("金额"), "5");
 }
 
-TEST_F(DataModuleTest, ARecordWhoseDefaultsFailIsNotKept)
+TEST_P(DataModuleTest, ARecordWhoseDefaultsFailIsNotKept)
 {
     // The structure editor took 金额 out: the rule filling a new record's
     // defaults fails after the date is set, before the bank and bill type.
@@ -160,6 +167,7 @@ TEST_F(DataModuleTest, ARecordWhoseDefaultsFailIsNotKept)
                 "  银行名称 varchar(50), 票据名称 varchar(50));\n"
                 "create table 附表 (ID integer primary key autoincrement, 打印序号1 varchar(13), 金额 currency);\n"
                 "insert into 打印数据 (打印序号, 年月日, 银行名称, 票据名称) values ('20240301_0001', '2024-03-01', '新版支票', '转账支票');\n");
+    useEngine(other, GetParam());
     TDataModule1 module(prompter);
     module.mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
     module.connectDatabase(other.appDir());
@@ -174,7 +182,7 @@ TEST_F(DataModuleTest, ARecordWhoseDefaultsFailIsNotKept)
     EXPECT_EQ(module.ADOConnection1.scalar("select count(*) from 打印数据").toInt(), 1);
 }
 
-TEST_F(DataModuleTest, ABillDateThatIsNoDateIsRefusedAtPost)
+TEST_P(DataModuleTest, ABillDateThatIsNoDateIsRefusedAtPost)
 {
     const char *bad[] = {"", "2024/03/05", "2024-02-30", "二〇二四-3-5"};
     Dataset &ds = dm->ZpDataSet;
@@ -194,7 +202,7 @@ TEST_F(DataModuleTest, ABillDateThatIsNoDateIsRefusedAtPost)
     EXPECT_EQ(ds.text("年月日"), "2024-3-5");
 }
 
-TEST_F(DataModuleTest, SerialsCountOnAcrossRunsAndDates)
+TEST_P(DataModuleTest, SerialsCountOnAcrossRunsAndDates)
 {
     putRecord("20240305_0003");
     restart();
@@ -209,7 +217,7 @@ TEST_F(DataModuleTest, SerialsCountOnAcrossRunsAndDates)
     EXPECT_EQ(recordPosition, "1/4");
 }
 
-TEST_F(DataModuleTest, ASerialIsNeverGivenTwice)
+TEST_P(DataModuleTest, ASerialIsNeverGivenTwice)
 {
     // Records of an earlier date exist up to 0005; a later date's greatest is 0002.
     for (const char *s : {"20240305_0001", "20240305_0002", "20240305_0003", "20240305_0004", "20240305_0005",
@@ -220,7 +228,7 @@ TEST_F(DataModuleTest, ASerialIsNeverGivenTwice)
     EXPECT_EQ(dm->ADOConnection1.scalar("select count(distinct 打印序号) from 打印数据").toInt(), 7);
 }
 
-TEST_F(DataModuleTest, AGivenSerialStaysAndAnEmptiedOneIsRenewed)
+TEST_P(DataModuleTest, AGivenSerialStaysAndAnEmptiedOneIsRenewed)
 {
     EXPECT_EQ(addRecord({2024, 3, 5}, "20000101_0042"), "20000101_0042");
     addRecord({2024, 3, 5});
@@ -233,7 +241,7 @@ TEST_F(DataModuleTest, AGivenSerialStaysAndAnEmptiedOneIsRenewed)
     EXPECT_EQ(ds.text("打印序号").size(), 13);
 }
 
-TEST_F(DataModuleTest, NoSerialWhenTheGreatestFoundIsMalformed)
+TEST_P(DataModuleTest, NoSerialWhenTheGreatestFoundIsMalformed)
 {
     putRecord("手写的序号"); // sorts after every date
     Dataset &ds = dm->ZpDataSet;
@@ -243,7 +251,7 @@ TEST_F(DataModuleTest, NoSerialWhenTheGreatestFoundIsMalformed)
     EXPECT_EQ(ds.state(), Dataset::State::Insert);
 }
 
-TEST_F(DataModuleTest, TemplateNamesWithQuotesOpenTheirRecords)
+TEST_P(DataModuleTest, TemplateNamesWithQuotesOpenTheirRecords)
 {
     const QString bank = "O'Bank";
     EXPECT_EQ(TDataModule1::printRecordStatement(bank, kBill),
@@ -260,7 +268,7 @@ TEST_F(DataModuleTest, TemplateNamesWithQuotesOpenTheirRecords)
     EXPECT_EQ(fields, dm->ZpDataSet.fieldNames());
 }
 
-TEST_F(DataModuleTest, AttachedRowsKeepTheRecordsAmountAndCount)
+TEST_P(DataModuleTest, AttachedRowsKeepTheRecordsAmountAndCount)
 {
     Dataset &ds = dm->ZpDataSet;
     Dataset &fb = dm->fubiaodata;
@@ -301,7 +309,7 @@ TEST_F(DataModuleTest, AttachedRowsKeepTheRecordsAmountAndCount)
     EXPECT_EQ(dm->ADOConnection1.scalar("select 金额 from 打印数据").toDouble(), 0);
 }
 
-TEST_F(DataModuleTest, ARecordWithoutASerialGetsOneBeforeItsFirstAttachedRow)
+TEST_P(DataModuleTest, ARecordWithoutASerialGetsOneBeforeItsFirstAttachedRow)
 {
     putRecord("", kBill);
     dm->Open_Data(kBank, kBill);
@@ -311,7 +319,7 @@ TEST_F(DataModuleTest, ARecordWithoutASerialGetsOneBeforeItsFirstAttachedRow)
     EXPECT_EQ(dm->fubiaodata.recordCount(), 1);
 }
 
-TEST_F(DataModuleTest, ARecordWithAttachedRowsIsKeptEvenWhenTheyAreNotShown)
+TEST_P(DataModuleTest, ARecordWithAttachedRowsIsKeptEvenWhenTheyAreNotShown)
 {
     addRecord({2024, 3, 5});
     addAttached(5);
@@ -322,7 +330,7 @@ TEST_F(DataModuleTest, ARecordWithAttachedRowsIsKeptEvenWhenTheyAreNotShown)
     EXPECT_EQ(dm->ZpDataSet.recordCount(), 1);
 }
 
-TEST_F(DataModuleTest, DeletingARecordAsksFirst)
+TEST_P(DataModuleTest, DeletingARecordAsksFirst)
 {
     addRecord({2024, 3, 5});
     addRecord({2024, 3, 5});
@@ -334,7 +342,7 @@ TEST_F(DataModuleTest, DeletingARecordAsksFirst)
     EXPECT_EQ(prompter.texts("ask"), (QStringList{"删除当前打印记录?", "删除当前打印记录?"}));
 }
 
-TEST_F(DataModuleTest, TheEntryDialogOpensOnceForRowsItAddsItself)
+TEST_P(DataModuleTest, TheEntryDialogOpensOnceForRowsItAddsItself)
 {
     addRecord({2024, 3, 5});
     int dialogs = 0;
@@ -353,7 +361,7 @@ TEST_F(DataModuleTest, TheEntryDialogOpensOnceForRowsItAddsItself)
     EXPECT_EQ(dialogs, 2);
 }
 
-TEST_F(DataModuleTest, MovingShowsThePositionAndFillsTheBill)
+TEST_P(DataModuleTest, MovingShowsThePositionAndFillsTheBill)
 {
     for (int i = 0; i < 3; ++i)
         addRecord({2024, 3, 5});
@@ -365,7 +373,7 @@ TEST_F(DataModuleTest, MovingShowsThePositionAndFillsTheBill)
     EXPECT_EQ(fills, 2);
 }
 
-TEST_F(DataModuleTest, TheFirstBillShownHasItsAttachedRows)
+TEST_P(DataModuleTest, TheFirstBillShownHasItsAttachedRows)
 {
     addRecord({2024, 3, 5});
     addAttached(12.5);
@@ -385,7 +393,7 @@ TEST_F(DataModuleTest, TheFirstBillShownHasItsAttachedRows)
     EXPECT_EQ(recordPosition, "1/1");
 }
 
-TEST_F(DataModuleTest, ImportedRecordsCountAsOneBill)
+TEST_P(DataModuleTest, ImportedRecordsCountAsOneBill)
 {
     dm->attachImportRules();
     Dataset &imp = dm->searchData1;
@@ -406,7 +414,7 @@ TEST_F(DataModuleTest, ImportedRecordsCountAsOneBill)
     EXPECT_EQ(prompter.texts("notice"), QStringList{"未选择票据！"});
 }
 
-TEST_F(DataModuleTest, AccountsAreDeletedOnlyOnYes)
+TEST_P(DataModuleTest, AccountsAreDeletedOnlyOnYes)
 {
     dm->ADOConnection1.execute("insert into 收款人帐户信息 (收款人全称) values ('甲公司')", {});
     dm->ADOConnection1.execute("insert into 汇款人帐户信息 (汇出公司名称) values ('乙公司')", {});
@@ -423,7 +431,7 @@ TEST_F(DataModuleTest, AccountsAreDeletedOnlyOnYes)
     EXPECT_TRUE(dm->hkr_data.isEmpty());
 }
 
-TEST_F(DataModuleTest, DictionaryValuesPerFieldName)
+TEST_P(DataModuleTest, DictionaryValuesPerFieldName)
 {
     EXPECT_EQ(dm->dictionaryValues("币种"), (QStringList{"￥", "$"}));
     dm->openValueChooser("用途'");
@@ -437,7 +445,7 @@ TEST_F(DataModuleTest, DictionaryValuesPerFieldName)
     EXPECT_EQ(dm->zidian.text("字段名称"), "币种");
 }
 
-TEST_F(DataModuleTest, ReconnectingAfterTheFileWasReplaced)
+TEST_P(DataModuleTest, ReconnectingAfterTheFileWasReplaced)
 {
     addRecord({2024, 3, 5});
     dm->disconnectDatabase();

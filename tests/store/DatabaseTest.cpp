@@ -2,6 +2,7 @@
 #include "store/FieldKind.h"
 #include "store/StoreError.h"
 #include "support/TestAppDir.h"
+#include "StoreEngines.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,16 +20,19 @@ QByteArray fileBytes(const QString &path)
     return f.readAll();
 }
 
-class DatabaseTest : public ::testing::Test {
+class DatabaseTest : public ::testing::TestWithParam<StoreEngine> {
 protected:
+    virtual StoreEngine engine() const { return GetParam(); }
     void SetUp() override
     {
+        if (!engineReady(engine()))
+            GTEST_SKIP() << TestServer::instance().unavailable().toStdString();
         dir.write("data/s.sql",
                   "create table 打印数据 (ID integer primary key autoincrement, 金额 number, 用途 varchar(30));\n"
                   "create index 打印数据_金额 on 打印数据 (金额);\n"
                   "insert into 打印数据 (金额, 用途) values (12.5, '房租');\n"
                   "insert into 打印数据 (金额, 用途) values (3, NULL);\n");
-        db.openOrCreate(dir.path("data/t.db"), dir.path("data/s.sql"));
+        openTestDatabase(db, engine(), dir, "data/s.sql");
     }
     const ColumnInfo &column(const QString &table, const QString &name)
     {
@@ -45,7 +49,15 @@ protected:
     std::vector<ColumnInfo> cols;
 };
 
+// What only a database file has: being made, refused, compacted.
+class DatabaseFileTest : public DatabaseTest {
+protected:
+    StoreEngine engine() const override { return StoreEngine::SQLite; }
+};
+
 } // namespace
+
+ZP_STORE_ENGINES(DatabaseTest);
 
 TEST(DeclaredKind, ReadsTheColumnTypesThePartsDeclare)
 {
@@ -70,7 +82,7 @@ TEST(DeclaredKind, ReadsTheColumnTypesThePartsDeclare)
     }
 }
 
-TEST_F(DatabaseTest, MakesANewDatabaseOnlyWhenTheFileIsMissing)
+TEST_F(DatabaseFileTest, MakesANewDatabaseOnlyWhenTheFileIsMissing)
 {
     EXPECT_EQ(db.tableNames(), QStringList{"打印数据"}); // the engine's own tables are left out
     EXPECT_EQ(column("打印数据", "ID").kind, FieldKind::AutoNumber);
@@ -81,7 +93,7 @@ TEST_F(DatabaseTest, MakesANewDatabaseOnlyWhenTheFileIsMissing)
     EXPECT_EQ(db.tableNames(), QStringList{"打印数据"});
 }
 
-TEST_F(DatabaseTest, AnEmptyFileIsMadeLikeAMissingOne)
+TEST_F(DatabaseFileTest, AnEmptyFileIsMadeLikeAMissingOne)
 {
     db.close();
     // SQLite would take it for a database without tables.
@@ -94,7 +106,7 @@ TEST_F(DatabaseTest, AnEmptyFileIsMadeLikeAMissingOne)
     EXPECT_EQ(QDir(dir.path("data")).entryList(QDir::Files), (QStringList{"empty.db", "s.sql", "t.db"}));
 }
 
-TEST_F(DatabaseTest, AFileThatCannotBeUsedIsReportedAndLeftAlone)
+TEST_F(DatabaseFileTest, AFileThatCannotBeUsedIsReportedAndLeftAlone)
 {
     db.close();
     // Missing: nothing is created by opening.
@@ -117,7 +129,7 @@ TEST_F(DatabaseTest, AFileThatCannotBeUsedIsReportedAndLeftAlone)
     EXPECT_THROW(db.tableNames(), DatabaseError);
 }
 
-TEST_F(DatabaseTest, AddsAndDropsColumns)
+TEST_P(DatabaseTest, AddsAndDropsColumns)
 {
     db.execute("alter Table 打印数据 add 用途2 varchar(40) null");
     db.execute("alter Table 打印数据 add 数9 number");
@@ -131,16 +143,18 @@ TEST_F(DatabaseTest, AddsAndDropsColumns)
     EXPECT_THROW(db.execute("alter Table 打印数据 DROP 无此列"), DatabaseError);
 }
 
-TEST_F(DatabaseTest, ChangingAColumnToTextRebuildsTheTableWithItsRows)
+TEST_P(DatabaseTest, ChangingAColumnToTextRebuildsTheTableWithItsRows)
 {
     db.execute("alter Table 打印数据 alter COLUMN  金额 varchar(20) null");
     EXPECT_EQ(column("打印数据", "金额").kind, FieldKind::Text);
     EXPECT_EQ(column("打印数据", "金额").size, 20);
     EXPECT_EQ(column("打印数据", "ID").kind, FieldKind::AutoNumber);
-    EXPECT_EQ(db.columnNames("打印数据"), (QStringList{"ID", "金额", "用途"}));
+    EXPECT_EQ(db.columnNames("打印数据").join(',').toUpper(), "ID,金额,用途");
     EXPECT_EQ(db.scalar("select 金额 from 打印数据 where ID = 1").toString(), "12.5");
     EXPECT_EQ(db.scalar("select 用途 from 打印数据 where ID = 1").toString(), "房租");
-    EXPECT_EQ(db.scalar("select count(*) from sqlite_master where type = 'index' and name = '打印数据_金额'").toInt(), 1);
+    if (GetParam() == StoreEngine::SQLite) {
+        EXPECT_EQ(db.scalar("select count(*) from sqlite_master where type = 'index' and name = '打印数据_金额'").toInt(), 1);
+    }
     // The autonumber goes on after the rows kept.
     db.execute("insert into 打印数据 (用途) values ('x')", {});
     EXPECT_EQ(db.scalar("select max(ID) from 打印数据").toInt(), 3);
@@ -151,13 +165,13 @@ TEST_F(DatabaseTest, ChangingAColumnToTextRebuildsTheTableWithItsRows)
     EXPECT_EQ(column("打印数据", "用途").size, 30);
 }
 
-TEST_F(DatabaseTest, OneStatementAtATime)
+TEST_P(DatabaseTest, OneStatementAtATime)
 {
     EXPECT_THROW(db.execute("alter table 打印数据 add x number; drop table 打印数据"), DatabaseError);
     EXPECT_EQ(db.tableNames(), QStringList{"打印数据"});
 }
 
-TEST_F(DatabaseTest, CompactsIntoANewFile)
+TEST_F(DatabaseFileTest, CompactsIntoANewFile)
 {
     const QString copy = dir.path("data/new.db");
     db.compactInto(copy);

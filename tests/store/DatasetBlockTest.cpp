@@ -4,6 +4,7 @@
 #include "store/StoreError.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
+#include "StoreEngines.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -18,14 +19,15 @@ constexpr int kBlock = 100;
 // A table larger than a few blocks, its rows written in an order unlike any
 // the statements below read them in, and a detail table of many rows for
 // two of them.
-class DatasetBlockTest : public ::testing::Test {
+class DatasetBlockTest : public ::testing::TestWithParam<StoreEngine> {
 protected:
     void SetUp() override
     {
+        ZP_REQUIRE_ENGINE();
         dir.write("data/s.sql",
                   "create table t (ID integer primary key autoincrement, 名称 varchar(20), 数 number, 组 integer);\n"
                   "create table d (链 varchar(20), 值 number);\n");
-        db.openOrCreate(dir.path("data/t.db"), dir.path("data/s.sql"));
+        openTestDatabase(db, GetParam(), dir, "data/s.sql");
         db.execute("begin");
         for (int i = 0; i < kRows; ++i)
             db.execute("insert into t (名称, 数, 组) values (?, ?, ?)",
@@ -64,7 +66,9 @@ protected:
 
 } // namespace
 
-TEST_F(DatasetBlockTest, RowsComeInTheStatementsOrderWhateverBlockTheyLieIn)
+ZP_STORE_ENGINES(DatasetBlockTest);
+
+TEST_P(DatasetBlockTest, RowsComeInTheStatementsOrderWhateverBlockTheyLieIn)
 {
     const QStringList statements = {
         "select * from t order by 数 desc",
@@ -93,7 +97,7 @@ TEST_F(DatasetBlockTest, RowsComeInTheStatementsOrderWhateverBlockTheyLieIn)
     }
 }
 
-TEST_F(DatasetBlockTest, OpeningKnowsTheCountAndReadsOnlyTheRowsVisited)
+TEST_P(DatasetBlockTest, OpeningKnowsTheCountAndReadsOnlyTheRowsVisited)
 {
     ds.setCommandText("select * from t order by 数");
     ds.open();
@@ -107,7 +111,7 @@ TEST_F(DatasetBlockTest, OpeningKnowsTheCountAndReadsOnlyTheRowsVisited)
     EXPECT_EQ(ds.recNo(), 2001);
 }
 
-TEST_F(DatasetBlockTest, RowsBeingChangedKeepTheirValuesWhileBlocksComeAndGo)
+TEST_P(DatasetBlockTest, RowsBeingChangedKeepTheirValuesWhileBlocksComeAndGo)
 {
     ds.setCommandText("select * from t order by ID");
     ds.open();
@@ -143,7 +147,7 @@ TEST_F(DatasetBlockTest, RowsBeingChangedKeepTheirValuesWhileBlocksComeAndGo)
     EXPECT_EQ(ds.text("名称"), "改");
 }
 
-TEST_F(DatasetBlockTest, ARowGoneBeforeItsBlockIsReadShowsNoValues)
+TEST_P(DatasetBlockTest, ARowGoneBeforeItsBlockIsReadShowsNoValues)
 {
     ds.setCommandText("select * from t order by ID");
     ds.open();
@@ -155,7 +159,7 @@ TEST_F(DatasetBlockTest, ARowGoneBeforeItsBlockIsReadShowsNoValues)
     EXPECT_EQ(ds.recordCount(), kRows - 1);
 }
 
-TEST_F(DatasetBlockTest, ADetailOfManyRowsReadsThemInItsOwnOrder)
+TEST_P(DatasetBlockTest, ADetailOfManyRowsReadsThemInItsOwnOrder)
 {
     ds.setCommandText("select * from t where ID <= 3 order by ID");
     Dataset detail(db, "detail");
@@ -175,7 +179,7 @@ TEST_F(DatasetBlockTest, ADetailOfManyRowsReadsThemInItsOwnOrder)
     EXPECT_EQ(detail.text("值"), "0");
 }
 
-TEST_F(DatasetBlockTest, StructureChangesAreSeenAtTheNextOpen)
+TEST_P(DatasetBlockTest, StructureChangesAreSeenAtTheNextOpen)
 {
     ds.setCommandText("select * from t order by ID");
     ds.open();
@@ -209,7 +213,7 @@ TEST_F(DatasetBlockTest, StructureChangesAreSeenAtTheNextOpen)
     EXPECT_EQ(ds.text("名称"), "别");
 }
 
-TEST_F(DatasetBlockTest, AGridReadsOnlyTheRowsItShows)
+TEST_P(DatasetBlockTest, AGridReadsOnlyTheRowsItShows)
 {
     ScriptedPrompter prompter;
     DatasetGrid grid;

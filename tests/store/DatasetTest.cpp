@@ -1,7 +1,9 @@
 #include "store/Database.h"
 #include "store/Dataset.h"
+#include "store/Sql.h"
 #include "store/StoreError.h"
 #include "support/TestAppDir.h"
+#include "StoreEngines.h"
 
 #include <QDate>
 #include <QSignalSpy>
@@ -23,12 +25,15 @@ const char *kSchema =
     "insert into d (链, 值) values ('乙', 21);\n";
 
 // A small database of two tables, the second one a detail of the first.
-class DatasetTest : public ::testing::Test {
+class DatasetTest : public ::testing::TestWithParam<StoreEngine> {
 protected:
+    virtual StoreEngine engine() const { return GetParam(); }
     void SetUp() override
     {
+        if (!engineReady(engine()))
+            GTEST_SKIP() << TestServer::instance().unavailable().toStdString();
         dir.write("data/s.sql", kSchema);
-        db.openOrCreate(dir.path("data/t.db"), dir.path("data/s.sql"));
+        openTestDatabase(db, engine(), dir, "data/s.sql");
         ds.setCommandText("select * from t");
     }
     int rowsInTable(const QString &table) { return db.scalar("select count(*) from " + table).toInt(); }
@@ -45,9 +50,17 @@ protected:
     Dataset ds{db, "ds"};
 };
 
+// What only a database file shared by programs has: its locks.
+class DatasetFileTest : public DatasetTest {
+protected:
+    StoreEngine engine() const override { return StoreEngine::SQLite; }
+};
+
 } // namespace
 
-TEST_F(DatasetTest, OpensAStaticSnapshotAndMovesThroughIt)
+ZP_STORE_ENGINES(DatasetTest);
+
+TEST_P(DatasetTest, OpensAStaticSnapshotAndMovesThroughIt)
 {
     QStringList scrolled;
     ds.events.afterScroll = [&](Dataset &d) { scrolled << d.text("名称"); };
@@ -68,7 +81,8 @@ TEST_F(DatasetTest, OpensAStaticSnapshotAndMovesThroughIt)
     ds.prior();
     EXPECT_TRUE(ds.bof());
     EXPECT_EQ(scrolled, (QStringList{"甲", "乙", "丙", "乙", "甲"}));
-    EXPECT_EQ(ds.fieldNames(), (QStringList{"ID", "名称", "数", "钱", "日期", "是", "次"}));
+    // PostgreSQL keeps unquoted Latin names in small letters.
+    EXPECT_EQ(ds.fieldNames().join(',').toUpper(), "ID,名称,数,钱,日期,是,次");
 
     Dataset empty(db, "empty");
     empty.events.afterScroll = [&](Dataset &) { scrolled << "empty"; };
@@ -80,7 +94,7 @@ TEST_F(DatasetTest, OpensAStaticSnapshotAndMovesThroughIt)
     EXPECT_EQ(scrolled.size(), 5); // opening without rows is no move
 }
 
-TEST_F(DatasetTest, KindsComeFromDeclaredTypes)
+TEST_P(DatasetTest, KindsComeFromDeclaredTypes)
 {
     ds.open();
     EXPECT_EQ(ds.fieldKind("ID"), FieldKind::AutoNumber);
@@ -95,7 +109,7 @@ TEST_F(DatasetTest, KindsComeFromDeclaredTypes)
     EXPECT_THROW(ds.value("无此字段"), DatabaseError);
 }
 
-TEST_F(DatasetTest, AssignedValuesTakeTheFieldsKind)
+TEST_P(DatasetTest, AssignedValuesTakeTheFieldsKind)
 {
     struct Case {
         const char *field;
@@ -141,7 +155,35 @@ TEST_F(DatasetTest, AssignedValuesTakeTheFieldsKind)
     EXPECT_EQ(rowsInTable("t"), 3 + 11); // every accepted case wrote one row
 }
 
-TEST_F(DatasetTest, PostWritesTheTableByKey)
+TEST_P(DatasetTest, HostileTextsRoundTrip)
+{
+    // Texts that mean something to SQL, to LIKE or to an encoding.
+    const QStringList texts = {
+        "O'Brien", "''", "a\\b\\", "\\'", "100%", "a_b", "%_\\%", "\"引号\"", "汉字；，。",
+        QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\xA7\xBE"), "--", "/* x */", "$1", "?",
+    };
+    Dataset w(db, "w");
+    w.setCommandText("select * from t");
+    w.open();
+    for (const QString &t : texts) {
+        w.append();
+        w.setValue("名称", t);
+        w.post();
+        EXPECT_EQ(w.text("名称"), t);
+    }
+    // Read back by a bound value, and as a quoted literal of the statement.
+    for (const QString &t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_EQ(db.scalar("select count(*) from t where 名称 = ?", {t}).toInt(), 1);
+        ds.setCommandText("select * from t where 名称 = " + sql::quoted(t));
+        ds.open();
+        ASSERT_EQ(ds.recordCount(), 1);
+        EXPECT_EQ(ds.text("名称"), t);
+        EXPECT_EQ(ds.cellAt(0, ds.fieldIndex("名称")).text.toString(), t);
+    }
+}
+
+TEST_P(DatasetTest, PostWritesTheTableByKey)
 {
     ds.open();
     ds.next();
@@ -162,7 +204,7 @@ TEST_F(DatasetTest, PostWritesTheTableByKey)
     EXPECT_EQ(rowsInTable("t"), 4);
 }
 
-TEST_F(DatasetTest, AnAbandonedOperationLeavesEverythingAsItWas)
+TEST_P(DatasetTest, AnAbandonedOperationLeavesEverythingAsItWas)
 {
     ds.open();
     ds.next();
@@ -192,7 +234,7 @@ TEST_F(DatasetTest, AnAbandonedOperationLeavesEverythingAsItWas)
     EXPECT_EQ(ds.recordCount(), 3);
 }
 
-TEST_F(DatasetTest, AnInsertWhoseRulesFailIsCancelled)
+TEST_P(DatasetTest, AnInsertWhoseRulesFailIsCancelled)
 {
     struct Case {
         const char *name;
@@ -237,7 +279,7 @@ TEST_F(DatasetTest, AnInsertWhoseRulesFailIsCancelled)
     }
 }
 
-TEST_F(DatasetTest, ACommitRefusedWhileAnotherProgramReadsIsRolledBack)
+TEST_F(DatasetFileTest, ACommitRefusedWhileAnotherProgramReadsIsRolledBack)
 {
     Database reader;
     reader.open(dir.path("data/t.db"));
@@ -281,7 +323,7 @@ TEST_F(DatasetTest, ACommitRefusedWhileAnotherProgramReadsIsRolledBack)
     }
 }
 
-TEST_F(DatasetTest, MovingPostsAChangedRowAndDropsAnUntouchedOne)
+TEST_P(DatasetTest, MovingPostsAChangedRowAndDropsAnUntouchedOne)
 {
     ds.open();
     ds.append();
@@ -300,7 +342,7 @@ TEST_F(DatasetTest, MovingPostsAChangedRowAndDropsAnUntouchedOne)
     EXPECT_EQ(db.scalar("select 名称 from t where ID = 1").toString(), "改");
 }
 
-TEST_F(DatasetTest, CancelRestoresTheRowAndTheCurrentPosition)
+TEST_P(DatasetTest, CancelRestoresTheRowAndTheCurrentPosition)
 {
     ds.open();
     ds.next();
@@ -317,7 +359,7 @@ TEST_F(DatasetTest, CancelRestoresTheRowAndTheCurrentPosition)
     EXPECT_EQ(ds.rowCount(), 3);
 }
 
-TEST_F(DatasetTest, DeleteRemovesTheRowAndMovesToTheNext)
+TEST_P(DatasetTest, DeleteRemovesTheRowAndMovesToTheNext)
 {
     int afterDelete = 0;
     ds.events.afterDelete = [&](Dataset &) { ++afterDelete; };
@@ -335,7 +377,7 @@ TEST_F(DatasetTest, DeleteRemovesTheRowAndMovesToTheNext)
     EXPECT_THROW(ds.remove(), DatabaseError);
 }
 
-TEST_F(DatasetTest, AFailingStatementLeavesTheDatasetClosedWithTheEnginesText)
+TEST_P(DatasetTest, AFailingStatementLeavesTheDatasetClosedWithTheEnginesText)
 {
     const char *bad[] = {"select * from t where 无此列 = 1", "select * from 无此表", "select * from t where 名称 = 'a'b'"};
     for (const char *statement : bad) {
@@ -358,7 +400,7 @@ TEST_F(DatasetTest, AFailingStatementLeavesTheDatasetClosedWithTheEnginesText)
     EXPECT_EQ(ds.recordCount(), 1);
 }
 
-TEST_F(DatasetTest, OnlyStatementsOverOneTableCanBeChanged)
+TEST_P(DatasetTest, OnlyStatementsOverOneTableCanBeChanged)
 {
     struct Case {
         const char *statement;
@@ -386,7 +428,7 @@ TEST_F(DatasetTest, OnlyStatementsOverOneTableCanBeChanged)
     EXPECT_DOUBLE_EQ(sum.asFloat("Total"), 6);
 }
 
-TEST_F(DatasetTest, RefreshStaysOnTheSameRow)
+TEST_P(DatasetTest, RefreshStaysOnTheSameRow)
 {
     ds.setCommandText("select * from t order by 名称");
     ds.open();
@@ -400,7 +442,7 @@ TEST_F(DatasetTest, RefreshStaysOnTheSameRow)
     EXPECT_EQ(ds.recordCount(), 4);
 }
 
-TEST_F(DatasetTest, BookmarksFindTheirRowAfterOthersMove)
+TEST_P(DatasetTest, BookmarksFindTheirRowAfterOthersMove)
 {
     ds.open();
     ds.last();
@@ -415,7 +457,7 @@ TEST_F(DatasetTest, BookmarksFindTheirRowAfterOthersMove)
     EXPECT_FALSE(ds.gotoBookmark(mark));
 }
 
-TEST_F(DatasetTest, DetailFollowsTheMastersCurrentRow)
+TEST_P(DatasetTest, DetailFollowsTheMastersCurrentRow)
 {
     Dataset detail(db, "detail");
     detail.setCommandText("select * from d");
@@ -457,7 +499,7 @@ TEST_F(DatasetTest, DetailFollowsTheMastersCurrentRow)
     EXPECT_EQ(detail.recordCount(), 1);
 }
 
-TEST_F(DatasetTest, DisabledControlsHearNothingUntilEnabled)
+TEST_P(DatasetTest, DisabledControlsHearNothingUntilEnabled)
 {
     ds.open();
     QSignalSpy resets(&ds, &Dataset::reset);

@@ -7,6 +7,7 @@
 #include "common/Gbk.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
+#include "StoreEngines.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -17,13 +18,15 @@ using namespace store;
 
 namespace {
 
-class DictionaryDialogsTest : public ::testing::Test {
+class DictionaryDialogsTest : public ::testing::TestWithParam<StoreEngine> {
 protected:
     void SetUp() override
     {
         QFile schema(QStringLiteral(ZP_ASSETS_DIR) + "/data/zpdata.sql");
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         dir.write("data/zpdata.sql", schema.readAll());
+        ZP_REQUIRE_ENGINE();
+        useEngine(dir, GetParam());
         dm.connectDatabase(dir.appDir());
         for (const char *v : {"房租", "货款"})
             dm.ADOConnection1.execute("insert into 字典 (字段名称, 字典内容) values ('用途', ?)", {QString::fromUtf8(v)});
@@ -59,7 +62,9 @@ protected:
 
 } // namespace
 
-TEST_F(DictionaryDialogsTest, TheChooserAnswersWithTheValueNothingOrAnEmptyText)
+ZP_STORE_ENGINES(DictionaryDialogsTest);
+
+TEST_P(DictionaryDialogsTest, TheChooserAnswersWithTheValueNothingOrAnEmptyText)
 {
     inChooser([](Tsele_w &c) { doubleClick(c, 1); });
     EXPECT_EQ(chooseDictionaryValue(dm, prompter, "用途"), std::optional<QString>("货款"));
@@ -70,7 +75,7 @@ TEST_F(DictionaryDialogsTest, TheChooserAnswersWithTheValueNothingOrAnEmptyText)
     EXPECT_EQ(prompter.texts("dialog"), QStringList({"Tsele_w", "Tsele_w", "Tsele_w"}));
 }
 
-TEST_F(DictionaryDialogsTest, AValueAddedInAnEmptyChooserCarriesTheItemsName)
+TEST_P(DictionaryDialogsTest, AValueAddedInAnEmptyChooserCarriesTheItemsName)
 {
     inChooser([](Tsele_w &c) {
         EXPECT_EQ(c.grid()->model()->rowCount(), 0);
@@ -86,7 +91,7 @@ TEST_F(DictionaryDialogsTest, AValueAddedInAnEmptyChooserCarriesTheItemsName)
               "收款人全称");
 }
 
-TEST_F(DictionaryDialogsTest, TheCurrencyEditorChangesTheCurrencyList)
+TEST_P(DictionaryDialogsTest, TheCurrencyEditorChangesTheCurrencyList)
 {
     prompter.dialogs.push_back([](QDialog &d) {
         auto &editor = dynamic_cast<Tzidianw &>(d);
@@ -104,7 +109,7 @@ TEST_F(DictionaryDialogsTest, TheCurrencyEditorChangesTheCurrencyList)
     EXPECT_TRUE(prompter.texts("ask").isEmpty());
 }
 
-TEST_F(DictionaryDialogsTest, ChoosingTheItemsThatOfferTheChooser)
+TEST_P(DictionaryDialogsTest, ChoosingTheItemsThatOfferTheChooser)
 {
     singleselect::save(dir.appDir(), {"用途"});
     Tsinglefield dialog(dm, prompter, dir.appDir());

@@ -6,6 +6,7 @@
 #include "store/StoreError.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
+#include "StoreEngines.h"
 
 #include <QAbstractItemModelTester>
 #include <QToolButton>
@@ -16,16 +17,17 @@ using namespace store;
 namespace {
 
 // A grid, its model and a navigator over a small table of money rows.
-class GridTest : public ::testing::Test {
+class GridTest : public ::testing::TestWithParam<StoreEngine> {
 protected:
     void SetUp() override
     {
+        ZP_REQUIRE_ENGINE();
         dir.write("data/s.sql",
                   "create table 附表 (ID integer primary key autoincrement, 名称 varchar(20), 金额 currency, 税率 double);\n"
                   "insert into 附表 (名称, 金额, 税率) values ('甲', 1.5, 0.17);\n"
                   "insert into 附表 (名称, 金额, 税率) values ('乙', 20, 0.06);\n"
                   "insert into 附表 (名称, 金额, 税率) values ('丙', NULL, NULL);\n");
-        db.openOrCreate(dir.path("data/t.db"), dir.path("data/s.sql"));
+        openTestDatabase(db, GetParam(), dir, "data/s.sql");
         ds.setCommandText("select * from 附表");
         grid.setDataset(ds, prompter);
         nav.setDataset(ds, prompter);
@@ -47,7 +49,9 @@ protected:
 
 } // namespace
 
-TEST_F(GridTest, ShowsFieldsAndFormatsMoney)
+ZP_STORE_ENGINES(GridTest);
+
+TEST_P(GridTest, ShowsFieldsAndFormatsMoney)
 {
     EXPECT_EQ(model().rowCount(), 3);
     EXPECT_EQ(model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "名称");
@@ -60,7 +64,7 @@ TEST_F(GridTest, ShowsFieldsAndFormatsMoney)
     EXPECT_TRUE(model().flags(model().index(0, 1)).testFlag(Qt::ItemIsEditable));
 }
 
-TEST_F(GridTest, TheGridAndTheDatasetShareTheCurrentRow)
+TEST_P(GridTest, TheGridAndTheDatasetShareTheCurrentRow)
 {
     ds.last();
     EXPECT_EQ(grid.currentIndex().row(), 2);
@@ -77,7 +81,7 @@ TEST_F(GridTest, TheGridAndTheDatasetShareTheCurrentRow)
     EXPECT_TRUE(prompter.shown.empty());
 }
 
-TEST_F(GridTest, EditingACellEditsTheRowUntilTheDatasetMovesOn)
+TEST_P(GridTest, EditingACellEditsTheRowUntilTheDatasetMovesOn)
 {
     ASSERT_TRUE(model().setData(model().index(1, 2), "33.333", Qt::EditRole));
     EXPECT_EQ(ds.state(), Dataset::State::Edit);
@@ -90,7 +94,7 @@ TEST_F(GridTest, EditingACellEditsTheRowUntilTheDatasetMovesOn)
     EXPECT_EQ(prompter.texts("error").size(), 1);
 }
 
-TEST_F(GridTest, NavigatorButtonsFollowTheState)
+TEST_P(GridTest, NavigatorButtonsFollowTheState)
 {
     using B = DatasetNavigator::Button;
     EXPECT_FALSE(enabled(B::First));

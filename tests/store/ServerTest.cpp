@@ -1,0 +1,148 @@
+// The data module on a PostgreSQL server shared by several desks.
+#include "store/StoreError.h"
+#include "store/TDataModule1.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestAppDir.h"
+#include "StoreEngines.h"
+
+#include <QFile>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+const QString kBank = QStringLiteral("新版支票");
+const QString kBill = QStringLiteral("转账支票");
+
+// One desk: its own data module and connection on the shared database.
+struct Desk {
+    ScriptedPrompter prompter;
+    TDataModule1 dm{prompter};
+    TDataModule1::ScreenDate date{2026, 3, 5};
+
+    explicit Desk(const TestAppDir &dir)
+    {
+        dm.mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
+        dm.mainWindow.dateOnScreen = [this] { return date; };
+        dm.connectDatabase(dir.appDir());
+        dm.Open_Data(kBank, kBill);
+    }
+    QString post()
+    {
+        dm.ZpDataSet.append();
+        dm.ZpDataSet.post();
+        return dm.ZpDataSet.text("打印序号");
+    }
+};
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!engineReady(StoreEngine::PostgreSQL))
+            GTEST_SKIP() << TestServer::instance().unavailable().toStdString();
+        QFile schema(QStringLiteral(ZP_ASSETS_DIR) + "/data/zpdata.sql");
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        dir.write("data/zpdata.sql", schema.readAll());
+        useEngine(dir, StoreEngine::PostgreSQL);
+    }
+    TestAppDir dir{false};
+};
+
+} // namespace
+
+TEST_F(ServerTest, PostgreSQLAFirstStartMakesTheTablesOnce)
+{
+    Desk a(dir), b(dir); // the second desk finds them made
+    QStringList tables = b.dm.ADOConnection1.tableNames();
+    EXPECT_EQ(tables.size(), 6);
+    EXPECT_FALSE(QFile::exists(dir.path("data/zpdata.db")));
+    EXPECT_EQ(b.dm.dictionaryValues("币种"), (QStringList{"￥", "$"}));
+    EXPECT_EQ(a.dm.ZpDataSet.fieldKind("金额"), store::FieldKind::Float);
+    a.dm.fubiaodata.close();
+    EXPECT_EQ(a.dm.ADOConnection1.columns("附表").at(7).kind, store::FieldKind::Currency);
+}
+
+TEST_F(ServerTest, PostgreSQLTwoDesksRacingForOneSerialBothGetOne)
+{
+    Desk a(dir), b(dir);
+    // b looks its serial up; before it writes, a posts the same number.
+    store::Dataset &bs = b.dm.ZpDataSet;
+    auto rule = bs.events.beforePost;
+    QString aSerial;
+    bs.events.beforePost = [&](store::Dataset &ds) {
+        rule(ds);
+        if (aSerial.isEmpty())
+            aSerial = a.post();
+    };
+    const QString bSerial = b.post();
+    bs.events.beforePost = rule;
+    EXPECT_EQ(aSerial, "20260305_0001");
+    EXPECT_EQ(bSerial, "20260305_0002"); // b lost the race and counted on
+    EXPECT_EQ(a.dm.ADOConnection1.scalar("select count(*) from 打印数据").toInt(), 2);
+
+    // A serial typed by the operator is not renumbered: the post is refused
+    // and the row stays as typed.
+    bs.append();
+    bs.setValue("打印序号", aSerial);
+    bs.setValue("收款人全称", QStringLiteral("乙公司"));
+    EXPECT_THROW(bs.post(), store::UniqueConflict);
+    EXPECT_EQ(bs.state(), store::Dataset::State::Insert);
+    EXPECT_EQ(bs.text("打印序号"), aSerial);
+    EXPECT_EQ(bs.text("收款人全称"), QStringLiteral("乙公司"));
+}
+
+TEST_F(ServerTest, PostgreSQLTwoProgramsPostingAtOnceLoseNothing)
+{
+    constexpr int kEach = 1000;
+    QStringList serials[2];
+    QString failures[2];
+    auto desk = [&](int n) {
+        try {
+            Desk d(dir);
+            d.dm.ZpDataSet.events.afterScroll = {};
+            for (int i = 0; i < kEach; ++i)
+                serials[n] << d.post();
+        } catch (const store::DatabaseError &e) {
+            failures[n] = QStringLiteral("after %1 posts: %2").arg(serials[n].size()).arg(e.text());
+        }
+    };
+    std::thread one(desk, 0), two(desk, 1);
+    one.join();
+    two.join();
+    EXPECT_EQ(failures[0], QString());
+    EXPECT_EQ(failures[1], QString());
+    QSet<QString> distinct;
+    for (const QStringList &s : serials)
+        for (const QString &serial : s)
+            distinct.insert(serial);
+    EXPECT_EQ(distinct.size(), 2 * kEach); // no serial twice
+    Desk check(dir);
+    EXPECT_EQ(check.dm.ADOConnection1.scalar("select count(*) from 打印数据").toInt(), 2 * kEach); // none lost
+    EXPECT_EQ(check.dm.ADOConnection1.scalar("select count(distinct 打印序号) from 打印数据").toInt(), 2 * kEach);
+}
+
+TEST_F(ServerTest, PostgreSQLAServerStoppedUnderAnOpenDatasetLosesNoPost)
+{
+    Desk a(dir);
+    a.post();
+    store::Dataset &ds = a.dm.ZpDataSet;
+    ds.append();
+    ds.setValue("收款人全称", QStringLiteral("甲公司"));
+    TestServer::instance().stop();
+    try {
+        ds.post();
+        ADD_FAILURE() << "posted with the server stopped";
+    } catch (const store::DatabaseError &e) {
+        EXPECT_FALSE(e.text().isEmpty()); // the connection's own message
+    }
+    EXPECT_THROW(a.dm.ADOConnection1.tableNames(), store::DatabaseError);
+    // The row waits, as typed, for the server.
+    EXPECT_EQ(ds.state(), store::Dataset::State::Insert);
+    EXPECT_EQ(ds.text("收款人全称"), QStringLiteral("甲公司"));
+    TestServer::instance().start();
+    ds.post();
+    EXPECT_EQ(ds.text("打印序号"), "20260305_0002");
+    EXPECT_EQ(a.dm.ADOConnection1.scalar("select count(*) from 打印数据").toInt(), 2);
+}

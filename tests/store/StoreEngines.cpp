@@ -1,0 +1,26 @@
+#include "StoreEngines.h"
+
+
+std::string engineName(const ::testing::TestParamInfo<StoreEngine> &info)
+{
+    return info.param == StoreEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+bool engineReady(StoreEngine engine)
+{
+    return engine == StoreEngine::SQLite || TestServer::instance().unavailable().isEmpty();
+}
+
+void openTestDatabase(store::Database &db, StoreEngine engine, const TestAppDir &dir, const QString &schema)
+{
+    if (engine == StoreEngine::SQLite)
+        db.openOrCreate(dir.path(QStringLiteral("data/t.db")), dir.path(schema));
+    else
+        db.connectServer(TestServer::instance().newDatabase(), dir.path(schema));
+}
+
+void useEngine(const TestAppDir &dir, StoreEngine engine)
+{
+    if (engine == StoreEngine::PostgreSQL)
+        dir.write(QStringLiteral("data/connection.conf"), TestServer::instance().newDatabase().toUtf8() + '\n');
+}

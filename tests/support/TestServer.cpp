@@ -1,0 +1,133 @@
+#include "support/TestServer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+namespace {
+
+QString findServerBinaries()
+{
+    const QString initdb = QStandardPaths::findExecutable(QStringLiteral("initdb"));
+    if (!initdb.isEmpty()) {
+        const QString dir = QFileInfo(QFileInfo(initdb).canonicalFilePath()).absolutePath();
+        if (QFileInfo::exists(dir + QStringLiteral("/pg_ctl")) && QFileInfo::exists(dir + QStringLiteral("/postgres")))
+            return dir;
+    }
+    const QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &v : versions) {
+        const QString dir = QStringLiteral("/usr/lib/postgresql/%1/bin").arg(v);
+        if (QFileInfo::exists(dir + QStringLiteral("/initdb")) && QFileInfo::exists(dir + QStringLiteral("/pg_ctl")))
+            return dir;
+    }
+    return {};
+}
+
+QString connectionTo(const QString &socketDir, const QString &database)
+{
+    return QStringLiteral("host=%1 port=5432 dbname=%2 user=postgres connect_timeout=10").arg(socketDir, database);
+}
+
+} // namespace
+
+TestServer &TestServer::instance()
+{
+    static TestServer server;
+    return server;
+}
+
+TestServer::TestServer()
+{
+    bin_ = findServerBinaries();
+    if (bin_.isEmpty()) {
+        reason_ = QStringLiteral("PostgreSQL server binaries (initdb, pg_ctl) not found: install the postgresql package");
+        return;
+    }
+    // A short path: the socket's name must fit in a Unix socket address.
+    QTemporaryDir dir(QStringLiteral("/tmp/zp-pg-XXXXXX"));
+    dir.setAutoRemove(false);
+    root_ = dir.path();
+    // The server refuses to run as root: it runs as the postgres user then.
+    asPostgres_ = geteuid() == 0;
+    if (asPostgres_ && !run({QStringLiteral("chown"), QStringLiteral("postgres"), root_})) {
+        reason_ = QStringLiteral("cannot hand the server folder to the postgres user");
+        return;
+    }
+    QString out;
+    if (!run({bin_ + QStringLiteral("/initdb"), QStringLiteral("-D"), root_ + QStringLiteral("/data"),
+              QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-A"), QStringLiteral("trust"),
+              QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("--no-sync")},
+             &out)) {
+        reason_ = QStringLiteral("initdb failed: ") + out;
+        return;
+    }
+    start();
+}
+
+TestServer::~TestServer()
+{
+    stop();
+    if (!root_.isEmpty())
+        QDir(root_).removeRecursively();
+}
+
+bool TestServer::run(const QStringList &command, QString *output)
+{
+    QStringList args = command;
+    QString program = args.takeFirst();
+    if (asPostgres_ && program != QLatin1String("chown")) {
+        args.prepend(program);
+        args.prepend(QStringLiteral("--"));
+        args.prepend(QStringLiteral("postgres"));
+        args.prepend(QStringLiteral("-u"));
+        program = QStringLiteral("runuser");
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setWorkingDirectory(root_);
+    p.start(program, args);
+    const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAll());
+    return ok;
+}
+
+void TestServer::start()
+{
+    if (running_ || bin_.isEmpty())
+        return;
+    QString out;
+    // Only a Unix socket in the server's own folder; no network at all.
+    running_ = run({bin_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), root_ + QStringLiteral("/data"),
+                    QStringLiteral("-l"), root_ + QStringLiteral("/log"), QStringLiteral("-w"), QStringLiteral("-o"),
+                    QStringLiteral("-c listen_addresses='' -k %1 -c fsync=off -c full_page_writes=off").arg(root_),
+                    QStringLiteral("start")},
+                   &out);
+    if (!running_ && reason_.isEmpty())
+        reason_ = QStringLiteral("the PostgreSQL server did not start: ") + out;
+}
+
+void TestServer::stop()
+{
+    if (!running_)
+        return;
+    run({bin_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), root_ + QStringLiteral("/data"), QStringLiteral("-m"),
+         QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
+    running_ = false;
+}
+
+QString TestServer::newDatabase()
+{
+    const QString name = QStringLiteral("zp_test_%1").arg(++databases_);
+    PGconn *c = PQconnectdb(connectionTo(root_, QStringLiteral("postgres")).toUtf8().constData());
+    if (PQstatus(c) == CONNECTION_OK) {
+        PQclear(PQexec(c, QStringLiteral("create database %1").arg(name).toUtf8().constData()));
+    }
+    PQfinish(c);
+    return connectionTo(root_, name);
+}
+
