@@ -304,6 +304,25 @@ QStringList PostgresEngine::tableNames()
     return out;
 }
 
+namespace {
+
+// PostgreSQL's long type names in the short forms the schema writes.
+QString declaredName(QString type)
+{
+    static const std::pair<const char *, const char *> names[] = {
+        {"character varying", "varchar"},
+        {"character", "char"},
+        {"double precision", "double"},
+        {"timestamp without time zone", "timestamp"},
+    };
+    for (const auto &[from, to] : names)
+        if (type.startsWith(QLatin1String(from)))
+            return QLatin1String(to) + type.mid(qsizetype(qstrlen(from)));
+    return type;
+}
+
+} // namespace
+
 std::vector<ColumnInfo> PostgresEngine::columns(const QString &table)
 {
     auto st = prepare(QStringLiteral(
@@ -319,7 +338,7 @@ std::vector<ColumnInfo> PostgresEngine::columns(const QString &table)
         c.name = QString::fromUtf8(st->columnText(0));
         if (isHiddenColumn(c.name))
             continue;
-        c.declaredType = QString::fromUtf8(st->columnText(1));
+        c.declaredType = declaredName(QString::fromUtf8(st->columnText(1)));
         const DeclaredKind k = kindOfDeclaredType(c.declaredType);
         c.kind = k.kind;
         c.size = k.size;

@@ -38,7 +38,7 @@ protected:
     {
         cols = db.columns(table);
         for (const ColumnInfo &c : cols)
-            if (c.name == name)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
                 return c;
         static ColumnInfo none;
         return none;

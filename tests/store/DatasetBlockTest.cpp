@@ -46,7 +46,8 @@ protected:
         while (q->step()) {
             QStringList row;
             for (int c = 0; c < q->columnCount(); ++c)
-                row << Dataset::textOf(Database::columnValue(*q, c), FieldKind::Unknown);
+                if (!db.engine().isHiddenColumn(q->columnName(c)))
+                    row << Dataset::textOf(Database::columnValue(*q, c), FieldKind::Unknown);
             rows.push_back(row);
         }
         return rows;

@@ -14,7 +14,7 @@ using namespace store;
 namespace {
 
 const char *kSchema =
-    "create table t (ID integer primary key autoincrement, 名称 varchar(10), 数 number, 钱 currency,\n"
+    "create table t (ID integer primary key autoincrement, 名称 varchar(20), 数 number, 钱 currency,\n"
     "  日期 date, 是 yesno, 次 integer);\n"
     "create table d (ID integer primary key autoincrement, 链 varchar(13), 值 number);\n"
     "insert into t (名称, 数) values ('甲', 1);\n"
@@ -99,7 +99,7 @@ TEST_P(DatasetTest, KindsComeFromDeclaredTypes)
     ds.open();
     EXPECT_EQ(ds.fieldKind("ID"), FieldKind::AutoNumber);
     EXPECT_EQ(ds.fieldKind("名称"), FieldKind::Text);
-    EXPECT_EQ(ds.fieldSize("名称"), 10);
+    EXPECT_EQ(ds.fieldSize("名称"), 20);
     EXPECT_EQ(ds.fieldKind("数"), FieldKind::Float);
     EXPECT_EQ(ds.fieldKind("钱"), FieldKind::Currency);
     EXPECT_EQ(ds.fieldKind("日期"), FieldKind::Date);
