@@ -3,8 +3,11 @@
 #include "store/SqliteEngine.h"
 #include "store/StoreError.h"
 
+#include <QAtomicInt>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 
 namespace store {
@@ -43,6 +46,39 @@ bool isDataDefinition(const QString &statement)
     static const QRegularExpression definition(QStringLiteral("^\\s*(create|alter|drop|rollback(?!\\s+to\\b))\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
     return definition.match(statement).hasMatch();
+}
+
+QAtomicInt workFileCounter;
+
+// A database file the program must make: none there, or an empty one (left
+// by a program stopped while making it, or made by hand).
+bool isMissingOrEmpty(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    return !info.exists() || (info.isFile() && info.size() == 0);
+}
+
+// SQLite takes an empty file for a database without tables; for the program
+// it is no database at all.
+const QString emptyFileReason = QStringLiteral("文件是空的。");
+
+// Moves a finished work file to the database's place unless another program
+// put a database there first; then the work file is simply not used. Every
+// program making the database looks and moves under one lock file, so two
+// can never both find the place free. Empty when the place holds a database
+// now, else why not.
+QString putInPlace(const QString &work, const QString &filePath)
+{
+    QLockFile lock(filePath + QStringLiteral(".lock"));
+    if (!lock.tryLock(10000))
+        return QStringLiteral("另一个程序正在建立它，等待超时。");
+    if (!isMissingOrEmpty(filePath))
+        return {};
+    if (QFileInfo::exists(filePath) && !QFile::remove(filePath))
+        return QStringLiteral("无法替换空的数据库文件。");
+    if (!QFile::rename(work, filePath))
+        return QStringLiteral("无法写入文件。");
+    return {};
 }
 
 void bindAll(Statement &st, const QVariantList &values)
@@ -145,6 +181,8 @@ void Database::open(const QString &filePath)
     QFileInfo info(filePath);
     if (!info.exists() || !info.isFile())
         throw DatabaseError(QStringLiteral("找不到数据库文件“%1”。").arg(filePath));
+    if (info.size() == 0)
+        throw DatabaseError(QStringLiteral("无法打开数据库文件“%1”：%2").arg(filePath, emptyFileReason));
     try {
         engine_ = std::make_unique<SqliteEngine>(filePath);
     } catch (const DatabaseError &e) {
@@ -166,16 +204,29 @@ void Database::runSchema(const QString &schemaPath, Engine &engine)
 
 void Database::openOrCreate(const QString &filePath, const QString &schemaPath)
 {
-    if (QFileInfo::exists(filePath)) {
+    if (!isMissingOrEmpty(filePath)) {
         open(filePath);
         return;
     }
     if (!QFileInfo::exists(schemaPath))
         throw DatabaseError(QStringLiteral("找不到数据库文件“%1”，也无法读取建库脚本“%2”。").arg(filePath, schemaPath));
 
-    // Build the new file under another name and rename it into place, so a
-    // failure never leaves a half-made database where the program looks for one.
-    const QString work = filePath + QStringLiteral(".new");
+    // Several programs may start together on a folder without a database:
+    // each builds its own work file beside the database, and only one is put
+    // in place. A failure never leaves a half-made database where the
+    // program looks for one.
+    const QString work = QStringLiteral("%1.%2-%3.new")
+                             .arg(filePath)
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(workFileCounter.fetchAndAddRelaxed(1));
+    struct RemoveWork {
+        QString path;
+        ~RemoveWork()
+        {
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
+        }
+    } removeWork{work};
     QFile::remove(work);
     QString reason;
     {
@@ -193,12 +244,10 @@ void Database::openOrCreate(const QString &filePath, const QString &schemaPath)
             reason = e.text();
         }
     }
-    if (reason.isEmpty() && !QFile::rename(work, filePath))
-        reason = QStringLiteral("无法写入文件。");
-    if (!reason.isEmpty()) {
-        QFile::remove(work);
+    if (reason.isEmpty())
+        reason = putInPlace(work, filePath);
+    if (!reason.isEmpty())
         throw DatabaseError(QStringLiteral("无法建立数据库文件“%1”：%2").arg(filePath, reason));
-    }
     open(filePath);
 }
 
@@ -354,12 +403,16 @@ void Database::beginWrite()
 void Database::commitWrite()
 {
     if (writeDepth_ > 0 && --writeDepth_ == 0) {
-        // A commit refused (another program reading the file) ends the
-        // write unmade, so the next one starts afresh.
+        // A refused commit (another program still reading the file) leaves
+        // the write open: it would hold the file against every other program
+        // and refuse the next begin. The engine may have ended it already.
         try {
             engine().commit();
-        } catch (...) {
-            engine().rollback();
+        } catch (const DatabaseError &) {
+            try {
+                engine().rollback();
+            } catch (const DatabaseError &) {
+            }
             throw;
         }
     }
@@ -378,8 +431,11 @@ void Database::compactInto(const QString &destinationPath)
 
 QString Database::checkDatabaseFile(const QString &filePath)
 {
-    if (!QFileInfo(filePath).isFile())
+    const QFileInfo info(filePath);
+    if (!info.isFile())
         return QStringLiteral("找不到文件“%1”。").arg(filePath);
+    if (info.size() == 0)
+        return emptyFileReason;
     try {
         SqliteEngine probe(filePath, true);
     } catch (const DatabaseError &e) {

@@ -22,13 +22,14 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Connects to an existing database file. A missing file, or one that is
-    // not a database, raises DatabaseError and leaves the connection closed;
-    // nothing is created.
+    // Connects to an existing database file. A missing file, an empty one, or
+    // one that is not a database raises DatabaseError and leaves the
+    // connection closed; nothing is created.
     void open(const QString &filePath);
     // Creates the database file from a schema script (statements separated by
-    // ';' at line ends) when the file is missing, then connects to it. The
-    // file appears whole or not at all.
+    // ';' at line ends) when the file is missing or empty, then connects to
+    // it. The file appears whole or not at all, also when several programs
+    // start on the folder at once: one of them makes it and all connect to it.
     void openOrCreate(const QString &filePath, const QString &schemaPath);
     // Connects to a PostgreSQL server by a libpq connection string; an empty
     // database gets the tables of the schema script.
@@ -78,6 +79,7 @@ public:
     // beginWrite and commitWrite no other connection can write (one waiting
     // its turn), so a rule that looks a value up and then writes it cannot
     // race another program doing the same. Nested calls join the outermost.
+    // A commit that fails rolls the write back, so the next write can begin.
     void beginWrite();
     void commitWrite();
     void rollbackWrite();

@@ -1002,10 +1002,18 @@ void Dataset::beginNewRow(int index)
     changingRows_ = false;
     if (!disabled_)
         emit stateChanged();
-    emitCurrent();
-    notifyDetails();
-    fire(events.afterInsert);
-    fire(events.afterScroll);
+    // The row's own rules fill its defaults. When they fail, the row goes
+    // again: a half-filled row would be posted by the next move.
+    try {
+        emitCurrent();
+        notifyDetails();
+        fire(events.afterInsert);
+        fire(events.afterScroll);
+    } catch (...) {
+        if (state_ == State::Insert)
+            cancel();
+        throw;
+    }
 }
 
 void Dataset::edit()
@@ -1073,6 +1081,7 @@ void Dataset::post()
         if (state_ == State::Insert || state_ == State::Edit) {
             pending_ = before;
             modified_ = modifiedBefore;
+            emitRowChanged(current_);
         }
         throw;
     }
