@@ -1,5 +1,6 @@
 #include "support/TestServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -57,6 +58,16 @@ TestServer::TestServer()
         reason_ = QStringLiteral("cannot hand the server folder to the postgres user");
         return;
     }
+    // Whatever way this program ends, even by a crash, a watchman stops the
+    // server and removes its folder once the program is gone.
+    const QString stop = (asPostgres_ ? QStringLiteral("runuser -u postgres -- ") : QString())
+        + QStringLiteral("'%1/pg_ctl' -D '%2/data' -m immediate -w stop").arg(bin_, root_);
+    QProcess::startDetached(QStringLiteral("/bin/sh"),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
+                                            "[ -f '%2/data/postmaster.pid' ] && %3 >/dev/null 2>&1; rm -rf '%2'")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(root_, stop)});
     QString out;
     if (!run({bin_ + QStringLiteral("/initdb"), QStringLiteral("-D"), root_ + QStringLiteral("/data"),
               QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-A"), QStringLiteral("trust"),
