@@ -303,6 +303,8 @@ void Dataset::requireRow() const
 
 int Dataset::fieldIndex(const QString &name) const
 {
+    if (auto it = fieldByName_.find(name); it != fieldByName_.end())
+        return it->second;
     for (size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
@@ -414,8 +416,11 @@ void Dataset::load()
         loadWhole(p, binds);
     table_ = p.writable ? p.table : QString();
     names_.clear();
-    for (const Field &f : fields_)
+    fieldByName_.clear();
+    for (const Field &f : fields_) {
+        fieldByName_.emplace(f.name, int(names_.size()));
         names_ << f.name;
+    }
     linkValue_ = master_ ? binds.value(0) : QVariant();
 }
 
@@ -579,6 +584,7 @@ void Dataset::loadWhole(const Plan &p, const QVariantList &binds)
 
 void Dataset::dropSnapshot()
 {
+    forgetRow();
     keys_.clear();
     wholeBytes_.clear();
     wholeRows_.clear();
@@ -593,9 +599,21 @@ const char *Dataset::packedRow(int index) const
 {
     if (!fetched_)
         return wholeBytes_.data() + wholeRows_[size_t(index)];
+    // A row's values are read one after another: the row last found is kept
+    // until the rows held change.
+    if (index == lastIndex_ && lastRow_)
+        return lastRow_;
+    lastIndex_ = index;
+    lastRow_ = findPackedRow(index);
+    return lastRow_;
+}
+
+const char *Dataset::findPackedRow(int index) const
+{
     const qint64 key = keys_[size_t(index)];
-    if (auto w = written_.find(key); w != written_.end())
-        return w->second.data();
+    if (!written_.empty())
+        if (auto w = written_.find(key); w != written_.end())
+            return w->second.data();
     auto it = held_.find(key);
     if (it == held_.end()) {
         fetchBlockOf(index);
@@ -672,6 +690,7 @@ void Dataset::fetchBlockOf(int index) const
     // How many blocks stay held: the one being read, and the ones either
     // side of it a scroll back and forth comes through.
     constexpr size_t heldBlockLimit = 3;
+    forgetRow();
 
     const int from = index / blockSize_ * blockSize_;
     const int to = std::min(int(keys_.size()), from + blockSize_);
@@ -991,6 +1010,7 @@ void Dataset::beginNewRow(int index)
     changingRows_ = true;
     if (!disabled_)
         emit rowAboutToBeInserted(index);
+    forgetRow();
     keys_.insert(keys_.begin() + index, 0);
     pending_ = std::move(values);
     current_ = index;
@@ -1054,18 +1074,16 @@ void Dataset::post()
         // rules looked (PostgreSQL lets desks write side by side): the rule
         // that gave it gives the next one, a few times at most.
         constexpr int conflictRetries = 8;
+        bool reread = false;
         for (int attempt = 0;; ++attempt) {
-            db_.execute(QStringLiteral("savepoint zp_write"), {});
             try {
                 if (state_ == State::Insert)
-                    key = writeInsert(pending_);
+                    key = writeInsert(pending_, &reread);
                 else
                     writeUpdate(pending_, key);
-                db_.execute(QStringLiteral("release zp_write"), {});
                 break;
             } catch (const UniqueConflict &) {
-                db_.execute(QStringLiteral("rollback to zp_write"), {});
-                if (attempt >= conflictRetries || !events.uniqueConflict)
+                if (attempt >= conflictRetries || !events.uniqueConflict || !db_.engine().canGoOn())
                     throw;
                 // From here on the other writers wait for this one, so the
                 // value the handler finds next is still free when written.
@@ -1074,7 +1092,8 @@ void Dataset::post()
                     throw;
             }
         }
-        rereadRow(pending_, key);
+        if (!reread)
+            rereadRow(pending_, key);
         db_.commitWrite();
     } catch (...) {
         db_.rollbackWrite();
@@ -1091,6 +1110,7 @@ void Dataset::post()
         packer.start();
         for (const QVariant &v : pending_)
             packValue(packer, v);
+        forgetRow();
         std::string &row = written_[key];
         row.clear();
         packer.finish(row);
@@ -1107,27 +1127,57 @@ void Dataset::post()
     notifyDetails();
 }
 
-qint64 Dataset::writeInsert(const Values &values)
+qint64 Dataset::writeInsert(Values &values, bool *reread)
 {
-    QStringList names, marks;
+    // The statement names the fields that hold a value: one text per such
+    // set of fields, kept.
+    std::string pattern(fields_.size(), '0');
     QVariantList bound;
     for (size_t i = 0; i < fields_.size(); ++i) {
         const Field &f = fields_[i];
         if (!f.inTable || f.kind == FieldKind::AutoNumber || values[i].isNull())
             continue;
-        names << sql::identifier(f.name);
-        marks << QStringLiteral("?");
+        pattern[i] = '1';
         bound << toStorage(values[i], f.kind);
     }
-    const QString statement = (names.isEmpty()
-        ? QStringLiteral("insert into %1 default values").arg(sql::identifier(table_))
-        : QStringLiteral("insert into %1 (%2) values (%3)")
-              .arg(sql::identifier(table_), names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))))
-        + db_.engine().insertTail();
+    if (insertPlan_ != plan_->generation || insertCommand_ != plan_->command) {
+        insertTexts_.clear();
+        insertPlan_ = plan_->generation;
+        insertCommand_ = plan_->command;
+    }
+    // Where the insert hands back its row (PostgreSQL), it hands back what
+    // rereadRow would read too: one round trip less.
+    const bool returning = db_.engine().insertReturnsRow();
+    const std::vector<size_t> back = returning ? rereadFields(values) : std::vector<size_t>();
+    QString &statement = insertTexts_[pattern];
+    if (statement.isEmpty()) {
+        QStringList names, marks;
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if (pattern[i] == '1') {
+                names << sql::identifier(fields_[i].name);
+                marks << QStringLiteral("?");
+            }
+        statement = (names.isEmpty()
+            ? QStringLiteral("insert into %1 default values").arg(sql::identifier(table_))
+            : QStringLiteral("insert into %1 (%2) values (%3)")
+                  .arg(sql::identifier(table_), names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))))
+            + db_.engine().insertTail();
+        for (size_t i : back)
+            statement += QStringLiteral(", ") + sql::identifier(fields_[i].name);
+    }
     Database::Use q(db_, statement);
     for (int i = 0; i < bound.size(); ++i)
         Database::bind(*q, i, bound[i]);
-    q->step();
+    // A PostgreSQL insert that found a unique value taken writes nothing and
+    // hands back no row (SQLite raises the conflict itself).
+    const bool gotRow = q->step();
+    if (returning ? !gotRow : q->rowsAffected() == 0)
+        throw UniqueConflict(QStringLiteral("“%1”中已有相同的值，不能重复。").arg(table_));
+    if (returning) {
+        for (size_t k = 0; k < back.size(); ++k)
+            values[back[k]] = fromStorage(Database::columnValue(*q, int(k) + 1), fields_[back[k]].kind);
+        *reread = true;
+    }
     return db_.engine().lastKey(*q);
 }
 
@@ -1154,17 +1204,27 @@ void Dataset::writeUpdate(const Values &values, qint64 key)
         throw DatabaseError(QStringLiteral("找不到要更新的记录，它可能已被删除。"));
 }
 
+std::vector<size_t> Dataset::rereadFields(const Values &values) const
+{
+    // What the row was given is what the table holds (values are converted
+    // to their fields' kinds before they are bound); only what the database
+    // fills in itself is read back: the autonumber, and defaults of the
+    // fields left empty.
+    std::vector<size_t> out;
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].inTable && (fields_[i].kind == FieldKind::AutoNumber || values[i].isNull()))
+            out.push_back(i);
+    return out;
+}
+
 void Dataset::rereadRow(Values &values, qint64 key)
 {
-    QStringList names;
-    std::vector<size_t> indexes;
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i].inTable) {
-            names << sql::identifier(fields_[i].name);
-            indexes.push_back(i);
-        }
-    if (names.isEmpty())
+    const std::vector<size_t> indexes = rereadFields(values);
+    if (indexes.empty())
         return;
+    QStringList names;
+    for (size_t i : indexes)
+        names << sql::identifier(fields_[i].name);
     Database::Use q(db_, QStringLiteral("select %1 from %2 where %3 = ?")
                              .arg(names.join(QLatin1String(", ")), sql::identifier(table_), db_.engine().keyColumn()));
     q->bindInteger(0, key);
@@ -1181,6 +1241,7 @@ void Dataset::cancel()
         changingRows_ = true;
         if (!disabled_)
             emit rowAboutToBeRemoved(removed);
+        forgetRow();
         keys_.erase(keys_.begin() + removed);
         pending_.clear();
         state_ = State::Browse;
@@ -1229,6 +1290,7 @@ void Dataset::remove()
     changingRows_ = true;
     if (!disabled_)
         emit rowAboutToBeRemoved(removed);
+    forgetRow();
     keys_.erase(keys_.begin() + removed);
     held_.erase(key);
     written_.erase(key);

@@ -223,13 +223,18 @@ private:
     Values rowValues(int index) const;
     // The packed values of a saved row; null when the row is gone.
     const char *packedRow(int index) const;
+    const char *findPackedRow(int index) const;
+    void forgetRow() const { lastIndex_ = -1; lastRow_ = nullptr; }
     void fetchBlockOf(int index) const;
     // A value as the engine gave it, packed as the field's kind holds it.
     static void pack(RowPacker &packer, const Statement &st, int column, FieldKind kind);
     static void packValue(RowPacker &packer, const QVariant &value);
     int indexOfKey(qint64 key) const;
     void beginNewRow(int index);
-    qint64 writeInsert(const Values &values);
+    // Writes a new row; sets *reread when the insert handed back what
+    // rereadRow reads.
+    qint64 writeInsert(Values &values, bool *reread);
+    std::vector<size_t> rereadFields(const Values &values) const;
     void writeUpdate(const Values &values, qint64 key);
     void rereadRow(Values &values, qint64 key);
     void setCurrent(int index, bool scrollEvent);
@@ -269,6 +274,13 @@ private:
     mutable std::unordered_map<qint64, const char *> held_;
     std::unordered_map<qint64, std::string> written_;
     mutable std::string scratch_; // the pending row packed, for cellAt
+    mutable int lastIndex_ = -1;  // the row packedRow found last
+    mutable const char *lastRow_ = nullptr;
+    std::unordered_map<QString, int> fieldByName_; // exact names
+    // Insert statements by the fields that hold a value ('1'), for one plan.
+    std::unordered_map<std::string, QString> insertTexts_;
+    quint64 insertPlan_ = 0;
+    QString insertCommand_;
 
     int current_ = -1;
     bool bof_ = true, eof_ = true;

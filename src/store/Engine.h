@@ -58,6 +58,9 @@ public:
     // transaction ends (already so on SQLite).
     virtual void writeAlone() {}
     virtual void commit() = 0;
+    // False when a failed statement has spoilt the transaction (PostgreSQL
+    // after an error), so nothing more can be tried in it.
+    virtual bool canGoOn() { return true; }
     virtual void rollback() = 0;
     // The key of the row the last insert wrote; `returning` is the statement
     // that ran it, whose row holds the key when insertTail asked for it.
@@ -79,6 +82,9 @@ public:
     virtual QString keyColumn() const { return QStringLiteral("rowid"); }
     // Appended to an insert statement so that it hands out the new row's key.
     virtual QString insertTail() const { return {}; }
+    // True when insertTail makes the insert hand back a row (the key first;
+    // more columns may be listed after it).
+    virtual bool insertReturnsRow() const { return false; }
     // A data-definition statement as this engine takes it (type names, the
     // hidden key column); unchanged for SQLite.
     virtual QString definition(const QString &statement) const { return statement; }

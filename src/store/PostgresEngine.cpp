@@ -257,13 +257,17 @@ namespace {
 const QString kWriteLock = QStringLiteral("20260305");
 } // namespace
 
+bool PostgresEngine::canGoOn()
+{
+    return PQtransactionStatus(conn_) != PQTRANS_INERROR;
+}
+
 void PostgresEngine::beginWrite()
 {
     // Desks write side by side under the unique index; a serial another desk
     // took meanwhile shows as a conflict the post answers by counting on,
     // alone (writeAlone) so that it cannot lose again.
-    execute(QStringLiteral("begin"));
-    execute(QStringLiteral("select pg_advisory_xact_lock_shared(%1)").arg(kWriteLock));
+    execute(QStringLiteral("begin; select pg_advisory_xact_lock_shared(%1)").arg(kWriteLock));
 }
 
 void PostgresEngine::writeAlone()

@@ -20,6 +20,7 @@ public:
     void begin() override;
     void beginWrite() override;
     void writeAlone() override;
+    bool canGoOn() override;
     void commit() override;
     void rollback() override;
     qint64 lastKey(Statement &returning) override;
@@ -29,7 +30,10 @@ public:
     void changeColumnType(const QString &table, const QString &column, const QString &type) override;
     void compactInto(const QString &destinationPath) override;
 
-    QString insertTail() const override { return QStringLiteral(" returning rowid"); }
+    // A value a unique index holds already makes the insert write nothing
+    // (no row comes back) instead of spoiling the transaction.
+    QString insertTail() const override { return QStringLiteral(" on conflict do nothing returning rowid"); }
+    bool insertReturnsRow() const override { return true; }
     QString definition(const QString &statement) const override;
     bool isHiddenColumn(const QString &name) const override;
 

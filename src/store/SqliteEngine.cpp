@@ -85,7 +85,8 @@ private:
 
 SqliteEngine::SqliteEngine(const QString &filePath, bool readOnly)
 {
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // One connection serves one thread: no mutex around every call.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db_, flags, nullptr);
     QString reason;
     if (rc != SQLITE_OK) {

@@ -20,6 +20,9 @@ public:
     void commit() override;
     void rollback() override;
     qint64 lastKey(Statement &returning) override;
+    // The insert hands back its row: no second statement to read it.
+    QString insertTail() const override { return QStringLiteral(" returning rowid"); }
+    bool insertReturnsRow() const override { return true; }
     QString errorText() const override;
     QStringList tableNames() override;
     std::vector<ColumnInfo> columns(const QString &table) override;

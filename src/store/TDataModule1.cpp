@@ -218,8 +218,10 @@ QString TDataModule1::get_DinDan_Number()
 
     QString candidate = serial::next(*date, greatest, serialCounter_);
     // The greatest serial may belong to a later date while this date already
-    // holds the candidate: count on until the serial is unused.
-    while (!candidate.isEmpty() && greatest
+    // holds the candidate: count on until the serial is unused. When it is of
+    // this date, every serial of the date lies below the candidate.
+    const bool laterDate = greatest && !greatest->startsWith(serial::datePart(*date) + QLatin1Char('_'));
+    while (!candidate.isEmpty() && laterDate
            && ADOConnection1
                       .scalar(QStringLiteral("select count(*) from 打印数据 where 打印序号 = ?"), {candidate})
                       .toInt()
