@@ -270,7 +270,8 @@ void Database::connectServer(const QString &connectionString, const QString &sch
         }
         engine_ = std::move(engine);
     } catch (const DatabaseError &e) {
-        throw DatabaseError(QStringLiteral("无法连接数据库服务器（%1）：%2").arg(connectionString, e.text()));
+        // The connection string is not shown: it may hold a password.
+        throw DatabaseError(QStringLiteral("无法连接数据库服务器：%1").arg(e.text()));
     }
     connection_ = connectionString;
     schemaPath_ = schemaPath;

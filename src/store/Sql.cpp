@@ -24,6 +24,18 @@ bool isPlainName(const QString &name)
     return plain.match(name).hasMatch();
 }
 
+QString likeContaining(const QString &value)
+{
+    QString v;
+    v.reserve(value.size() + 8);
+    for (const QChar c : value) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            v += QLatin1Char('\\');
+        v += c;
+    }
+    return QStringLiteral("like ") + quoted(QLatin1Char('%') + v + QLatin1Char('%')) + QStringLiteral(" escape '\\'");
+}
+
 QString join(const QStringList &lines)
 {
     return lines.join(QLatin1String("\r\n"));

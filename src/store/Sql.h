@@ -21,6 +21,12 @@ QString identifier(const QString &name);
 // be found in the table) before it goes into a statement.
 bool isPlainName(const QString &name);
 
+// "like" with the value found anywhere in the text, the value's own %, _
+// and \ matching only themselves: "like '%a\%b%' escape '\'". The escape is
+// said, not assumed, so the text means the same on SQLite (no escape unless
+// said) and PostgreSQL (backslash unless said).
+QString likeContaining(const QString &value);
+
 // The lines of a statement joined the way the program joins them (CR LF).
 QString join(const QStringList &lines);
 

@@ -180,7 +180,12 @@ TEST_P(DatasetTest, HostileTextsRoundTrip)
         ASSERT_EQ(ds.recordCount(), 1);
         EXPECT_EQ(ds.text("名称"), t);
         EXPECT_EQ(ds.cellAt(0, ds.fieldIndex("名称")).text.toString(), t);
+        // Found inside a longer text by "like", its %, _ and \ meaning themselves.
+        EXPECT_GE(db.scalar("select count(*) from t where 名称 " + sql::likeContaining(t)).toInt(), 1);
     }
+    EXPECT_EQ(db.scalar("select count(*) from t where 名称 " + sql::likeContaining("a_b")).toInt(), 1);
+    EXPECT_EQ(db.scalar("select count(*) from t where 名称 " + sql::likeContaining("%")).toInt(), 2);
+    EXPECT_EQ(db.scalar("select count(*) from t where 名称 " + sql::likeContaining("\\")).toInt(), 3);
 }
 
 TEST_P(DatasetTest, PostWritesTheTableByKey)

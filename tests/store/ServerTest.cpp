@@ -146,3 +146,23 @@ TEST_F(ServerTest, PostgreSQLAServerStoppedUnderAnOpenDatasetLosesNoPost)
     EXPECT_EQ(ds.text("打印序号"), "20260305_0002");
     EXPECT_EQ(a.dm.ADOConnection1.scalar("select count(*) from 打印数据").toInt(), 2);
 }
+
+TEST_F(ServerTest, PostgreSQLAServerThatCannotBeReachedIsReportedAtEveryAction)
+{
+    TestAppDir nowhere(false);
+    nowhere.write("data/zpdata.sql", "create table 字典 (字段名称 varchar(50), 字典内容 varchar(100));\n");
+    nowhere.write("data/connection.conf", "# no server listens there\nhost=" + nowhere.path("data").toUtf8()
+                                              + " port=5999 dbname=zhipiao user=postgres connect_timeout=2\n");
+    ScriptedPrompter prompter;
+    TDataModule1 dm(prompter);
+    try {
+        dm.connectDatabase(nowhere.appDir());
+        ADD_FAILURE() << "connected to no server";
+    } catch (const store::DatabaseError &e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("无法连接数据库服务器："))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("5999")) << e.text().toStdString(); // libpq's own words
+    }
+    EXPECT_FALSE(QFile::exists(nowhere.path("data/zpdata.db"))); // no file instead
+    EXPECT_THROW(dm.Open_Data(kBank, kBill), store::DatabaseError);
+    EXPECT_THROW(dm.dictionaryValues("币种"), store::DatabaseError);
+}
