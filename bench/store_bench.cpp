@@ -10,7 +10,8 @@
 //   - the heap the held rows take against the bytes of their values (goal:
 //     within 2x), as counters of the SQLite open.
 // SQLite runs on disk with synchronous=off on both sides, so the disk's sync
-// is taken out of both. PostgreSQL runs on a server the benchmark starts
+// is taken out of both; the program's connection keeps a 32 MB page cache, so
+// the plain open runs with the library's default cache and with the same one. PostgreSQL runs on a server the benchmark starts
 // (initdb in a temporary folder, a Unix socket only); without the server
 // binaries those benchmarks report an error and the others still run.
 // Run: ./bench_store
@@ -221,6 +222,40 @@ void PlainSqliteStep(benchmark::State &state)
     state.counters["value_bytes_per_row"] = rows ? double(bytes) / double(rows) : 0;
 }
 BENCHMARK(PlainSqliteStep)->Unit(benchmark::kMillisecond);
+
+// The same with the page cache the program's connection has (32 MB), so the
+// comparison is of the reading alone.
+void PlainSqliteStepSameCache(benchmark::State &state)
+{
+    Stage &s = sqliteStage();
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(s.filePath().toUtf8().constData(), &db), db);
+    check(sqlite3_exec(db, "pragma cache_size = -32768", nullptr, nullptr, nullptr), db);
+    const QByteArray sql = openStatement().toUtf8();
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr), db);
+        const int columns = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < columns; ++c)
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                    break;
+                case SQLITE_FLOAT:
+                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default:
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+                }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(PlainSqliteStepSameCache)->Unit(benchmark::kMillisecond);
 
 // Twenty bills a day, each a new record with its serial.
 void postNewRecords(benchmark::State &state, Stage &s)

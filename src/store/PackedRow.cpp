@@ -31,16 +31,22 @@ void RowPacker::addText(QByteArrayView utf8)
 void RowPacker::finish(std::string &out) const
 {
     const bool narrow = data_.size() <= 0xffff;
-    out.push_back(char(narrow ? 2 : 4));
-    for (uint32_t end : ends_) {
-        if (narrow) {
+    const size_t width = narrow ? 2 : 4;
+    const size_t at = out.size();
+    out.resize(at + 1 + width * ends_.size() + data_.size());
+    char *p = out.data() + at;
+    *p++ = char(width);
+    if (narrow) {
+        for (uint32_t end : ends_) {
             const uint16_t e = uint16_t(end);
-            out.append(reinterpret_cast<const char *>(&e), 2);
-        } else {
-            out.append(reinterpret_cast<const char *>(&end), 4);
+            std::memcpy(p, &e, 2);
+            p += 2;
         }
+    } else {
+        std::memcpy(p, ends_.data(), 4 * ends_.size());
+        p += 4 * ends_.size();
     }
-    out.append(data_);
+    std::memcpy(p, data_.data(), data_.size());
 }
 
 Cell cellOf(const char *row, int fields, int field)

@@ -94,6 +94,10 @@ SqliteEngine::SqliteEngine(const QString &filePath, bool readOnly)
     } else {
         // Another program writing the file is waited for, a while.
         sqlite3_busy_timeout(db_, 5000);
+        // A page cache that holds a template's records (32 MB, the library's
+        // default is 2 MB): opening them again, or scrolling back through
+        // them, reads no page twice while no other program writes the file.
+        sqlite3_exec(db_, "pragma cache_size = -32768", nullptr, nullptr, nullptr);
         if (sqlite3_exec(db_, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
             reason = messageOf(db_);
     }
