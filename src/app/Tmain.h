@@ -146,6 +146,10 @@ private:
     // The login dialog; the window closes at its first activation unless it succeeded.
     void khdl();
     void connectLoginCommands();
+    // "数据管理": the Excel imports and the export of the shown records.
+    void connectExchangeCommands();
+    // "数据管理" and "设置": backup, restore, compaction, the structure editor.
+    void connectMaintenanceCommands();
     search::SearchLink searchLink();
     void buildBillTools();
     void connectBillCommands();

@@ -144,6 +144,8 @@ void Tmain::connectCommands()
     });
     connectSearchCommands();
     connectLoginCommands();
+    connectExchangeCommands();
+    connectMaintenanceCommands();
     onCommand(QStringLiteral("年月日大写定义"), [this] { showDateTablesDialog(prompter_, appDir_, dateTables_); });
     onToggle(QStringLiteral("显示打印项目选择窗口"), [this](bool on) { togglePrintItemPanel(on); });
     onToggle(QStringLiteral("金额大写格式新"), [this](bool on) { record_.set_Print_Flag(64, on); });
