@@ -1,0 +1,82 @@
+#include "exchange/ExportCommand.h"
+
+#include "exchange/ExportRecords.h"
+#include "exchange/ImportProgress.h"
+#include "common/Prompter.h"
+#include "store/StoreError.h"
+#include "store/TDataModule1.h"
+
+#include <QFileInfo>
+
+namespace exchange {
+
+QString workbookSaveFilter()
+{
+    return QStringLiteral("Microsoft Excel 97-2003 文件(*.xls);;Microsoft Excel 文件(*.xlsx)");
+}
+
+namespace {
+
+const QString kFailed = QStringLiteral("不能正确操作Excel文件。可能是该文件已被其他程序打开,或系统错误。");
+
+// The chosen name with the default kind when it names none.
+QString withSuffix(const QString &name)
+{
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx"))
+        return name;
+    return name + QStringLiteral(".xls");
+}
+
+} // namespace
+
+void SaveExcelFile(TDataModule1 &data, Prompter &prompter, QWidget *parent)
+{
+    QString file = prompter.saveFileName(QStringLiteral("请输入新生成的Excel文件名称"), workbookSaveFilter(), {});
+    if (file.isEmpty())
+        return;
+    file = withSuffix(file);
+    if (QFileInfo::exists(file)) {
+        data.Show_Tishi_windows2(QStringLiteral("文件“%1”已经存在，要用这些打印数据替换它吗？").arg(file));
+        if (data.questionAnswer() != 1)
+            return;
+    }
+    store::Dataset &records = data.ZpDataSet;
+    if (!records.isOpen()) {
+        prompter.message(QStringLiteral("请先选择一种票据！"));
+        return;
+    }
+    records.disableControls();
+    struct Resume {
+        store::Dataset &ds;
+        ~Resume()
+        {
+            ds.enableControls();
+            // Left on the last record, as after walking the list; moving from
+            // a saved record cannot be refused.
+            try {
+                if (ds.isOpen() && !ds.isEmpty())
+                    ds.last();
+            } catch (const store::DatabaseError &) {
+            }
+        }
+    } resume{records};
+    // Going to the first record stores or drops a bill being entered, as any move does.
+    records.first();
+    bool written = false;
+    try {
+        auto writer = WorkbookWriter::create(file, QStringLiteral("Sheet1"));
+        RowProgress progress(parent, QStringLiteral("ExportProgress"), QStringLiteral("正在保存打印数据……"),
+                             records.rowCount());
+        written = writeRecords(records, *writer, [&](int done) { return progress.step(done); });
+        if (written)
+            writer->finish();
+    } catch (const WorkbookError &) {
+        prompter.message(kFailed);
+        return;
+    }
+    if (!written)
+        prompter.message(QStringLiteral("已取消保存，没有生成文件。"));
+}
+
+} // namespace exchange

@@ -1,0 +1,133 @@
+#include "exchange/ImportRows.h"
+
+#include "store/Database.h"
+#include "store/Dataset.h"
+#include "store/StoreError.h"
+
+#include <QDateTime>
+
+namespace exchange {
+
+namespace {
+
+const QString kSavepoint = QStringLiteral("zp_import_row");
+
+// The rows skipped that the summary names one by one.
+constexpr size_t kListedSkips = 20;
+
+} // namespace
+
+QVariant importValue(const QVariant &cell, store::FieldKind kind)
+{
+    if (!cell.isValid() || cell.isNull())
+        return {};
+    // Workbooks keep dates as date-times; one at midnight is a day, so a text
+    // field such as 年月日 gets "yyyy-mm-dd".
+    if (cell.typeId() == QMetaType::QDateTime && cell.toDateTime().time() == QTime(0, 0))
+        return kind == store::FieldKind::Date ? cell : QVariant(cell.toDateTime().date());
+    if (cell.typeId() == QMetaType::QString && cell.toString().isEmpty())
+        return {};
+    return cell;
+}
+
+QString importProgressText(int stored)
+{
+    return QStringLiteral("已经完成导入数据：%1条").arg(stored);
+}
+
+QString importSummary(const ImportReport &report)
+{
+    QString text = QStringLiteral("共完成%1条数据导入完成").arg(report.stored);
+    if (report.skipped.empty())
+        return text;
+    text += QStringLiteral("\r有%1条数据没有导入：").arg(report.skipped.size());
+    for (size_t i = 0; i < report.skipped.size() && i < kListedSkips; ++i)
+        text += QStringLiteral("\r第%1行：%2").arg(report.skipped[i].sheetRow).arg(report.skipped[i].reason);
+    if (report.skipped.size() > kListedSkips)
+        text += QStringLiteral("\r……");
+    return text;
+}
+
+ImportReport importRows(store::Dataset &target, const Sheet &sheet, const ImportPlan &plan,
+                        const std::function<bool(int, int)> &progress)
+{
+    store::Database &db = target.database();
+    std::vector<store::FieldKind> kinds;
+    kinds.reserve(plan.fields.size());
+    for (const auto &[name, column] : plan.fields)
+        kinds.push_back(target.fieldKind(name));
+
+    ImportReport report;
+    target.disableControls();
+    struct Enable {
+        store::Dataset &ds;
+        ~Enable() { ds.enableControls(); }
+    } enable{target};
+
+    db.beginWrite();
+    try {
+        int done = 0;
+        for (const std::vector<QVariant> &row : sheet.rows) {
+            const int sheetRow = done + 2;
+            db.execute(QStringLiteral("savepoint ") + kSavepoint);
+            // A new row fills the rules' defaults; the paired columns override them.
+            target.append();
+            QString reason;
+            try {
+                for (size_t f = 0; f < plan.fields.size() && reason.isEmpty(); ++f) {
+                    const auto &[name, column] = plan.fields[f];
+                    const QVariant cell = size_t(column) < row.size() ? row[size_t(column)] : QVariant();
+                    try {
+                        target.setValue(name, importValue(cell, kinds[f]));
+                    } catch (const store::DatabaseError &e) {
+                        reason = QStringLiteral("“%1”：%2").arg(name, e.text());
+                    }
+                }
+                if (reason.isEmpty() && plan.check)
+                    reason = plan.check(target);
+                if (reason.isEmpty())
+                    target.post();
+            } catch (const store::Abort &) {
+                // The rule has said why where it refused.
+                reason = QStringLiteral("记录规则拒绝保存");
+            } catch (const store::DatabaseError &e) {
+                reason = e.text();
+            }
+            if (reason.isEmpty()) {
+                db.execute(QStringLiteral("release savepoint ") + kSavepoint);
+                ++report.stored;
+            } else {
+                target.cancel();
+                db.execute(QStringLiteral("rollback to savepoint ") + kSavepoint);
+                db.execute(QStringLiteral("release savepoint ") + kSavepoint);
+                report.skipped.push_back({sheetRow, reason});
+            }
+            ++done;
+            if (progress && !progress(done, report.stored)) {
+                report.cancelled = true;
+                break;
+            }
+        }
+        if (report.cancelled) {
+            db.rollbackWrite();
+            report.stored = 0;
+            report.skipped.clear();
+            // The rows it wrote are gone again.
+            target.refresh();
+        } else {
+            db.commitWrite();
+        }
+    } catch (...) {
+        if (target.state() == store::Dataset::State::Insert)
+            target.cancel();
+        db.rollbackWrite();
+        try {
+            target.refresh();
+        } catch (const store::DatabaseError &) {
+        }
+        throw;
+    }
+    return report;
+}
+
+} // namespace exchange

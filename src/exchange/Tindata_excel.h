@@ -1,0 +1,75 @@
+#pragma once
+#include "exchange/ColumnPairing.h"
+#include "exchange/Workbook.h"
+
+#include <QDialog>
+#include <QList>
+#include <memory>
+#include <vector>
+
+class Prompter;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableView;
+class QWidget;
+class TDataModule1;
+
+namespace exchange {
+
+// What the rows of a workbook are imported into.
+enum class ImportTarget { Remitters = 1, Payees = 2, PrintRecords = 3 };
+
+// The import dialog "导入Excel数据文件": the target fields numbered on the
+// left, a 对应号 edit beside each column of the chosen worksheet, the
+// worksheet itself, and "导入数据". The import dataset searchData1 is open on
+// the target table while the dialog exists (with the print-record rules for
+// print records); closing the dialog closes it and takes the rules off.
+class Tindata_excel : public QDialog {
+public:
+    // recordGridFields: the fields of the main window's record grid, in
+    // column order; the target list of print records.
+    Tindata_excel(TDataModule1 &data, Prompter &prompter, std::unique_ptr<WorkbookReader> book,
+                  ImportTarget target, const QStringList &recordGridFields, QWidget *parent = nullptr);
+    ~Tindata_excel() override;
+
+    const std::vector<TargetField> &targetFields() const { return targets_; }
+    // The 对应号 edits, one per column line.
+    const QList<QLineEdit *> &numberEdits() const { return edits_; }
+    const Sheet &sheet() const { return sheet_; }
+
+    // A click on a worksheet name.
+    void ListBox1Click();
+    // "导入数据".
+    void Button3Click();
+
+    QListWidget *ListBox1 = nullptr;
+    QPushButton *Button3 = nullptr, *Button2 = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QLabel *Label3 = nullptr;      // "即将导入的数据文件"
+    QLabel *RecordCount = nullptr; // "记录数"
+    QLabel *Progress = nullptr;    // the status bar's progress text
+
+private:
+    class SheetModel;
+    void CreateLabel(const QStringList &recordGridFields);
+    void DeleteEdit_XiangMu();
+    void CreateEdit_XiangMu();
+    void InComeData(const Pairing &pairing);
+
+    TDataModule1 &data_;
+    Prompter &prompter_;
+    std::unique_ptr<WorkbookReader> book_;
+    ImportTarget target_;
+    std::vector<TargetField> targets_;
+    Sheet sheet_;
+    bool sheetOpen_ = false;
+    SheetModel *model_ = nullptr;
+    QWidget *targetLines_ = nullptr;
+    QWidget *columnLines_ = nullptr;
+    QList<QLineEdit *> edits_;
+    QList<QWidget *> columnWidgets_;
+};
+
+} // namespace exchange
