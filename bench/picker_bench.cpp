@@ -15,6 +15,7 @@
 #include "store/TDataModule1.h"
 
 #include "support/SilentPrompter.h"
+#include "support/PlainSqlite.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,65 +25,25 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <stdexcept>
 
 namespace {
 
+using plain::check;
+using plain::Statement;
+
 constexpr int kAccounts = 20000;
 const QString kSearchText = QStringLiteral("公司12");
 
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-}
-
-class Statement {
-public:
-    Statement(sqlite3 *db, const QString &sql) : db_(db)
-    {
-        const QByteArray text = sql.toUtf8();
-        check(sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st_, nullptr), db, "prepare");
-    }
-    ~Statement() { sqlite3_finalize(st_); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    sqlite3_stmt *get() const { return st_; }
-    void bind(int i, const QString &v)
-    {
-        const QByteArray t = v.toUtf8();
-        check(sqlite3_bind_text(st_, i, t.constData(), int(t.size()), SQLITE_TRANSIENT), db_, "bind");
-    }
-
-private:
-    sqlite3 *db_;
-    sqlite3_stmt *st_ = nullptr;
-};
-
 // Steps through a statement reading every column; the rows it gave.
-int stepThrough(sqlite3 *db, const QString &sql)
+int stepThrough(sqlite3 *db, const accounts::SearchStatement &statement)
 {
-    Statement st(db, sql);
-    const int columns = sqlite3_column_count(st.get());
+    Statement st(db, sql::join(statement.lines), statement.values);
     int rows = 0;
     while (sqlite3_step(st.get()) == SQLITE_ROW) {
         ++rows;
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(st.get(), c)) {
-            case SQLITE_INTEGER:
-                benchmark::DoNotOptimize(sqlite3_column_int64(st.get(), c));
-                break;
-            case SQLITE_FLOAT:
-                benchmark::DoNotOptimize(sqlite3_column_double(st.get(), c));
-                break;
-            case SQLITE_NULL:
-                break;
-            default:
-                benchmark::DoNotOptimize(sqlite3_column_text(st.get(), c));
-            }
-        }
+        plain::readRow(st.get());
     }
     return rows;
 }
@@ -148,14 +109,14 @@ struct Stage {
         check(sqlite3_exec(plain, "commit", nullptr, nullptr, nullptr), plain, "commit");
     }
 
-    QString allStatement() const
+    accounts::SearchStatement allStatement() const
     {
-        return sql::join(accounts::searchStatement(accounts::Side::Payee, {}, {}, {}));
+        return accounts::searchStatement(accounts::Side::Payee, {}, {}, {});
     }
-    QString searchStatement() const
+    accounts::SearchStatement searchStatement() const
     {
-        return sql::join(accounts::searchStatement(accounts::Side::Payee, QStringLiteral("收款人全称"), kSearchText,
-                                                   data.zhanghu.fieldNames()));
+        return accounts::searchStatement(accounts::Side::Payee, QStringLiteral("收款人全称"), kSearchText,
+                                         data.zhanghu.fieldNames());
     }
 };
 

@@ -27,50 +27,24 @@
 #include <QWidget>
 
 #include "support/SilentPrompter.h"
+#include "support/PlainSqlite.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
+using plain::check;
+using plain::Statement;
+
 const QString kBank = QStringLiteral("新版支票");
 const QString kBill = QStringLiteral("转账支票");
 const QStringList kBills = {kBill, QStringLiteral("现金支票"), QStringLiteral("无存根支票"),
                             QStringLiteral("背书"), QStringLiteral("进账单")};
 constexpr int kRecords = 100000;
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-}
-
-class Statement {
-public:
-    Statement(sqlite3 *db, const QString &sql) : db_(db)
-    {
-        const QByteArray text = sql.toUtf8();
-        check(sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st_, nullptr), db, "prepare");
-    }
-    ~Statement() { sqlite3_finalize(st_); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    sqlite3_stmt *get() const { return st_; }
-    void bind(int i, const QString &v)
-    {
-        const QByteArray t = v.toUtf8();
-        check(sqlite3_bind_text(st_, i, t.constData(), int(t.size()), SQLITE_TRANSIENT), db_, "bind");
-    }
-    void bind(int i, double v) { check(sqlite3_bind_double(st_, i, v), db_, "bind"); }
-
-private:
-    sqlite3 *db_;
-    sqlite3_stmt *st_ = nullptr;
-};
 
 size_t heapInUse()
 {
@@ -202,33 +176,16 @@ BENCHMARK(OpenRecords)->Unit(benchmark::kMillisecond);
 void PlainOpenRecords(benchmark::State &state)
 {
     Stage &s = stage();
-    const QString sql = TDataModule1::printRecordStatement(kBank, kBill).join(QStringLiteral("\r\n"));
+    const QString sql = TDataModule1::printRecordStatement().join(QStringLiteral("\r\n"));
     size_t bytes = 0;
     int rows = 0;
     for (auto _ : state) {
-        Statement st(s.plain, sql);
-        const int columns = sqlite3_column_count(st.get());
+        Statement st(s.plain, sql, {kBank, kBill});
         bytes = 0;
         rows = 0;
         while (sqlite3_step(st.get()) == SQLITE_ROW) {
             ++rows;
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(st.get(), c)) {
-                case SQLITE_INTEGER:
-                    benchmark::DoNotOptimize(sqlite3_column_int64(st.get(), c));
-                    bytes += 8;
-                    break;
-                case SQLITE_FLOAT:
-                    benchmark::DoNotOptimize(sqlite3_column_double(st.get(), c));
-                    bytes += 8;
-                    break;
-                case SQLITE_NULL:
-                    break;
-                default:
-                    benchmark::DoNotOptimize(sqlite3_column_text(st.get(), c));
-                    bytes += size_t(sqlite3_column_bytes(st.get(), c));
-                }
-            }
+            bytes += plain::readRow(st.get());
         }
     }
     state.counters["records"] = rows;

@@ -18,6 +18,7 @@
 #include "store/TDataModule1.h"
 
 #include "support/SilentPrompter.h"
+#include "support/PlainSqlite.h"
 
 #include <QApplication>
 #include <QDate>
@@ -26,11 +27,13 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <stdexcept>
 
 namespace {
+
+using plain::check;
+using plain::Statement;
 
 const QString kBank = QStringLiteral("新版支票");
 const QString kBill = QStringLiteral("转账支票");
@@ -44,12 +47,6 @@ const std::vector<search::ConditionRow> kConditions = {
     {QStringLiteral("收款人全称"), QStringLiteral("包含"), QStringLiteral("公司4"), QStringLiteral("同时满足")},
 };
 const search::RangeDay kFrom{2018, 9, 1}, kTo{2018, 10, 15};
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-}
 
 struct Stage {
     QTemporaryDir dir;
@@ -110,50 +107,32 @@ struct Stage {
 
     // Steps a statement through every column of every row; the rows stepped.
     // firstSerial: the 打印序号 of the first row, when the statement has one.
-    int stepThrough(const QStringList &lines, const QByteArray &bound = {}, QByteArray *firstSerial = nullptr)
+    int stepThrough(const search::Statement &statement, QByteArray *firstSerial = nullptr)
     {
-        const QByteArray sql = lines.join(QStringLiteral("\r\n")).toUtf8();
-        sqlite3_stmt *st = nullptr;
-        check(sqlite3_prepare_v2(plain, sql.constData(), int(sql.size()), &st, nullptr), plain, "prepare");
-        if (!bound.isNull())
-            check(sqlite3_bind_text(st, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT), plain, "bind");
-        const int columns = sqlite3_column_count(st);
+        Statement st(plain, statement.lines.join(QStringLiteral("\r\n")), statement.values);
         int serialColumn = -1;
-        for (int c = 0; c < columns; ++c)
-            if (QString::fromUtf8(sqlite3_column_name(st, c)) == QStringLiteral("打印序号"))
+        for (int c = 0; c < sqlite3_column_count(st.get()); ++c)
+            if (QString::fromUtf8(sqlite3_column_name(st.get(), c)) == QStringLiteral("打印序号"))
                 serialColumn = c;
         int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        while (sqlite3_step(st.get()) == SQLITE_ROW) {
             if (rows == 0 && firstSerial && serialColumn >= 0)
-                *firstSerial = reinterpret_cast<const char *>(sqlite3_column_text(st, serialColumn));
+                *firstSerial = reinterpret_cast<const char *>(sqlite3_column_text(st.get(), serialColumn));
             ++rows;
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER:
-                    benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
-                    break;
-                case SQLITE_FLOAT:
-                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-                    break;
-                case SQLITE_NULL:
-                    break;
-                default:
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                }
-            }
+            plain::readRow(st.get());
         }
-        sqlite3_finalize(st);
         return rows;
     }
 
     // What a search runs, done plainly: the list, the attached rows of its
     // first record (the bill shown), the total.
-    int searchPlainly(const QStringList &list, const QStringList &total)
+    int searchPlainly(const search::Statement &list, const search::Statement &total)
     {
         QByteArray serial;
-        const int found = stepThrough(list, {}, &serial);
+        const int found = stepThrough(list, &serial);
         if (found > 0)
-            stepThrough({QStringLiteral("select * from 附表 where 打印序号1 = ? order by 打印序号1")}, serial);
+            stepThrough({{QStringLiteral("select * from 附表 where 打印序号1 = ? order by 打印序号1")},
+                         {QString::fromUtf8(serial)}});
         stepThrough(total);
         return found;
     }
@@ -175,9 +154,9 @@ Stage &stage()
 
 const search::Template kTemplate{kBank, kBill};
 
-QStringList combinedLines(const QString &head)
+search::Statement combinedLines(const QString &head)
 {
-    return search::combinedQuery(head, kTemplate, kConditions, stage().data.ADOConnection1.columnNames("打印数据")).lines;
+    return search::combinedQuery(head, kTemplate, kConditions, stage().data.ADOConnection1.columnNames("打印数据"));
 }
 
 void CombinedQuery(benchmark::State &state)
@@ -203,8 +182,8 @@ BENCHMARK(CombinedQueryReadingEveryValue)->Unit(benchmark::kMillisecond);
 void PlainCombinedQuery(benchmark::State &state)
 {
     Stage &s = stage();
-    const QStringList list = combinedLines(search::CombinedHead);
-    const QStringList total = combinedLines(search::TotalHead);
+    const search::Statement list = combinedLines(search::CombinedHead);
+    const search::Statement total = combinedLines(search::TotalHead);
     int found = 0;
     for (auto _ : state) {
         found = s.searchPlainly(list, total);
@@ -235,8 +214,8 @@ BENCHMARK(DateRangeReadingEveryValue)->Unit(benchmark::kMillisecond);
 void PlainDateRange(benchmark::State &state)
 {
     Stage &s = stage();
-    const QStringList list = search::dateRange(search::ListHead, kTemplate, kFrom, kTo);
-    const QStringList total = search::dateRange(search::TotalHead, kTemplate, kFrom, kTo);
+    const search::Statement list = search::dateRange(search::ListHead, kTemplate, kFrom, kTo);
+    const search::Statement total = search::dateRange(search::TotalHead, kTemplate, kFrom, kTo);
     int found = 0;
     for (auto _ : state) {
         found = s.searchPlainly(list, total);

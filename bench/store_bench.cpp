@@ -124,9 +124,16 @@ Stage &serverStage()
     return s;
 }
 
+// The program's statement with the bank and bill type written in (plain
+// texts without quotes), for the libraries' own runs.
 const QString &openStatement()
 {
-    static const QString s = TDataModule1::printRecordStatement(kBank, kBill).join(QStringLiteral("\r\n"));
+    static const QString s = [] {
+        QString text = TDataModule1::printRecordStatement().join(QStringLiteral("\r\n"));
+        for (const QString &value : {kBank, kBill})
+            text.replace(text.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + value + QLatin1Char('\''));
+        return text;
+    }();
     return s;
 }
 

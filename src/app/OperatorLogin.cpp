@@ -1,6 +1,5 @@
 #include "app/OperatorLogin.h"
 #include "app/OperatorPasswords.h"
-#include "store/Sql.h"
 #include "store/TDataModule1.h"
 
 namespace login {
@@ -31,7 +30,7 @@ bool test_YongHu_Mima(TDataModule1 &data, const QString &name, const QString &pa
     if (zh.isEmpty())
         addDefaultOperator(zh);
     // The name is looked up as a value: a quote in it is just a character.
-    zh.setCommandLines({kSelect, QStringLiteral("where 操作员姓名 = ") + sql::quoted(name)});
+    zh.setCommandLines({kSelect, QStringLiteral("where 操作员姓名 = ?")}, {name});
     zh.open();
     if (zh.isEmpty())
         return false;

@@ -134,11 +134,11 @@ AccountPicker::AccountPicker(accounts::Side side, TDataModule1 &dm, Prompter &pr
         prompter_.error(error);
 }
 
-void AccountPicker::reopen(const QStringList &lines)
+void AccountPicker::reopen(const accounts::SearchStatement &statement)
 {
     attempt(prompter_, [&] {
         ds_.close();
-        ds_.setCommandLines(lines);
+        ds_.setCommandLines(statement.lines, statement.values);
         ds_.open();
     });
 }
@@ -168,10 +168,10 @@ void AccountPicker::search()
     QStringList columns;
     for (int i = 0; i < column_->count(); ++i)
         columns << column_->itemText(i);
-    QStringList lines;
-    if (!attempt(prompter_, [&] { lines = accounts::searchStatement(side_, column, text_->text(), columns); }))
+    accounts::SearchStatement statement;
+    if (!attempt(prompter_, [&] { statement = accounts::searchStatement(side_, column, text_->text(), columns); }))
         return;
-    reopen(lines);
+    reopen(statement);
     // Written through to the disk, so only when it says something new.
     if (column == rememberedColumn_)
         return;
@@ -208,10 +208,10 @@ void AccountPicker::saveLayout()
 
 void AccountPicker::clearLayout()
 {
-    const QStringList lines = ds_.commandText().split(QStringLiteral("\r\n"));
+    const accounts::SearchStatement statement{ds_.commandText().split(QStringLiteral("\r\n")), ds_.commandValues()};
     ds_.close();
     GridColumns::of(*grid_).clear();
-    reopen(lines);
+    reopen(statement);
 }
 
 namespace accounts {

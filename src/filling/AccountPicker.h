@@ -46,7 +46,7 @@ public:
     void clearLayout();
 
 private:
-    void reopen(const QStringList &lines);
+    void reopen(const accounts::SearchStatement &statement);
     void fillSearchColumns();
 
     accounts::Side side_;

@@ -15,16 +15,6 @@ namespace {
 
 const QString kId = QStringLiteral("ID");
 
-// A like-pattern matching the text anywhere, its %, _ and \ standing for themselves.
-QString containsPattern(const QString &text)
-{
-    QString v = text;
-    v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    v.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    v.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return sql::quoted(QLatin1Char('%') + v + QLatin1Char('%')) + QStringLiteral(" escape '\\'");
-}
-
 QString columnInStatement(const QString &column)
 {
     return sql::isPlainName(column) ? column : sql::identifier(column);
@@ -41,17 +31,19 @@ const Table &table(Side side)
     return side == Side::Payee ? payee : remitter;
 }
 
-QStringList searchStatement(Side side, const QString &column, const QString &text, const QStringList &columns)
+SearchStatement searchStatement(Side side, const QString &column, const QString &text, const QStringList &columns)
 {
     const Table &t = table(side);
-    QStringList lines{QStringLiteral("select * from ") + t.table};
+    SearchStatement s;
+    s.lines = QStringList{QStringLiteral("select * from ") + t.table};
     if (!text.isEmpty()) {
         if (!columns.contains(column, Qt::CaseInsensitive))
             throw CommandError(QStringLiteral("“%1”不是%2的字段").arg(column, t.table));
-        lines << QStringLiteral("where ") + columnInStatement(column) + QStringLiteral(" like ") + containsPattern(text);
+        s.lines << QStringLiteral("where ") + columnInStatement(column) + QStringLiteral(" like ?") + sql::LikeEscape;
+        s.values << sql::likePattern(QStringLiteral("%"), text, QStringLiteral("%"));
     }
-    lines << QStringLiteral("order by ") + t.nameField;
-    return lines;
+    s.lines << QStringLiteral("order by ") + t.nameField;
+    return s;
 }
 
 void copyAccountToRow(const Dataset &account, Dataset &row)
@@ -91,7 +83,8 @@ void saveSide(TDataModule1 &dm, BillCanvas &canvas, const DanJuCanShu &record, S
     Dataset &s1 = dm.s1;
     s1.close();
     s1.setCommandLines({QStringLiteral("select * from ") + t.table,
-                        QStringLiteral("where  ") + t.nameField + QStringLiteral("=") + sql::quoted(name)});
+                        QStringLiteral("where  ") + t.nameField + QStringLiteral("=?")},
+                       {name});
     s1.open();
     if (!s1.isEmpty())
         return;

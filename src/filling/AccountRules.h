@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class BillCanvas;
 class TDataModule1;
@@ -29,11 +30,15 @@ const Table &table(Side side);
 // Where a chosen payee account goes.
 enum class PayeeTarget { PrintRecord = 1, AttachedRow = 2, Bill = 3 };
 
-// The lines of the pickers' statement: every account, or those whose column
-// contains the text as typed (quotes, % and _ are plain characters), in name
-// order. The column must be one of columns (a column of the table); another
-// name raises CommandError.
-QStringList searchStatement(Side side, const QString &column, const QString &text, const QStringList &columns);
+// The pickers' statement: every account, or those whose column contains the
+// text as typed (bound, its % and _ plain characters), in name order. The
+// column must be one of columns (a column of the table); another name raises
+// CommandError.
+struct SearchStatement {
+    QStringList lines;
+    QVariantList values;
+};
+SearchStatement searchStatement(Side side, const QString &column, const QString &text, const QStringList &columns);
 
 // Copies the current account into the row being entered (print record or
 // attached row): every account column except ID that the row also has, as

@@ -19,12 +19,12 @@ QStringList printColumns(TDataModule1 &data)
     return data.ADOConnection1.columnNames(PrintTable);
 }
 
-void openPrintRecords(TDataModule1 &data, const QStringList &lines)
+void openPrintRecords(TDataModule1 &data, const Statement &statement)
 {
     store::Dataset &records = data.ZpDataSet;
     data.fubiaodata.close();
     records.close();
-    records.setCommandLines(lines);
+    records.setCommandLines(statement.lines, statement.values);
     // As when a template is opened: the first bill is filled after its
     // attached rows are open, not before.
     auto scrolled = std::exchange(records.events.afterScroll, {});
@@ -40,12 +40,12 @@ void openPrintRecords(TDataModule1 &data, const QStringList &lines)
         records.events.afterScroll(records);
 }
 
-void showTotal(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const QStringList &lines)
+void showTotal(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const Statement &statement)
 {
     double total = 0;
     try {
         data.tongjidata.close();
-        data.tongjidata.setCommandLines(lines);
+        data.tongjidata.setCommandLines(statement.lines, statement.values);
         data.tongjidata.open();
     } catch (const store::DatabaseError &) {
         prompter.message(SettingsError);
@@ -90,12 +90,12 @@ std::optional<int> runCombinedQuery(TDataModule1 &data, Prompter &prompter, cons
     }
     std::optional<int> count;
     try {
-        openPrintRecords(data, list.lines);
+        openPrintRecords(data, list);
         count = data.ZpDataSet.recordCount();
     } catch (const store::DatabaseError &) {
         prompter.message(SettingsError);
     }
-    showTotal(data, prompter, link, combinedQuery(TotalHead, *t, rows, columns).lines);
+    showTotal(data, prompter, link, combinedQuery(TotalHead, *t, rows, columns));
     return count;
 }
 
@@ -112,12 +112,12 @@ void runSingleCondition(TDataModule1 &data, Prompter &prompter, const SearchLink
         return;
     }
     try {
-        openPrintRecords(data, list.lines);
+        openPrintRecords(data, list);
     } catch (const store::DatabaseError &e) {
         prompter.error(e.text());
         return;
     }
-    showTotal(data, prompter, link, singleCondition(TotalHead, *t, field, value, columns).lines);
+    showTotal(data, prompter, link, singleCondition(TotalHead, *t, field, value, columns));
 }
 
 void Search_data_Formdate(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const RangeDay &from,

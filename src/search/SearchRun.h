@@ -31,11 +31,11 @@ QStringList printColumns(TDataModule1 &data);
 // Reopens the print records (and after them their attached rows) on a
 // statement, the first bill filled once its attached rows are open. Raises
 // store::DatabaseError when the statement fails; the records stay closed.
-void openPrintRecords(TDataModule1 &data, const QStringList &lines);
+void openPrintRecords(TDataModule1 &data, const Statement &statement);
 
 // Runs a total statement on tongjidata and shows its total: "查询设置错误！"
 // when it fails, 0 when it fails or finds no record.
-void showTotal(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const QStringList &lines);
+void showTotal(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const Statement &statement);
 
 // The combined query of the condition rows; the number of records found, or
 // nothing when the query was refused or its records could not be opened

@@ -2,7 +2,6 @@
 #include "store/Sql.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 #include <optional>
 
 namespace search {
@@ -25,19 +24,10 @@ QString nameInStatement(const QString &column)
     return sql::isPlainName(column) ? column : sql::identifier(column);
 }
 
-// A like-pattern whose % and _ (and the escape itself) stand for themselves.
-QString likePiece(const QString &before, const QString &value, const QString &after)
+QString likePiece(QVariantList &values, const QString &before, const QString &value, const QString &after)
 {
-    const auto special = [](QChar c) { return c == u'\\' || c == u'%' || c == u'_'; };
-    if (std::none_of(value.begin(), value.end(), special))
-        return sql::quoted(before + value + after);
-    QString v;
-    for (QChar c : value) {
-        if (special(c))
-            v += u'\\';
-        v += c;
-    }
-    return sql::quoted(before + v + after) + QStringLiteral(" escape '\\'");
+    values << sql::likePattern(before, value, after);
+    return QStringLiteral("?") + sql::LikeEscape;
 }
 
 // A typed date "2024-3-5" in the stored form "2024-03-05", so that it
@@ -51,39 +41,39 @@ QString storedDateForm(const QString &value)
     return dayText({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()});
 }
 
-QStringList templateLines(const QString &head, const Template &t)
+void templateLines(Statement &s, const QString &head, const Template &t)
 {
-    return {head, QStringLiteral("where 银行名称 = ") + sql::quoted(t.bank),
-            QStringLiteral(" and 票据名称 = ") + sql::quoted(t.bill)};
+    s.lines = {head, QStringLiteral("where 银行名称 = ?"), QStringLiteral(" and 票据名称 = ?")};
+    s.values = {t.bank, t.bill};
 }
 
 // The condition of one row without its connector; nothing when the value
 // cannot be compared (金额 with a value that is not a number).
-std::optional<QString> condition(const QString &column, int op, const QString &value)
+// Its value is appended to values.
+std::optional<QString> condition(QVariantList &values, const QString &column, int op, const QString &value)
 {
     const QString name = nameInStatement(column);
+    static const char *const compare[] = {" = ?", " <> ?", " >= ?", " < ?", " <= ?"};
     if (column == AmountField) {
-        const auto number = sql::numberLiteral(value);
-        if (!number)
+        if (!sql::numberLiteral(value))
             return std::nullopt;
-        static const char *const compare[] = {" = ", " <> ", " >= ", " < ", " <= "};
-        return name + QString::fromLatin1(compare[op - Equal]) + *number;
+        values << value.trimmed().toDouble();
+        return name + QString::fromLatin1(compare[op - Equal]);
     }
     switch (op) {
     case Contains:
-        return name + QStringLiteral(" like ") + likePiece("%", value, "%");
+        return name + QStringLiteral(" like ") + likePiece(values, "%", value, "%");
     case NotContains:
-        return name + QStringLiteral(" not like ") + likePiece("%", value, "%");
+        return name + QStringLiteral(" not like ") + likePiece(values, "%", value, "%");
     case Prefix:
-        return name + QStringLiteral(" like ") + likePiece({}, value, "%");
+        return name + QStringLiteral(" like ") + likePiece(values, {}, value, "%");
     case Suffix:
-        return name + QStringLiteral(" like ") + likePiece("%", value, {});
+        return name + QStringLiteral(" like ") + likePiece(values, "%", value, {});
     default:
         break;
     }
-    const QString v = column == DateField ? storedDateForm(value) : value;
-    static const char *const compare[] = {" = ", " <> ", " >= ", " < ", " <= "};
-    return name + QString::fromLatin1(compare[op - Equal]) + sql::quoted(v);
+    values << (column == DateField ? storedDateForm(value) : value);
+    return name + QString::fromLatin1(compare[op - Equal]);
 }
 
 } // namespace
@@ -123,7 +113,7 @@ Statement combinedQuery(const QString &head, const Template &t, const std::vecto
             s.refusal = Refusal::AmountOperator;
             return s;
         }
-    s.lines = templateLines(head, t);
+    templateLines(s, head, t);
     QStringList conditions;
     for (const ConditionRow &row : rows) {
         if (row.value.isEmpty())
@@ -136,7 +126,7 @@ Statement combinedQuery(const QString &head, const Template &t, const std::vecto
         const int op = positionOf(operatorNames(), row.op);
         if (op < 0)
             continue; // an operator outside the list adds nothing
-        const auto c = condition(*column, op, row.value);
+        const auto c = condition(s.values, *column, op, row.value);
         if (!c) {
             s.refusal = Refusal::Settings;
             return s;
@@ -166,10 +156,10 @@ Statement singleCondition(const QString &head, const Template &t, const QString 
         s.refusal = Refusal::Settings;
         return s;
     }
-    s.lines = templateLines(head, t);
+    templateLines(s, head, t);
     if (!value.isEmpty())
         s.lines << QStringLiteral("and ") + nameInStatement(*column) + QStringLiteral(" like ") +
-                       likePiece("%", value, "%");
+                       likePiece(s.values, "%", value, "%");
     if (head != TotalHead)
         s.lines << QStringLiteral(" order by 打印序号  DESC");
     return s;
@@ -183,13 +173,13 @@ QString dayText(const RangeDay &d)
         .arg(d.day, 2, 10, QLatin1Char('0'));
 }
 
-QStringList dateRange(const QString &head, const Template &t, const RangeDay &from, const RangeDay &to)
+Statement dateRange(const QString &head, const Template &t, const RangeDay &from, const RangeDay &to)
 {
-    return {head,
-            QStringLiteral("where 年月日 >= ") + sql::quoted(dayText(from)),
-            QStringLiteral("and 年月日 <= ") + sql::quoted(dayText(to)),
-            QStringLiteral("and 银行名称 = ") + sql::quoted(t.bank),
-            QStringLiteral(" and 票据名称 = ") + sql::quoted(t.bill)};
+    Statement s;
+    s.lines = {head, QStringLiteral("where 年月日 >= ?"), QStringLiteral("and 年月日 <= ?"),
+               QStringLiteral("and 银行名称 = ?"), QStringLiteral(" and 票据名称 = ?")};
+    s.values = {dayText(from), dayText(to), t.bank, t.bill};
+    return s;
 }
 
 } // namespace search

@@ -1,13 +1,14 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <vector>
 
 // The statements of the three searches over the print records of one bill
 // template, built as lines (joined by CR LF when run). Every value the
-// operator typed goes in as a literal whose quotes are doubled and whose
-// like-wildcards are escaped, so it is only ever searched for; a field name
-// goes in only when it is a column of 打印数据.
+// operator typed is a bound value of a '?' mark, its like-wildcards escaped,
+// so it is only ever searched for; a field name goes in only when it is a
+// column of 打印数据.
 namespace search {
 
 inline const QString PrintTable = QStringLiteral("打印数据");
@@ -51,6 +52,7 @@ enum class Refusal {
 
 struct Statement {
     QStringList lines;
+    QVariantList values; // for the lines' '?' marks, in order
     Refusal refusal = Refusal::None;
     bool ok() const { return refusal == Refusal::None; }
 };
@@ -74,6 +76,6 @@ struct RangeDay {
 // "yyyy-mm-dd", the way 年月日 is stored, so that text order is date order.
 QString dayText(const RangeDay &d);
 // The date-range search: the records dated from..to of the template.
-QStringList dateRange(const QString &head, const Template &t, const RangeDay &from, const RangeDay &to);
+Statement dateRange(const QString &head, const Template &t, const RangeDay &from, const RangeDay &to);
 
 } // namespace search

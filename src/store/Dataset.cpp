@@ -267,10 +267,11 @@ Dataset::~Dataset()
         std::erase_if(master_->details_, [this](const QPointer<Dataset> &d) { return d == this; });
 }
 
-void Dataset::setCommandText(const QString &text)
+void Dataset::setCommandText(const QString &text, const QVariantList &values)
 {
     close();
     command_ = text;
+    commandValues_ = values;
 }
 
 void Dataset::setBlockSize(int rows)
@@ -283,9 +284,9 @@ int Dataset::heldRowCount() const
     return int(fetched_ ? held_.size() + written_.size() : wholeRows_.size());
 }
 
-void Dataset::setCommandLines(const QStringList &lines)
+void Dataset::setCommandLines(const QStringList &lines, const QVariantList &values)
 {
-    setCommandText(sql::join(lines));
+    setCommandText(sql::join(lines), values);
 }
 
 void Dataset::requireOpen() const
@@ -407,7 +408,9 @@ const Dataset::Plan &Dataset::plan()
 void Dataset::load()
 {
     const Plan &p = plan();
-    QVariantList binds;
+    // The statement's own marks come first in the text, the detail link's
+    // mark after them.
+    QVariantList binds = commandValues_;
     if (master_)
         binds << masterLinkValue();
     if (p.writable)
@@ -421,7 +424,7 @@ void Dataset::load()
         fieldByName_.emplace(f.name, int(names_.size()));
         names_ << f.name;
     }
-    linkValue_ = master_ ? binds.value(0) : QVariant();
+    linkValue_ = master_ ? binds.value(commandValues_.size()) : QVariant();
 }
 
 void Dataset::loadKeys(const Plan &p, const QVariantList &binds)

@@ -68,11 +68,13 @@ public:
 
     Database &database() const { return db_; }
 
-    // The statement. Setting it closes the dataset first.
-    void setCommandText(const QString &text);
+    // The statement and the values of its '?' marks, in order; a value is
+    // always bound, never put into the text. Setting it closes the dataset.
+    void setCommandText(const QString &text, const QVariantList &values = {});
     // The statement given as lines, joined by CR LF.
-    void setCommandLines(const QStringList &lines);
+    void setCommandLines(const QStringList &lines, const QVariantList &values = {});
     const QString &commandText() const { return command_; }
+    const QVariantList &commandValues() const { return commandValues_; }
 
     void open();
     // Closes; pending changes of a row being inserted or edited are discarded.
@@ -250,6 +252,7 @@ private:
 
     Database &db_;
     QString command_;
+    QVariantList commandValues_;
     QString table_;
     State state_ = State::Inactive;
     std::vector<Field> fields_;

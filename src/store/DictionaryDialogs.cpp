@@ -2,7 +2,6 @@
 #include "store/DatasetGrid.h"
 #include "store/DatasetModel.h"
 #include "store/DatasetNavigator.h"
-#include "store/Sql.h"
 #include "store/StoreError.h"
 #include "store/TDataModule1.h"
 
@@ -139,7 +138,8 @@ void editCurrencyDictionary(TDataModule1 &dm, Prompter &prompter, QWidget *paren
     try {
         dm.zidian.close();
         dm.zidian.setCommandLines({QStringLiteral("Select * from 字典"),
-                                   QStringLiteral("where 字段名称 = ") + sql::quoted(QStringLiteral("币种"))});
+                                   QStringLiteral("where 字段名称 = ?")},
+                                  {QStringLiteral("币种")});
         dm.zidian.open();
     } catch (const CommandError &e) {
         prompter.error(e.text());

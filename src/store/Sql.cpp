@@ -24,16 +24,16 @@ bool isPlainName(const QString &name)
     return plain.match(name).hasMatch();
 }
 
-QString likeContaining(const QString &value)
+QString likePattern(const QString &before, const QString &value, const QString &after)
 {
-    QString v;
-    v.reserve(value.size() + 8);
+    QString v = before;
+    v.reserve(before.size() + value.size() + after.size() + 8);
     for (const QChar c : value) {
         if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
             v += QLatin1Char('\\');
         v += c;
     }
-    return QStringLiteral("like ") + quoted(QLatin1Char('%') + v + QLatin1Char('%')) + QStringLiteral(" escape '\\'");
+    return v + after;
 }
 
 QString join(const QStringList &lines)

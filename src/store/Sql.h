@@ -21,11 +21,13 @@ QString identifier(const QString &name);
 // be found in the table) before it goes into a statement.
 bool isPlainName(const QString &name);
 
-// "like" with the value found anywhere in the text, the value's own %, _
-// and \ matching only themselves: "like '%a\%b%' escape '\'". The escape is
-// said, not assumed, so the text means the same on SQLite (no escape unless
-// said) and PostgreSQL (backslash unless said).
-QString likeContaining(const QString &value);
+// A pattern for "like ?" + LikeEscape: the value's own %, _ and \ escaped so
+// that they match only themselves, between the wildcards before and after
+// ("%" on both sides finds the value anywhere). The escape is said, not
+// assumed, so the statement means the same on SQLite (no escape unless said)
+// and PostgreSQL (backslash unless said).
+QString likePattern(const QString &before, const QString &value, const QString &after);
+inline const QString LikeEscape = QStringLiteral(" escape '\\'");
 
 // The lines of a statement joined the way the program joins them (CR LF).
 QString join(const QStringList &lines);

@@ -1,6 +1,5 @@
 #include "store/TDataModule1.h"
 #include "store/SerialNumber.h"
-#include "store/Sql.h"
 #include "store/StoreError.h"
 
 #include "common/AppDir.h"
@@ -156,21 +155,22 @@ void TDataModule1::reconnectDatabase()
     ADOConnection1.reopen();
 }
 
-QStringList TDataModule1::printRecordStatement(const QString &bank, const QString &bill)
+const QStringList &TDataModule1::printRecordStatement()
 {
-    return {
+    static const QStringList lines = {
         QStringLiteral("Select * from 打印数据"),
-        QStringLiteral("where 银行名称 = ") + sql::quoted(bank),
-        QStringLiteral(" and 票据名称 = ") + sql::quoted(bill),
+        QStringLiteral("where 银行名称 = ?"),
+        QStringLiteral(" and 票据名称 = ?"),
         QStringLiteral(" order by 打印序号  DESC"),
     };
+    return lines;
 }
 
 void TDataModule1::Open_Data(const QString &bank, const QString &bill)
 {
     fubiaodata.close();
     ZpDataSet.close();
-    ZpDataSet.setCommandLines(printRecordStatement(bank, bill));
+    ZpDataSet.setCommandLines(printRecordStatement(), {bank, bill});
     // The first record's move is held back until its attached rows are open,
     // so the first bill shown is filled with them.
     auto scrolled = std::exchange(ZpDataSet.events.afterScroll, {});
@@ -478,7 +478,7 @@ QStringList TDataModule1::dictionaryValues(const QString &fieldName)
 {
     zidian.close();
     zidian.setCommandLines({QStringLiteral("Select * from 字典"),
-                            QStringLiteral("where 字段名称 = ") + sql::quoted(fieldName)});
+                            QStringLiteral("where 字段名称 = ?")}, {fieldName});
     zidian.open();
     QStringList out;
     for (zidian.first(); !zidian.eof(); zidian.next())
@@ -491,6 +491,6 @@ void TDataModule1::openValueChooser(const QString &fieldName)
     dictionaryFieldName = fieldName;
     select_one.close();
     select_one.setCommandLines({QStringLiteral("Select * from 字典"),
-                                QStringLiteral("where 字段名称=") + sql::quoted(fieldName)});
+                                QStringLiteral("where 字段名称=?")}, {fieldName});
     select_one.open();
 }

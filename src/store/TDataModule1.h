@@ -85,8 +85,9 @@ public:
     // Opens the print records of a template, newest serial first, and their
     // attached rows.
     void Open_Data(const QString &bank, const QString &bill);
-    // The statement lines Open_Data runs.
-    static QStringList printRecordStatement(const QString &bank, const QString &bill);
+    // The statement lines Open_Data runs, the bank and the bill type bound to
+    // its two marks.
+    static const QStringList &printRecordStatement();
     void Open_skr_Data();
     void OpenMe_Data();
 

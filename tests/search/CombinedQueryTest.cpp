@@ -129,22 +129,24 @@ TEST_F(CombinedQueryTest, UnknownRelationAndNoBillTypeAreRefused)
     EXPECT_EQ(listed().size(), 5);
 }
 
-// The lines the operator can read back: the amount bare, other values quoted,
-// the conditions in brackets after the bill type.
-TEST(CombinedQueryLines, AmountBareOtherValuesQuotedConditionsBracketed)
+// The values go to the statement's marks, never into its text: the amount as
+// a number, the others as typed, a like-value with its wildcards escaped; the
+// conditions in brackets after the bill type.
+TEST(CombinedQueryLines, ValuesBoundConditionsBracketed)
 {
     const QStringList columns = {"ID", "金额", "收款人全称", "年月日"};
     const auto s = search::combinedQuery(search::CombinedHead, {"新版支票", "转账支票"},
                                          {{"金额", "等于", "100.5", ""}, {"收款人全称", "等于", "100.5", "一个满足"}},
                                          columns);
     ASSERT_TRUE(s.ok());
-    EXPECT_EQ(s.lines, (QStringList{"select *  from 打印数据", "where 银行名称 = '新版支票'",
-                                    " and 票据名称 = '转账支票'", "and (金额 = 100.5",
-                                    "or 收款人全称 = '100.5'", ")"}));
+    EXPECT_EQ(s.lines, (QStringList{"select *  from 打印数据", "where 银行名称 = ?", " and 票据名称 = ?",
+                                    "and (金额 = ?", "or 收款人全称 = ?", ")"}));
+    EXPECT_EQ(s.values, (QVariantList{"新版支票", "转账支票", 100.5, "100.5"}));
     const auto t = search::combinedQuery(search::TotalHead, {"O'Bank", "b"},
                                          {{"收款人全称", "包含", "5%_", ""}}, columns);
-    EXPECT_EQ(t.lines, (QStringList{"Select sum(金额) as Total from 打印数据", "where 银行名称 = 'O''Bank'",
-                                    " and 票据名称 = 'b'", "and (收款人全称 like '%5\\%\\_%' escape '\\'", ")"}));
+    EXPECT_EQ(t.lines, (QStringList{"Select sum(金额) as Total from 打印数据", "where 银行名称 = ?",
+                                    " and 票据名称 = ?", "and (收款人全称 like ? escape '\\'", ")"}));
+    EXPECT_EQ(t.values, (QVariantList{"O'Bank", "b", "%5\\%\\_%"}));
 }
 
 } // namespace

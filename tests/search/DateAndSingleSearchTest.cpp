@@ -36,9 +36,10 @@ TEST_F(DateRangeTest, RangesFindTheirDaysAcrossMonthsAndYears)
 
 TEST_F(DateRangeTest, LinesPadMonthAndDay)
 {
-    EXPECT_EQ(search::dateRange(search::ListHead, {"b", "x"}, {2024, 3, 1}, {2024, 3, 15}),
-              (QStringList{"select * from 打印数据", "where 年月日 >= '2024-03-01'", "and 年月日 <= '2024-03-15'",
-                           "and 银行名称 = 'b'", " and 票据名称 = 'x'"}));
+    const auto s = search::dateRange(search::ListHead, {"b", "x"}, {2024, 3, 1}, {2024, 3, 15});
+    EXPECT_EQ(s.lines, (QStringList{"select * from 打印数据", "where 年月日 >= ?", "and 年月日 <= ?",
+                                    "and 银行名称 = ?", " and 票据名称 = ?"}));
+    EXPECT_EQ(s.values, (QVariantList{"2024-03-01", "2024-03-15", "b", "x"}));
     EXPECT_EQ(search::dayText({2024, 9, 5}), "2024-09-05");
 }
 

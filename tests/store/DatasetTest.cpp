@@ -171,21 +171,29 @@ TEST_P(DatasetTest, HostileTextsRoundTrip)
         w.post();
         EXPECT_EQ(w.text("名称"), t);
     }
-    // Read back by a bound value, and as a quoted literal of the statement.
+    // Read back by a bound value of the scalar and of the dataset's statement
+    // (written back through it too), and as a quoted literal.
+    const QString like = "select count(*) from t where 名称 like ?" + sql::LikeEscape;
     for (const QString &t : texts) {
         SCOPED_TRACE(t.toStdString());
         EXPECT_EQ(db.scalar("select count(*) from t where 名称 = ?", {t}).toInt(), 1);
-        ds.setCommandText("select * from t where 名称 = " + sql::quoted(t));
+        ds.setCommandText("select * from t where 名称 = ?", {t});
         ds.open();
         ASSERT_EQ(ds.recordCount(), 1);
         EXPECT_EQ(ds.text("名称"), t);
         EXPECT_EQ(ds.cellAt(0, ds.fieldIndex("名称")).text.toString(), t);
+        ds.edit();
+        ds.setValue("名称", t + "!");
+        ds.post();
+        EXPECT_EQ(db.scalar("select count(*) from t where 名称 = ?", {t + "!"}).toInt(), 1);
+        EXPECT_EQ(db.scalar("select count(*) from t where 名称 = " + sql::quoted(t + "!")).toInt(), 1);
         // Found inside a longer text by "like", its %, _ and \ meaning themselves.
-        EXPECT_GE(db.scalar("select count(*) from t where 名称 " + sql::likeContaining(t)).toInt(), 1);
+        EXPECT_GE(db.scalar(like, {sql::likePattern("%", t, "%")}).toInt(), 1);
     }
-    EXPECT_EQ(db.scalar("select count(*) from t where 名称 " + sql::likeContaining("a_b")).toInt(), 1);
-    EXPECT_EQ(db.scalar("select count(*) from t where 名称 " + sql::likeContaining("%")).toInt(), 2);
-    EXPECT_EQ(db.scalar("select count(*) from t where 名称 " + sql::likeContaining("\\")).toInt(), 3);
+    EXPECT_EQ(db.scalar(like, {sql::likePattern("%", "a_b!", "%")}).toInt(), 1);
+    EXPECT_EQ(db.scalar(like, {sql::likePattern("%", "%", "%")}).toInt(), 2);
+    EXPECT_EQ(db.scalar(like, {sql::likePattern("%", "\\", "%")}).toInt(), 3);
+    EXPECT_EQ(db.scalar(like, {sql::likePattern({}, "a_", "%")}).toInt(), 1);
 }
 
 TEST_P(DatasetTest, PostWritesTheTableByKey)
