@@ -1,7 +1,49 @@
 // The main window's database file commands (backup, restore, compaction) and
 // the structure editor.
+#include "app/StatusBar1.h"
 #include "app/Tmain.h"
+#include "common/Prompter.h"
+#include "maintenance/FileCommands.h"
+#include "maintenance/Tchangefield.h"
+#include "store/TDataModule1.h"
+
+#include <QAction>
+#include <QTreeWidget>
 
 void Tmain::connectMaintenanceCommands()
 {
+    // After the database file was replaced: the activation steps again, then
+    // the template is read again with its records, so nothing on the screen
+    // comes from the file that is gone (a search result shown before included).
+    auto reopen = [this] {
+        FormActivate();
+        QTreeWidgetItem *item = TreeView1->currentItem();
+        if (!isBillNode(item)) {
+            // No bill type selected: the template loaded before keeps its
+            // place and gets its records back, so a bill can still be saved.
+            if (loadedNode_ && !loadedBill_.isEmpty())
+                openTemplateData(loadedNode_);
+            return;
+        }
+        Read_TuPiao_Name(item);
+        if (!Read_Danju_CanShu(item))
+            return;
+        Create_Edit_Label();
+        openTemplateData(item);
+        showNewBill();
+        StatusBar1_->setPanelText(1, QStringLiteral("新") + currentBillName_);
+    };
+    onCommand(QStringLiteral("备份数据库文件"), [this] { maintenance::N30Click(data_, prompter_, appDir_); });
+    onCommand(QStringLiteral("恢复数据库文件"), [this, reopen] {
+        if (maintenance::N47Click(data_, prompter_, appDir_))
+            reopen();
+    });
+    onCommand(QStringLiteral("整理压缩数据文件"), [this, reopen] {
+        if (maintenance::N25Click(data_, prompter_, appDir_))
+            reopen();
+    });
+    onCommand(QStringLiteral("改变数据库结构"), [this] {
+        Tchangefield w(data_, prompter_, this);
+        prompter_.exec(w);
+    });
 }

@@ -430,6 +430,14 @@ void Database::compactInto(const QString &destinationPath)
     engine().compactInto(destinationPath);
 }
 
+void Database::backupInto(const QString &destinationPath)
+{
+    auto *file = dynamic_cast<SqliteEngine *>(&engine());
+    if (!file)
+        throw DatabaseError(QStringLiteral("数据库在服务器上，由服务器备份。"));
+    file->backupInto(destinationPath);
+}
+
 QString Database::checkDatabaseFile(const QString &filePath)
 {
     const QFileInfo info(filePath);

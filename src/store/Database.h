@@ -67,6 +67,9 @@ public:
 
     // Writes a compacted copy of the whole database to a new file.
     void compactInto(const QString &destinationPath);
+    // Copies the database file as committed into a new file while it stays
+    // connected (SQLite only; a server database raises DatabaseError).
+    void backupInto(const QString &destinationPath);
     // Empty when the file is a database this program can open, else the reason.
     static QString checkDatabaseFile(const QString &filePath);
 

@@ -254,6 +254,15 @@ void SqliteEngine::changeColumnType(const QString &table, const QString &column,
         indexes << QString::fromUtf8(st->columnText(0));
     st.reset();
 
+    qint64 lastNumber = 0;
+    if (autoIncrement) {
+        st = prepare(QStringLiteral("select seq from sqlite_sequence where name = ?"));
+        st->bindText(0, table.toUtf8());
+        if (st->step())
+            lastNumber = st->columnInteger(0);
+        st.reset();
+    }
+
     const QString work = sql::identifier(QStringLiteral("zp_rebuild_") + table);
     const QString cols = names.join(QLatin1String(", "));
     begin();
@@ -264,6 +273,23 @@ void SqliteEngine::changeColumnType(const QString &table, const QString &column,
         execute(QStringLiteral("alter table %1 rename to %2").arg(work, sql::identifier(table)));
         for (const QString &index : indexes)
             execute(index);
+        // Dropping the table forgot the greatest number it ever handed out;
+        // without it the numbers of deleted last rows would be given again.
+        if (lastNumber > 0) {
+            auto seq = prepare(QStringLiteral("update sqlite_sequence set seq = max(seq, ?) where name = ?"));
+            seq->bindInteger(0, lastNumber);
+            seq->bindText(1, table.toUtf8());
+            while (seq->step()) {
+            }
+            if (seq->rowsAffected() == 0) {
+                // No rows copied: the table has no number of its own yet.
+                seq = prepare(QStringLiteral("insert into sqlite_sequence (seq, name) values (?, ?)"));
+                seq->bindInteger(0, lastNumber);
+                seq->bindText(1, table.toUtf8());
+                while (seq->step()) {
+                }
+            }
+        }
         commit();
     } catch (...) {
         rollback();
@@ -276,6 +302,36 @@ void SqliteEngine::compactInto(const QString &destinationPath)
     auto st = prepare(QStringLiteral("vacuum into ?"));
     st->bindText(0, destinationPath.toUtf8());
     st->step();
+}
+
+void SqliteEngine::backupInto(const QString &destinationPath)
+{
+    if (!sqlite3_get_autocommit(db_))
+        throw DatabaseError(QStringLiteral("数据库正在写入，请稍后再备份。"));
+    sqlite3 *copy = nullptr;
+    int rc = sqlite3_open_v2(destinationPath.toUtf8().constData(), &copy,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    QString reason;
+    if (rc == SQLITE_OK) {
+        // All pages in one step: the source is read under one lock, so the
+        // copy is the database at one moment, whatever other programs write.
+        sqlite3_backup *backup = sqlite3_backup_init(copy, "main", db_, "main");
+        if (!backup) {
+            reason = messageOf(copy);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE)
+                reason = QString::fromUtf8(sqlite3_errstr(rc));
+            else if (finished != SQLITE_OK)
+                reason = messageOf(copy);
+        }
+    } else {
+        reason = copy ? messageOf(copy) : QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    sqlite3_close_v2(copy);
+    if (!reason.isEmpty())
+        throw DatabaseError(reason);
 }
 
 } // namespace store

@@ -29,6 +29,10 @@ public:
     // SQLite has no "alter column": the table is rebuilt inside a transaction.
     void changeColumnType(const QString &table, const QString &column, const QString &type) override;
     void compactInto(const QString &destinationPath) override;
+    // Copies the whole database, as committed, into a new file through the
+    // library's online backup, while this connection stays open. Refused
+    // inside a transaction: the copy would hold its uncommitted rows.
+    void backupInto(const QString &destinationPath);
 
 private:
     sqlite3 *db_ = nullptr;

@@ -1,0 +1,27 @@
+#pragma once
+
+class AppDir;
+class Prompter;
+class TDataModule1;
+
+// The "数据管理" commands that work on the database file. Each asks and
+// reports through the prompter; restore and compaction close every dataset
+// and the connection while they replace the file and connect again before
+// they return, to the new file or, when anything failed, to the one that
+// was there before.
+namespace maintenance {
+
+// "备份数据库文件": the database, as committed, copied to a file the
+// operator names while it stays connected.
+void N30Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir);
+
+// "恢复数据库文件": a backup the operator picks, checked first, takes the
+// database's place; the data it replaces is kept in the safety copy.
+// True when the datasets were closed (the caller opens its template again).
+bool N47Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir);
+
+// "整理压缩数据文件": the database rewritten without its free space.
+// True when the datasets were closed.
+bool N25Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir);
+
+} // namespace maintenance

@@ -1,0 +1,55 @@
+#pragma once
+#include "store/FieldKind.h"
+
+#include <QDialog>
+#include <vector>
+
+class Prompter;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class TDataModule1;
+
+// "数据库结构更改": adds a field to a table, drops one, or turns one into a
+// text field of a given length. The print records and their attached rows
+// are closed while a table changes and opened again after it, so the main
+// window's grid shows the table as it now is.
+class Tchangefield : public QDialog {
+    Q_OBJECT
+public:
+    Tchangefield(TDataModule1 &data, Prompter &prompter, QWidget *parent = nullptr);
+
+    // The table list and the first table's fields.
+    void FormActivate();
+    // A table clicked: its fields are listed and it becomes the current table.
+    void ListBox1Click();
+    // A field clicked: its name, length and kind go to the field editor.
+    void ListBox2Click();
+    void Button1Click(); // 增加
+    void Button2Click(); // 删除
+    void Button3Click(); // 修改
+    void Button4Click(); // 返回
+
+    const QString &currentTable() const { return table_; }
+
+    QListWidget *ListBox1 = nullptr, *ListBox2 = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
+
+private:
+    void SetFieldList();
+    // The listed field of the name typed (letter case ignored), or nothing.
+    const store::ColumnInfo *listedField(const QString &name) const;
+    // Refuses (with a message) a field that is not listed or that the
+    // program itself needs; else the listed field.
+    const store::ColumnInfo *changeableField(const QString &action);
+    void closeRecords();
+    void openRecords();
+
+    TDataModule1 &data_;
+    Prompter &prompter_;
+    QString table_;
+    std::vector<store::ColumnInfo> fields_;
+};

@@ -1,0 +1,138 @@
+#include "app/AppRun.h"
+#include "app/StatusBar1.h"
+#include "app/Widgets.h"
+#include "maintenance/Tchangefield.h"
+#include "store/DatasetGrid.h"
+#include "store/DatasetModel.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MaintenanceCommands : ::testing::Test, AppRun {
+    Tmain *w = nullptr;
+    QString bank, bill;
+
+    void SetUp() override
+    {
+        w = &start();
+        bank = w->TreeView1->currentItem()->parent()->text(0);
+        bill = w->TreeView1->currentItem()->text(0);
+        prompter.shown.clear();
+    }
+    void addRecord(const QDate &date, int counter)
+    {
+        data.ADOConnection1.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称)"
+                                    " values (?, ?, ?, ?, ?)",
+                                    {date.toString("yyyyMMdd_") + QString("%1").arg(counter, 4, 10, QChar('0')),
+                                     date.toString("yyyy-MM-dd"), 10.0 * counter, bank, bill});
+    }
+    QStringList gridColumns() const
+    {
+        QStringList out;
+        auto *model = w->DBGrid2->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (!w->DBGrid2->isColumnHidden(c))
+                out << model->headerData(c, Qt::Horizontal).toString();
+        return out;
+    }
+};
+
+TEST_F(MaintenanceCommands, RestoreShowsTheBackupsRecordsInPlaceOfASearchResult)
+{
+    for (const char *caption : {"备份数据库文件", "恢复数据库文件", "整理压缩数据文件", "改变数据库结构"})
+        EXPECT_TRUE(w->command(caption)->isEnabled()) << caption;
+    const QDate today = QDate::currentDate();
+    addRecord(today, 1);
+    addRecord(today.addYears(-1), 2);
+    prompter.fileNames = {dir.path("b.db")};
+    w->command("备份数据库文件")->trigger();
+    EXPECT_EQ(prompter.texts("message"), QStringList{"备份成功！"});
+    for (int i = 3; i < 6; ++i)
+        addRecord(today, i);
+    w->Search_data_Formdate(); // this month: four records
+    ASSERT_EQ(data.ZpDataSet.recordCount(), 4);
+    w->UpDown4->setValue(2003);
+
+    prompter.shown.clear();
+    prompter.answers = {true};
+    prompter.fileNames = {dir.path("b.db")};
+    w->command("恢复数据库文件")->trigger();
+
+    EXPECT_TRUE(prompter.texts("error").isEmpty());
+    EXPECT_EQ(prompter.texts("ask"), QStringList{"恢复数据将覆盖现在的数据，继续吗?"});
+    ASSERT_EQ(prompter.texts("message").size(), 1);
+    EXPECT_TRUE(prompter.texts("message")[0].startsWith("数据已经恢复。"));
+    // The template's whole list from the restored file, not the search.
+    ASSERT_TRUE(data.ZpDataSet.isOpen());
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 2);
+    EXPECT_EQ(w->DBGrid2->model()->rowCount(), 2);
+    // The activation steps ran again: the reference window, the search dates.
+    EXPECT_TRUE(prompter.texts("dialog").contains("cankaow"));
+    EXPECT_EQ(w->UpDown4->value(), today.year());
+    EXPECT_EQ(w->statusPanels()->panelText(1), "新" + bill);
+    EXPECT_TRUE(QFileInfo::exists(dir.path("data/zpdata.before-restore.db")));
+
+    // A file that is no backup changes nothing and the records stay.
+    dir.write("x.db", "text");
+    prompter.shown.clear();
+    prompter.answers = {true};
+    prompter.fileNames = {dir.path("x.db")};
+    w->command("恢复数据库文件")->trigger();
+    ASSERT_EQ(prompter.texts("message").size(), 1);
+    EXPECT_TRUE(prompter.texts("message")[0].contains("不是有效的数据库备份"));
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 2);
+    EXPECT_FALSE(prompter.texts("dialog").contains("cankaow"));
+}
+
+TEST_F(MaintenanceCommands, CompactionWithNoBillTypeSelectedKeepsTheLoadedRecords)
+{
+    addRecord(QDate::currentDate(), 1);
+    w->reloadTemplate();
+    w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(0));
+    // Dj_No names no node: the activation cannot select the last template.
+    dir.write("danju/Dj_No.txt", "9999\r\n");
+    dir.write("data/new.db", "stale");
+
+    w->command("整理压缩数据文件")->trigger();
+
+    EXPECT_TRUE(prompter.texts("message").contains("操作成功"));
+    EXPECT_TRUE(prompter.texts("error").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.path("data/new.db")));
+    EXPECT_EQ(w->TreeView1->currentItem(), w->TreeView1->topLevelItem(0));
+    ASSERT_TRUE(data.ZpDataSet.isOpen());
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+}
+
+TEST_F(MaintenanceCommands, AFieldAddedInTheStructureEditorShowsInTheGrid)
+{
+    addRecord(QDate::currentDate(), 1);
+    w->reloadTemplate();
+    ASSERT_FALSE(gridColumns().contains("用途2"));
+    prompter.dialogs.push_back([](QDialog &d) {
+        auto &editor = dynamic_cast<Tchangefield &>(d);
+        editor.ListBox1->setCurrentItem(editor.ListBox1->findItems("打印数据", Qt::MatchExactly).value(0));
+        editor.ListBox1Click();
+        d.findChild<QLineEdit *>("Edit1")->setText("用途2");
+        d.findChild<QLineEdit *>("Edit2")->setText("40");
+        d.findChild<QPushButton *>("Button1")->click();
+        d.findChild<QPushButton *>("Button4")->click();
+        return d.result();
+    });
+    w->command("改变数据库结构")->trigger();
+    EXPECT_EQ(prompter.texts("dialog"), QStringList{"changefield"});
+    EXPECT_TRUE(prompter.texts("message").isEmpty()) << prompter.all().join('|').toStdString();
+    EXPECT_TRUE(gridColumns().contains("用途2"));
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+#include "MaintenanceFixture.h"
+#include "maintenance/DatabaseFiles.h"
+#include "maintenance/FileCommands.h"
+#include "store/Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace maintenance;
+
+namespace {
+
+struct FileCommands : MaintenanceFixture {
+    QByteArray read(const QString &path) const
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    // The print records in a database file other than the connected one.
+    int recordsIn(const QString &file) const
+    {
+        store::Database other;
+        other.open(file);
+        return other.scalar("select count(*) from 打印数据").toInt();
+    }
+    // Nothing of the current data changed and the program still works on it.
+    void expectUntouched(int records)
+    {
+        EXPECT_TRUE(data.ADOConnection1.isOpen());
+        EXPECT_EQ(count(), records);
+        EXPECT_TRUE(data.ZpDataSet.isOpen());
+        EXPECT_EQ(data.ZpDataSet.recordCount(), records);
+    }
+};
+
+TEST_F(FileCommands, BackupWhileARecordIsBeingEditedHoldsTheCommittedRows)
+{
+    addRecords(3);
+    data.Open_Data(kBank, kBill);
+    data.ZpDataSet.edit();
+    data.ZpDataSet.setValue("用途", "未保存的修改");
+    QDir().mkpath(dir.path("backup"));
+    prompter.fileNames = {dir.path("backup/三月")};
+
+    N30Click(data, prompter, dir.appDir());
+
+    EXPECT_EQ(prompter.texts("save"), QStringList{"请输入新生成的备份文件名称"});
+    EXPECT_EQ(prompter.texts("message"), QStringList{"备份成功！"});
+    const QString backup = dir.path("backup/三月.db"); // the default extension added
+    EXPECT_EQ(checkProgramDatabase(backup), "");
+    EXPECT_EQ(recordsIn(backup), 3);
+    store::Database other;
+    other.open(backup);
+    EXPECT_EQ(other.scalar("select count(*) from 打印数据 where 用途 = '未保存的修改'").toInt(), 0);
+    EXPECT_EQ(QDir(dir.path("backup")).entryList(QDir::Files), QStringList{"三月.db"});
+    // The edit goes on as it was.
+    EXPECT_EQ(data.ZpDataSet.state(), store::Dataset::State::Edit);
+    data.ZpDataSet.cancel();
+    addRecords(1, 9);
+    EXPECT_EQ(count(), 4);
+}
+
+TEST_F(FileCommands, BackupOverAnExistingFileAsksAndKeepsItWhenTheCopyFails)
+{
+    addRecords(2);
+    const QString target = dir.path("old.db");
+    dir.write("old.db", "an older backup");
+
+    prompter.fileNames = {target};
+    prompter.answers = {false};
+    N30Click(data, prompter, dir.appDir());
+    EXPECT_EQ(prompter.texts("ask"), QStringList{"文件已经存在，要覆盖吗?"});
+    EXPECT_TRUE(prompter.texts("message").isEmpty());
+    EXPECT_EQ(read(target), "an older backup");
+
+    // The work file cannot be made (a folder is in its place): the old file stays.
+    dir.write("old.db.part/x", "");
+    prompter.fileNames = {target};
+    prompter.answers = {true};
+    N30Click(data, prompter, dir.appDir());
+    ASSERT_EQ(prompter.texts("message").size(), 1);
+    EXPECT_TRUE(prompter.texts("message")[0].startsWith("备份失败！"));
+    EXPECT_EQ(read(target), "an older backup");
+
+    QDir(dir.path("old.db.part")).removeRecursively();
+    prompter.shown.clear();
+    prompter.fileNames = {target};
+    prompter.answers = {true};
+    N30Click(data, prompter, dir.appDir());
+    EXPECT_EQ(prompter.texts("message"), QStringList{"备份成功！"});
+    EXPECT_EQ(recordsIn(target), 2);
+}
+
+TEST_F(FileCommands, BackupRefusesTheDatabaseItselfAndAnOpenWrite)
+{
+    addRecords(2);
+    // Renaming a copy over the open file would leave the program writing to
+    // a file without a name: everything written after it would be lost.
+    prompter.fileNames = {database()};
+    prompter.answers = {true};
+    N30Click(data, prompter, dir.appDir());
+    ASSERT_EQ(prompter.texts("message").size(), 1);
+    EXPECT_TRUE(prompter.texts("message")[0].startsWith("备份失败！"));
+    addRecords(1, 50);
+    data.disconnectDatabase();
+    EXPECT_EQ(recordsIn(database()), 3);
+    data.reconnectDatabase();
+
+    // Inside a write the copy would hold rows not yet committed.
+    data.ADOConnection1.beginWrite();
+    data.ADOConnection1.execute("delete from 打印数据", {});
+    prompter.shown.clear();
+    prompter.fileNames = {dir.path("b.db")};
+    N30Click(data, prompter, dir.appDir());
+    ASSERT_EQ(prompter.texts("message").size(), 1);
+    EXPECT_TRUE(prompter.texts("message")[0].startsWith("备份失败！"));
+    EXPECT_FALSE(QFileInfo::exists(dir.path("b.db")));
+    data.ADOConnection1.rollbackWrite();
+
+    prompter.shown.clear();
+    N30Click(data, prompter, dir.appDir()); // cancelled
+    EXPECT_EQ(prompter.all(), QStringList{"请输入新生成的备份文件名称"});
+}
+
+TEST_F(FileCommands, RestoreRefusesWhatIsNotABackupBeforeAnythingChanges)
+{
+    addRecords(4);
+    data.Open_Data(kBank, kBill);
+    dir.write("notes.db", "not a database at all");
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(dir.path("other.db").toUtf8().constData(), &db);
+        sqlite3_exec(db, "create table 打印数据 (ID integer primary key, 金额 number)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    // A backup cut short: its header promises pages that are not there.
+    const QByteArray whole = read(database());
+    dir.write("cut.db", whole.left(whole.size() / 2));
+
+    const struct {
+        const char *file, *why;
+    } cases[] = {{"notes.db", ""}, {"other.db", "缺少数据表"}, {"cut.db", ""}, {"missing.db", "找不到文件"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.path(c.file);
+        prompter.shown.clear();
+        prompter.answers = {true};
+        prompter.fileNames = {path};
+        EXPECT_FALSE(N47Click(data, prompter, dir.appDir()));
+        ASSERT_EQ(prompter.texts("message").size(), 1);
+        const QString shown = prompter.texts("message")[0];
+        EXPECT_TRUE(shown.startsWith("“" + path + "”不是有效的数据库备份。")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.why))) << shown.toStdString();
+        expectUntouched(4);
+        EXPECT_FALSE(QFileInfo::exists(safetyCopyFile(dir.appDir())));
+        EXPECT_EQ(QDir(dir.path("data")).entryList({"*.db*"}, QDir::Files), QStringList{"zpdata.db"});
+    }
+
+    // 否 at the question: no file is asked for.
+    prompter.shown.clear();
+    prompter.answers = {false};
+    EXPECT_FALSE(N47Click(data, prompter, dir.appDir()));
+    EXPECT_EQ(prompter.all(), QStringList{"恢复数据将覆盖现在的数据，继续吗?"});
+    expectUntouched(4);
+}
+
+TEST_F(FileCommands, RestorePutsTheBackupInPlaceAndKeepsTheDataItReplaced)
+{
+    addRecords(2);
+    prompter.fileNames = {dir.path("b.db")};
+    N30Click(data, prompter, dir.appDir());
+    addRecords(3, 10);
+
+    prompter.shown.clear();
+    prompter.answers = {true};
+    prompter.fileNames = {dir.path("b.db")};
+    EXPECT_TRUE(N47Click(data, prompter, dir.appDir()));
+
+    EXPECT_EQ(prompter.texts("open"), QStringList{"请选择一个过去备份的数据库文件"});
+    const QString safety = safetyCopyFile(dir.appDir());
+    EXPECT_EQ(prompter.texts("message"), QStringList{"数据已经恢复。恢复前的数据保存在“" + safety + "”。"});
+    EXPECT_TRUE(data.ADOConnection1.isOpen());
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(recordsIn(safety), 5);
+    EXPECT_EQ(recordsIn(dir.path("b.db")), 2);
+    EXPECT_EQ(QDir(dir.path("data")).entryList({"*.db*"}, QDir::Files),
+              (QStringList{"zpdata.before-restore.db", "zpdata.db"}));
+
+    // The safety copy is itself a backup: restoring it brings the five back.
+    prompter.answers = {true};
+    prompter.fileNames = {safety};
+    EXPECT_TRUE(N47Click(data, prompter, dir.appDir()));
+    EXPECT_EQ(count(), 5);
+    EXPECT_EQ(recordsIn(safety), 2);
+}
+
+TEST_F(FileCommands, CompactionShrinksTheFileAndKeepsEveryRow)
+{
+    addRecords(3000);
+    data.ADOConnection1.execute("delete from 打印数据 where ID > 100", {});
+    const qint64 before = QFileInfo(database()).size();
+    const double total = data.ADOConnection1.scalar("select sum(金额) from 打印数据").toDouble();
+    // One left by a run that stopped half-way is removed first.
+    dir.write("data/new.db", "stale");
+
+    EXPECT_TRUE(N25Click(data, prompter, dir.appDir()));
+
+    EXPECT_EQ(prompter.texts("message"), QStringList{"操作成功"});
+    EXPECT_TRUE(data.ADOConnection1.isOpen());
+    EXPECT_LT(QFileInfo(database()).size(), before / 5);
+    EXPECT_EQ(count(), 100);
+    EXPECT_DOUBLE_EQ(data.ADOConnection1.scalar("select sum(金额) from 打印数据").toDouble(), total);
+    EXPECT_EQ(data.ADOConnection1
+                  .scalar("select count(*) from sqlite_master where type = 'index' and tbl_name = '打印数据'")
+                  .toInt(),
+              3);
+    EXPECT_FALSE(QFileInfo::exists(compactionWorkFile(dir.appDir())));
+    // The records are closed: the caller opens its template again.
+    EXPECT_FALSE(data.ZpDataSet.isOpen());
+}
+
+TEST_F(FileCommands, FailedCompactionLeavesTheFileAndReconnects)
+{
+    addRecords(20);
+    const QByteArray before = read(database());
+    // A folder in the work file's place cannot be removed.
+    dir.write("data/new.db/x", "");
+
+    EXPECT_TRUE(N25Click(data, prompter, dir.appDir()));
+
+    ASSERT_EQ(prompter.texts("message").size(), 1);
+    EXPECT_TRUE(prompter.texts("message")[0].startsWith("操作失败"));
+    EXPECT_EQ(read(database()), before);
+    EXPECT_TRUE(data.ADOConnection1.isOpen());
+    EXPECT_EQ(count(), 20);
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#pragma once
+#include "store/TDataModule1.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestAppDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+// The data module on data/zpdata.db made from the shipped schema, with the
+// print records of one bill type open, as the main window leaves them.
+struct MaintenanceFixture : ::testing::Test {
+    static inline const QString kBank = QStringLiteral("新版支票");
+    static inline const QString kBill = QStringLiteral("转账支票");
+
+    TestAppDir dir{false};
+    ScriptedPrompter prompter;
+    TDataModule1 data{prompter};
+
+    void SetUp() override
+    {
+        QFile schema(QStringLiteral(ZP_ASSETS_DIR "/data/zpdata.sql"));
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        dir.write("data/zpdata.sql", schema.readAll());
+        data.mainWindow.selectedBill = [] { return std::optional(TDataModule1::SelectedBill{kBank, kBill}); };
+        data.connectDatabase(dir.appDir());
+        data.Open_Data(kBank, kBill);
+    }
+
+    QString database() const { return TDataModule1::databaseFile(dir.appDir()); }
+
+    // Print records of the bill type with serials from `from` on, in one write.
+    void addRecords(int count, int from = 1)
+    {
+        store::Database &db = data.ADOConnection1;
+        db.beginWrite();
+        for (int i = from; i < from + count; ++i)
+            db.execute(QStringLiteral("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 用途) "
+                                      "values (?, '2024-05-01', ?, ?, ?, ?)"),
+                       {QStringLiteral("20240501_%1").arg(i, 4, 10, QLatin1Char('0')), i * 10.0, kBank, kBill,
+                        QStringLiteral("用途%1").arg(i).repeated(20)});
+        db.commitWrite();
+    }
+
+    int count(const QString &table = QStringLiteral("打印数据")) const
+    {
+        return data.ADOConnection1.scalar(QStringLiteral("select count(*) from ") + table).toInt();
+    }
+};

@@ -1,0 +1,259 @@
+#include "MaintenanceFixture.h"
+#include "maintenance/Tchangefield.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StructureEditor : MaintenanceFixture {
+    std::unique_ptr<Tchangefield> w;
+
+    void SetUp() override
+    {
+        MaintenanceFixture::SetUp();
+        addRecords(3);
+        data.Open_Data(kBank, kBill);
+        w = std::make_unique<Tchangefield>(data, prompter);
+    }
+
+    void selectTable(const QString &table)
+    {
+        const auto found = w->ListBox1->findItems(table, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << table.toStdString();
+        w->ListBox1->setCurrentItem(found[0]);
+        w->ListBox1Click();
+    }
+    void clickField(const QString &field)
+    {
+        const auto found = w->ListBox2->findItems(field, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << field.toStdString();
+        w->ListBox2->setCurrentItem(found[0]);
+        w->ListBox2Click();
+    }
+    void type(const QString &name, const QString &length, int choice)
+    {
+        w->Edit1->setText(name);
+        w->Edit2->setText(length);
+        w->ComboBox1->setCurrentIndex(choice);
+    }
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int i = 0; i < w->ListBox2->count(); ++i)
+            out << w->ListBox2->item(i)->text();
+        return out;
+    }
+    store::ColumnInfo column(const QString &table, const QString &name) const
+    {
+        for (const store::ColumnInfo &c : data.ADOConnection1.columns(table))
+            if (c.name == name)
+                return c;
+        return {};
+    }
+    QStringList indexes(const QString &table) const
+    {
+        QStringList out;
+        store::Database::Use st(data.ADOConnection1,
+                                "select name from sqlite_master where type = 'index' and tbl_name = ? order by name");
+        st->bindText(0, table.toUtf8());
+        while (st->step())
+            out << QString::fromUtf8(st->columnText(0));
+        return out;
+    }
+};
+
+TEST_F(StructureEditor, ListsTablesAndShowsTheKindOfAClickedField)
+{
+    EXPECT_EQ(w->windowTitle(), "数据库结构更改");
+    EXPECT_EQ(w->size(), QSize(536, 295));
+    EXPECT_EQ(w->Edit1->text(), "0");
+    EXPECT_EQ(w->Edit2->text(), "60");
+    EXPECT_EQ(w->ComboBox1->currentText(), "字符串");
+    // The program's tables in name order, the engine's own left out; the first one shown.
+    EXPECT_EQ(w->ListBox1->count(), 6);
+    EXPECT_TRUE(w->ListBox1->findItems("sqlite_sequence", Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(w->currentTable(), w->ListBox1->item(0)->text());
+    EXPECT_EQ(listed(), data.ADOConnection1.columnNames(w->currentTable()));
+
+    data.ADOConnection1.execute("alter table 附表 add 到期 date");
+    const struct {
+        const char *table, *field, *choice, *length;
+    } cases[] = {
+        {"打印数据", "金额", "数字", "0"},     {"打印数据", "用途", "字符串", "100"},
+        {"打印数据", "ID", "未知类型", "0"},   {"附表", "金额", "未知类型", "0"},
+        {"附表", "课税数量", "数字", "0"},     {"附表", "到期", "日期", "0"},
+        {"用户权限管理", "修改数据", "未知类型", "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        selectTable(c.table);
+        EXPECT_EQ(w->currentTable(), c.table);
+        clickField(c.field);
+        EXPECT_EQ(w->Edit1->text(), c.field);
+        EXPECT_EQ(w->Edit2->text(), c.length);
+        const bool unknown = QString(c.choice) == "未知类型";
+        EXPECT_EQ(w->ComboBox1->currentIndex() < 0, unknown);
+        EXPECT_EQ(unknown ? w->ComboBox1->placeholderText() : w->ComboBox1->currentText(), c.choice);
+    }
+}
+
+TEST_F(StructureEditor, AddsAFieldAndTheRecordsSeeIt)
+{
+    selectTable("打印数据");
+    type("用途2", "40", 0);
+    w->Button1->click();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(listed().contains("用途2"));
+    EXPECT_EQ(column("打印数据", "用途2").kind, store::FieldKind::Text);
+    EXPECT_EQ(column("打印数据", "用途2").size, 40);
+    ASSERT_TRUE(data.ZpDataSet.isOpen());
+    EXPECT_TRUE(data.ZpDataSet.hasField("用途2"));
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 3);
+    EXPECT_TRUE(data.fubiaodata.isOpen());
+
+    type("到期日", "abc", 2); // a date needs no length
+    w->Button1->click();
+    EXPECT_EQ(column("打印数据", "到期日").kind, store::FieldKind::Date);
+    type("数9", "", 1);
+    w->Button1->click();
+    EXPECT_EQ(column("打印数据", "数9").kind, store::FieldKind::Float);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(StructureEditor, RefusesAddsThatCannotBeMadeAndChangesNothing)
+{
+    selectTable("打印数据");
+    const QStringList before = data.ADOConnection1.columnNames("打印数据");
+    const QStringList tables = data.ADOConnection1.tableNames();
+    const struct {
+        const char *name, *length;
+        int choice;
+        const char *shown;
+    } cases[] = {
+        {"用途", "10", 0, "要增加的字段已经存在！"},
+        {"id", "10", 1, "要增加的字段已经存在！"},
+        {"a b", "10", 0, "字段名称“a b”不能使用"},
+        {"x'; drop table 打印数据;--", "10", 0, "字段名称“x'; drop table 打印数据;--”不能使用"},
+        {"[x]", "10", 0, "字段名称“[x]”不能使用"},
+        {"x\" number, \"y", "10", 0, "不能使用"},
+        {"", "10", 0, "请输入字段名称！"},
+        {"新列", "0", 0, "字数必须是1到4000之间的数字！"},
+        {"新列", "10); drop table 附表; --", 0, "字数必须是1到4000之间的数字！"},
+        {"新列", "10", -1, "增加字段出现错误！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.shown.clear();
+        type(QString::fromUtf8(c.name), QString::fromUtf8(c.length), c.choice);
+        w->Button1->click();
+        ASSERT_EQ(prompter.texts("message").size(), 1);
+        EXPECT_TRUE(prompter.texts("message")[0].startsWith(QString::fromUtf8(c.shown)) ||
+                    prompter.texts("message")[0].contains(QString::fromUtf8(c.shown)))
+            << prompter.texts("message")[0].toStdString();
+        EXPECT_EQ(data.ADOConnection1.columnNames("打印数据"), before);
+        EXPECT_EQ(data.ADOConnection1.tableNames(), tables);
+        EXPECT_EQ(count(), 3);
+    }
+}
+
+TEST_F(StructureEditor, DropsAFieldButNotOneTheProgramNeeds)
+{
+    selectTable("打印数据");
+    clickField("用途");
+    w->Button2->click();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_FALSE(listed().contains("用途"));
+    EXPECT_FALSE(data.ADOConnection1.hasColumn("打印数据", "用途"));
+    EXPECT_EQ(count(), 3);
+    ASSERT_TRUE(data.ZpDataSet.isOpen());
+    EXPECT_FALSE(data.ZpDataSet.hasField("用途"));
+
+    const QStringList before = data.ADOConnection1.columnNames("打印数据");
+    const struct {
+        const char *name, *shown;
+    } cases[] = {
+        {"用途", "表“打印数据”中没有字段“用途”，不能删除！"},
+        {"x'; drop table 打印数据;--", "表“打印数据”中没有字段“x'; drop table 打印数据;--”，不能删除！"},
+        {"金额", "字段“金额”是本软件要用的字段，不能删除！"},
+        {"打印序号", "字段“打印序号”是本软件要用的字段，不能删除！"},
+        {"id", "字段“ID”是本软件要用的字段，不能删除！"},
+    };
+    for (const auto &c : cases) {
+        prompter.shown.clear();
+        w->Edit1->setText(QString::fromUtf8(c.name));
+        w->Button2->click();
+        EXPECT_EQ(prompter.texts("message"), QStringList{QString::fromUtf8(c.shown)});
+        EXPECT_EQ(data.ADOConnection1.columnNames("打印数据"), before);
+    }
+}
+
+TEST_F(StructureEditor, ModifyMakesATextFieldKeepingRowsIndexesAndNumbers)
+{
+    selectTable("打印数据");
+    data.ADOConnection1.execute("update 打印数据 set 数1 = 7.5", {});
+    const QStringList indexesBefore = indexes("打印数据");
+    ASSERT_EQ(indexesBefore.size(), 3);
+    // The last record deleted: its number must not be handed out again.
+    const int lastId = data.ADOConnection1.scalar("select max(ID) from 打印数据").toInt();
+    data.ADOConnection1.execute("delete from 打印数据 where ID = ?", {lastId});
+
+    clickField("数1");
+    EXPECT_EQ(w->ComboBox1->currentText(), "数字");
+    w->Edit2->setText("20");
+    w->Button3->click();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(column("打印数据", "数1").kind, store::FieldKind::Text);
+    EXPECT_EQ(column("打印数据", "数1").size, 20);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(data.ADOConnection1.scalar("select min(数1) from 打印数据").toString(), "7.5");
+    EXPECT_EQ(indexes("打印数据"), indexesBefore);
+    EXPECT_EQ(data.ADOConnection1.columnNames("打印数据").indexOf("数1"),
+              data.ADOConnection1.columnNames("打印数据").indexOf("数2") - 1);
+    clickField("数1");
+    EXPECT_EQ(w->ComboBox1->currentText(), "字符串");
+    EXPECT_EQ(w->Edit2->text(), "20");
+    ASSERT_TRUE(data.ZpDataSet.isOpen());
+    EXPECT_EQ(data.ZpDataSet.fieldKind("数1"), store::FieldKind::Text);
+
+    // The unique serial is still enforced, and numbering goes on past the deleted record.
+    EXPECT_ANY_THROW(addRecords(1, 1));
+    data.ADOConnection1.rollbackWrite();
+    addRecords(1, 40);
+    EXPECT_EQ(data.ADOConnection1.scalar("select max(ID) from 打印数据").toInt(), lastId + 1);
+
+    const struct {
+        const char *name, *length, *shown;
+    } cases[] = {
+        {"数2", "abc", "字数必须是1到4000之间的数字！"},
+        {"数2", "5000", "字数必须是1到4000之间的数字！"},
+        {"无此列", "10", "表“打印数据”中没有字段“无此列”，不能修改！"},
+        {"金额", "10", "字段“金额”是本软件要用的字段，不能修改！"},
+        {"ID", "10", "字段“ID”是本软件要用的字段，不能修改！"},
+    };
+    for (const auto &c : cases) {
+        prompter.shown.clear();
+        w->Edit1->setText(QString::fromUtf8(c.name));
+        w->Edit2->setText(QString::fromUtf8(c.length));
+        w->Button3->click();
+        EXPECT_EQ(prompter.texts("message"), QStringList{QString::fromUtf8(c.shown)});
+    }
+    EXPECT_EQ(column("打印数据", "数2").kind, store::FieldKind::Float);
+    EXPECT_EQ(column("打印数据", "金额").kind, store::FieldKind::Float);
+}
+
+TEST_F(StructureEditor, ReturnClosesWithTheRecordsOpen)
+{
+    data.ZpDataSet.close();
+    data.fubiaodata.close();
+    w->Button4->click();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_TRUE(data.ZpDataSet.isOpen());
+    EXPECT_TRUE(data.fubiaodata.isOpen());
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 3);
+}
+
+} // namespace
