@@ -25,7 +25,7 @@ std::vector<CellKind> cellKinds(const store::Dataset &ds)
             out.push_back(CellKind::Date);
             break;
         default:
-            out.push_back(name == QLatin1String("年月日") ? CellKind::BillDate : CellKind::Text);
+            out.push_back(name == QStringLiteral("年月日") ? CellKind::BillDate : CellKind::Text);
         }
     }
     return out;

@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/Dataset.h"
+#include "store/SerialNumber.h"
 #include "store/StoreError.h"
 
 #include <QDateTime>
@@ -28,6 +29,12 @@ QVariant importValue(const QVariant &cell, store::FieldKind kind)
     if (cell.typeId() == QMetaType::QString && cell.toString().isEmpty())
         return {};
     return cell;
+}
+
+QString printRecordRefusal(store::Dataset &record)
+{
+    const QString date = record.text(QStringLiteral("年月日"));
+    return serial::parseBillDate(date) ? QString() : QStringLiteral("年月日“%1”不是正确的日期").arg(date);
 }
 
 QString importProgressText(int stored)

@@ -45,6 +45,10 @@ struct ImportReport {
 ImportReport importRows(store::Dataset &target, const Sheet &sheet, const ImportPlan &plan,
                         const std::function<bool(int done, int stored)> &progress);
 
+// The check of print records: the rules refuse a record whose 年月日 is no
+// date; this says so with the date, before the rules are asked.
+QString printRecordRefusal(store::Dataset &record);
+
 // A cell as a field of that kind takes it: empty cells give null; a date
 // with no time of day is a date, whatever the cell kept.
 QVariant importValue(const QVariant &cell, store::FieldKind kind);

@@ -4,7 +4,6 @@
 #include "exchange/ImportProgress.h"
 #include "exchange/ImportRows.h"
 #include "store/Dataset.h"
-#include "store/SerialNumber.h"
 #include "store/TDataModule1.h"
 
 #include <QAbstractTableModel>
@@ -300,12 +299,7 @@ void Tindata_excel::InComeData(const Pairing &pairing)
     for (const auto &[field, column] : pairing.fieldColumns)
         plan.fields.emplace_back(targets_[size_t(field)].name, column);
     if (target_ == ImportTarget::PrintRecords && data_.searchData1.hasField(QStringLiteral("年月日")))
-        // The rules refuse a record whose date is no date; said here with the row.
-        plan.check = [](store::Dataset &ds) {
-            const QString date = ds.text(QStringLiteral("年月日"));
-            return serial::parseBillDate(date) ? QString()
-                                               : QStringLiteral("年月日“%1”不是正确的日期").arg(date);
-        };
+        plan.check = printRecordRefusal;
 
     RowProgress progress(this, QStringLiteral("ImportProgress"), QStringLiteral("正在导入数据……"),
                          int(sheet_.rows.size()));
