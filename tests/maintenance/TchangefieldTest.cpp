@@ -189,6 +189,19 @@ TEST_F(StructureEditor, DropsAFieldButNotOneTheProgramNeeds)
         EXPECT_EQ(prompter.texts("message"), QStringList{QString::fromUtf8(c.shown)});
         EXPECT_EQ(data.ADOConnection1.columnNames("打印数据"), before);
     }
+
+    // A drop the database refuses (an index uses the field) is reported; the
+    // records are open again all the same.
+    data.ADOConnection1.execute("create index 打印数据_票据号码 on 打印数据 (票据号码)");
+    prompter.shown.clear();
+    clickField("票据号码");
+    w->Button2->click();
+    EXPECT_EQ(prompter.texts("error").size(), 1);
+    EXPECT_TRUE(listed().contains("票据号码"));
+    EXPECT_TRUE(data.ADOConnection1.hasColumn("打印数据", "票据号码"));
+    EXPECT_TRUE(data.ZpDataSet.isOpen());
+    EXPECT_TRUE(data.fubiaodata.isOpen());
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 3);
 }
 
 TEST_F(StructureEditor, ModifyMakesATextFieldKeepingRowsIndexesAndNumbers)
