@@ -62,8 +62,10 @@ Tchangefield::Tchangefield(TDataModule1 &data, Prompter &prompter, QWidget *pare
     Button4 = placed<QPushButton>(this, "Button4", 453, 180, 75, 25);
     Button4->setText(QStringLiteral("返回"));
 
-    connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
-    connect(ListBox2, &QListWidget::itemClicked, this, [this] { ListBox2Click(); });
+    // The arrow keys move the selection too: the table changed is always the
+    // one shown selected.
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
+    connect(ListBox2, &QListWidget::currentRowChanged, this, [this] { ListBox2Click(); });
     connect(Button1, &QPushButton::clicked, this, &Tchangefield::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tchangefield::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &Tchangefield::Button3Click);

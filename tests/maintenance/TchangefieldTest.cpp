@@ -79,6 +79,13 @@ TEST_F(StructureEditor, ListsTablesAndShowsTheKindOfAClickedField)
     EXPECT_EQ(w->currentTable(), w->ListBox1->item(0)->text());
     EXPECT_EQ(listed(), data.ADOConnection1.columnNames(w->currentTable()));
 
+    // Moved by the keyboard: the selected table is the one changed.
+    w->ListBox1->setCurrentRow(1);
+    EXPECT_EQ(w->currentTable(), w->ListBox1->item(1)->text());
+    EXPECT_EQ(listed(), data.ADOConnection1.columnNames(w->currentTable()));
+    w->ListBox2->setCurrentRow(0);
+    EXPECT_EQ(w->Edit1->text(), listed().value(0));
+
     data.ADOConnection1.execute("alter table 附表 add 到期 date");
     const struct {
         const char *table, *field, *choice, *length;
