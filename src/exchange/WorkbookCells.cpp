@@ -135,6 +135,15 @@ void throwTextTooLong(qint64 row, int column)
                             .arg(kMaxCellText));
 }
 
+namespace {
+
+[[noreturn]] void throwTooLarge()
+{
+    throw WorkbookError(QStringLiteral("工作表太大（超过%1个单元格），不能读入").arg(kMaxSheetCells));
+}
+
+} // namespace
+
 void SheetGrid::set(qint64 row, qint64 column, QVariant value)
 {
     if (row < 0 || column < 0 || row >= maxRows_ || column >= maxColumns_)
@@ -143,28 +152,12 @@ void SheetGrid::set(qint64 row, qint64 column, QVariant value)
                                 .arg(column + 1));
     if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
         return;
-    if (size_t(row) >= rows_.size())
-        rows_.resize(size_t(row) + 1);
-    std::vector<QVariant> &cells = rows_[size_t(row)];
-    if (size_t(column) >= cells.size()) {
-        cells_ += qint64(column) + 1 - qint64(cells.size());
-        if (cells_ > kMaxSheetCells)
-            throw WorkbookError(QStringLiteral("工作表太大（超过%1个单元格），不能读入").arg(kMaxSheetCells));
-        cells.resize(size_t(column) + 1);
-    }
-    cells[size_t(column)] = std::move(value);
+    if (qint64(cells_.size()) >= kMaxSheetCells)
+        throwTooLarge();
+    cells_.push_back({int(row), int(column), std::move(value)});
 }
 
 namespace {
-
-bool isEmptyRow(const std::vector<QVariant> &cells)
-{
-    for (const QVariant &cell : cells) {
-        if (cell.isValid())
-            return false;
-    }
-    return true;
-}
 
 QString headerText(const QVariant &cell)
 {
@@ -179,28 +172,28 @@ Sheet SheetGrid::take(const QString &name)
 {
     Sheet sheet;
     sheet.name = name;
-    while (!rows_.empty() && isEmptyRow(rows_.back()))
-        rows_.pop_back();
-    size_t width = 0;
-    for (const std::vector<QVariant> &cells : rows_)
-        width = std::max(width, cells.size());
-    if (qint64(width) * qint64(rows_.size()) > kMaxSheetCells)
-        throw WorkbookError(QStringLiteral("工作表太大（超过%1个单元格），不能读入").arg(kMaxSheetCells));
-    if (rows_.empty())
+    // Only cells with a value were kept: the last of them ends the sheet.
+    qint64 rows = 0;
+    qint64 width = 0;
+    for (const Cell &cell : cells_) {
+        rows = std::max(rows, qint64(cell.row) + 1);
+        width = std::max(width, qint64(cell.column) + 1);
+    }
+    if (rows * width > kMaxSheetCells)
+        throwTooLarge();
+    if (rows == 0) {
+        cells_.clear();
         return sheet;
-    std::vector<QVariant> &header = rows_.front();
-    header.resize(width);
-    for (size_t c = 0; c < width; ++c) {
-        const QString text = headerText(header[c]);
+    }
+    std::vector<std::vector<QVariant>> grid(static_cast<size_t>(rows), std::vector<QVariant>(static_cast<size_t>(width)));
+    for (Cell &cell : cells_)
+        grid[size_t(cell.row)][size_t(cell.column)] = std::move(cell.value);
+    cells_.clear();
+    for (qint64 c = 0; c < width; ++c) {
+        const QString text = headerText(grid.front()[size_t(c)]);
         sheet.columns << (text.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : text);
     }
-    sheet.rows.reserve(rows_.size() - 1);
-    for (size_t r = 1; r < rows_.size(); ++r) {
-        rows_[r].resize(width);
-        sheet.rows.push_back(std::move(rows_[r]));
-    }
-    rows_.clear();
-    cells_ = 0;
+    sheet.rows.assign(std::make_move_iterator(grid.begin() + 1), std::make_move_iterator(grid.end()));
     return sheet;
 }
 

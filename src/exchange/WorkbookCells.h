@@ -29,7 +29,7 @@ inline constexpr int kMaxXlsColumns = 256;
 inline constexpr int kMaxCellText = 32767;
 // A sheet read is held whole; beyond this many cells (rows × widest row) the
 // file is refused rather than filling the memory.
-inline constexpr qint64 kMaxSheetCells = 16 * 1024 * 1024;
+inline constexpr qint64 kMaxSheetCells = 8 * 1024 * 1024;
 
 // A worksheet name both formats accept: 1 to 31 characters, none of : \ / ? * [ ].
 QString workbookSheetName(const QString &wanted);
@@ -50,16 +50,23 @@ std::optional<double> cellSerial(const QVariant &cell, CellKind kind);
 class SheetGrid {
 public:
     SheetGrid(int maxRows, int maxColumns) : maxRows_(maxRows), maxColumns_(maxColumns) {}
-    // Row and column count from 0. An empty value or text is left out. Throws
-    // WorkbookError past the format's limits or the cell budget.
+    // Row and column count from 0. An empty value or text is left out; a
+    // later value for the same cell wins. Throws WorkbookError past the
+    // format's limits or the cell budget.
     void set(qint64 row, qint64 column, QVariant value);
     Sheet take(const QString &name);
 
 private:
+    struct Cell {
+        int row;
+        int column;
+        QVariant value;
+    };
     int maxRows_;
     int maxColumns_;
-    qint64 cells_ = 0;
-    std::vector<std::vector<QVariant>> rows_;
+    // Only the cells given are kept until take(), so a sheet's claimed size
+    // is checked before any room is made for it.
+    std::vector<Cell> cells_;
 };
 
 } // namespace exchange

@@ -1,0 +1,205 @@
+// .xlsx packages as other programs write them, made part by part.
+#include "WorkbookTestFiles.h"
+#include "exchange/Workbook.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace exchange;
+
+namespace {
+
+using Parts = std::vector<std::pair<QByteArray, QByteArray>>;
+
+const QByteArray kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const QByteArray kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+QByteArray worksheet(const QByteArray &sheetData)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"" + kMain
+           + "\"><dimension ref=\"A1:Z99\"/><sheetData>" + sheetData + "</sheetData></worksheet>";
+}
+
+// A package of the given sheets (name, sheet XML), shared strings and styles;
+// the workbook part lives where the root relationships say.
+Parts package(const std::vector<std::pair<QByteArray, QByteArray>> &sheets, const QByteArray &sharedStrings,
+              const QByteArray &styles, const QByteArray &workbookPr = {})
+{
+    QByteArray sheetList;
+    QByteArray rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    Parts parts;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const QByteArray n = QByteArray::number(qulonglong(i + 1));
+        // x: rather than r: as the prefix, which must not matter.
+        sheetList += "<sheet name=\"" + sheets[i].first + "\" sheetId=\"" + n + "\" x:id=\"rIdS" + n + "\"/>";
+        rels += "<Relationship Id=\"rIdS" + n + "\" Type=\"" + kRel + "/worksheet\" Target=\""
+                + (i % 2 ? "/book/sheets/s" : "sheets/s") + n + ".xml\"/>";
+        parts.push_back({"book/sheets/s" + n + ".xml", sheets[i].second});
+    }
+    rels += "<Relationship Id=\"rIdT\" Type=\"" + kRel + "/sharedStrings\" Target=\"strings.xml\"/>"
+            + "<Relationship Id=\"rIdY\" Type=\"" + kRel + "/styles\" Target=\"look.xml\"/>"
+            + "<Relationship Id=\"rIdX\" Type=\"" + kRel + "/hyperlink\" Target=\"http://example.com/\" TargetMode=\"External\"/>"
+            + "</Relationships>";
+    parts.push_back({"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                    "<Relationship Id=\"rId1\" Type=\""
+                                        + kRel + "/officeDocument\" Target=\"book/main.xml\"/></Relationships>"});
+    parts.push_back({"book/main.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:x=\"" + kRel + "\">" + workbookPr
+                                          + "<sheets>" + sheetList + "</sheets></workbook>"});
+    parts.push_back({"book/_rels/main.xml.rels", rels});
+    if (!sharedStrings.isEmpty())
+        parts.push_back({"book/strings.xml", "<sst xmlns=\"" + kMain + "\">" + sharedStrings + "</sst>"});
+    if (!styles.isEmpty())
+        parts.push_back({"book/look.xml", "<styleSheet xmlns=\"" + kMain + "\">" + styles + "</styleSheet>"});
+    return parts;
+}
+
+const QByteArray kStrings = "<si><t>名称</t></si>"
+                            "<si><r><rPr><b/></rPr><t>富</t></r><r><t xml:space=\"preserve\"> 文本 </t></r>"
+                            "<rPh sb=\"0\" eb=\"1\"><t>フ</t></rPh><phoneticPr fontId=\"1\"/></si>"
+                            "<si><t>甲_x000D_乙_x005F_x0041_</t></si>"
+                            "<si><t>日期</t></si>";
+
+// Style index → number format: 0 general, 1 a built-in date, 2 a custom
+// Chinese date, 3 date and time, 4 an elapsed time (a number), 5 a money
+// format with a bracketed locale, 6 a time alone, 7 a built-in Chinese date.
+const QByteArray kStyles =
+    "<numFmts count=\"4\"><numFmt numFmtId=\"164\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;;@\"/>"
+    "<numFmt numFmtId=\"165\" formatCode=\"[h]:mm:ss\"/>"
+    "<numFmt numFmtId=\"166\" formatCode=\"[$¥-804]#,##0.00;[Red]\\-[$¥-804]#,##0.00\"/>"
+    "<numFmt numFmtId=\"167\" formatCode=\"h:mm;@\"/></numFmts>"
+    "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
+    "<cellXfs count=\"8\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"22\"/>"
+    "<xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/><xf numFmtId=\"31\"/></cellXfs>";
+
+class XlsxReading : public ::testing::Test {
+protected:
+    QString make(const Parts &parts)
+    {
+        const QString path = dir.filePath(QStringLiteral("made%1.xlsx").arg(++count));
+        writeZip(path, parts);
+        return path;
+    }
+    QTemporaryDir dir;
+    int count = 0;
+};
+
+} // namespace
+
+TEST_F(XlsxReading, CellsOfEveryKindAsExcelWritesThem)
+{
+    const QByteArray sheet1 = worksheet(
+        "<row r=\"1\" spans=\"1:9\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"inlineStr\"><is><t>内联</t></is></c>"
+        "<c r=\"D1\" t=\"s\"><v>3</v></c><c r=\"F1\"><v>2024</v></c></row>"
+        // Cells without references follow the one before; C2 is skipped.
+        "<row r=\"2\"><c t=\"s\"><v>1</v></c><c><v>1234567.89</v></c><c r=\"D2\" s=\"1\"><v>46387</v></c>"
+        "<c s=\"5\"><v>-0.1</v></c><c t=\"b\"><v>1</v></c><c t=\"e\"><v>#DIV/0!</v></c>"
+        "<c t=\"str\"><f>A1&amp;\"x\"</f><v>名称x</v></c><c t=\"inlineStr\"><is><r><t>多</t></r><r><t>段</t></r></is></c></row>"
+        // A row without its number is the next one; rows 4 and 5 are missing.
+        "<row><c r=\"A3\" t=\"s\"><v>2</v></c><c r=\"B3\" s=\"2\"><v>60</v></c><c r=\"C3\" s=\"3\"><v>61.75</v></c>"
+        "<c r=\"D3\" s=\"4\"><v>1.5</v></c><c r=\"E3\" s=\"6\"><v>0.25</v></c><c r=\"F3\" s=\"7\"><v>1</v></c>"
+        "<c r=\"G3\" s=\"1\"><v>not a number</v></c><c r=\"H3\" s=\"99\"><v>7</v></c><c r=\"I3\" t=\"d\"><v>2026-05-04</v></c></row>"
+        "<row r=\"6\"><c r=\"B6\" s=\"1\"><v>-1</v></c><c r=\"I6\" t=\"d\"><v>2026-05-04T10:20:30</v></c></row>"
+        // Empty rows at the end: no cells, cells without values, an empty text.
+        "<row r=\"7\"/><row r=\"8\"><c r=\"A8\" s=\"1\"/><c r=\"B8\" t=\"inlineStr\"><is><t></t></is></c></row>");
+    const QString path = make(package({{"账户", sheet1}, {"空", worksheet("")}}, kStrings, kStyles));
+
+    auto reader = WorkbookReader::open(path);
+    EXPECT_EQ(reader->sheetNames(), (QStringList{QStringLiteral("账户"), QStringLiteral("空")}));
+    const Sheet sheet = reader->sheet(0);
+    EXPECT_EQ(sheet.columns, (QStringList{QStringLiteral("名称"), QStringLiteral("F2"), QStringLiteral("内联"),
+                                          QStringLiteral("日期"), QStringLiteral("F5"), QStringLiteral("2024"),
+                                          QStringLiteral("F7"), QStringLiteral("F8"), QStringLiteral("F9")}));
+    const QVariant e;
+    const Rows expected = {
+        {QStringLiteral("富 文本 "), 1234567.89, e, QDate(2026, 12, 31), -0.1, 1.0, e, QStringLiteral("名称x"),
+         QStringLiteral("多段")},
+        // 60 is the 29 February 1900 Excel counts; 61.75 is 1 March 1900 18:00.
+        {QStringLiteral("甲\r乙_x0041_"), QDate(1900, 2, 28), QDateTime(QDate(1900, 3, 1), QTime(18, 0)), 1.5,
+         QDateTime(QDate(1899, 12, 30), QTime(6, 0)), QDate(1900, 1, 1), QStringLiteral("not a number"), 7.0,
+         QDate(2026, 5, 4)},
+        {e, e, e, e, e, e, e, e, e},
+        {e, e, e, e, e, e, e, e, e},
+        // A date style on a number no date can be leaves the number.
+        {e, -1.0, e, e, e, e, e, e, QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30))},
+    };
+    ASSERT_EQ(sheet.rows.size(), expected.size());
+    for (size_t r = 0; r < expected.size(); ++r) {
+        ASSERT_EQ(sheet.rows[r].size(), 9u);
+        for (size_t c = 0; c < 9; ++c) {
+            EXPECT_EQ(sheet.rows[r][c].typeId(), expected[r][c].typeId()) << r << "," << c;
+            EXPECT_EQ(sheet.rows[r][c], expected[r][c]) << r << "," << c << " " << sheet.rows[r][c].toString().toStdString();
+        }
+    }
+    const Sheet empty = reader->sheet(1);
+    EXPECT_EQ(empty.name, QStringLiteral("空"));
+    EXPECT_TRUE(empty.columns.isEmpty());
+    EXPECT_TRUE(empty.rows.empty());
+}
+
+TEST_F(XlsxReading, The1904DateSystemAndMissingOptionalParts)
+{
+    const QByteArray sheet = worksheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>日期</t></is></c></row>"
+                                       "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>0</v></c></row>"
+                                       "<row r=\"3\"><c r=\"A3\" s=\"1\"><v>44926</v></c></row>");
+    const Sheet read = readFirstSheet(make(package({{"S", sheet}}, {}, kStyles, "<workbookPr date1904=\"1\"/>")));
+    ASSERT_EQ(read.rows.size(), 2u);
+    EXPECT_EQ(read.rows[0][0], QDate(1904, 1, 1));
+    EXPECT_EQ(read.rows[1][0], QDate(2027, 1, 1));
+
+    // Without styles every number is a number; without shared strings a
+    // sheet of inline text still reads.
+    const Sheet plain = readFirstSheet(make(package({{"S", sheet}}, {}, {})));
+    EXPECT_EQ(plain.rows[1][0], 44926.0);
+}
+
+TEST_F(XlsxReading, DamagedOrForeignPackagesAreRefusedWithAReason)
+{
+    const QByteArray good = worksheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>");
+    const struct {
+        const char *what;
+        Parts parts;
+        const char *says;
+    } cases[] = {
+        {"a zip with no workbook", {{"word/document.xml", "<w/>"}}, "不是Excel工作簿"},
+        {"a shared string past the table", package({{"S", worksheet("<row><c t=\"s\"><v>9</v></c></row>")}}, kStrings, {}), "已损坏"},
+        {"a broken cell reference", package({{"S", worksheet("<row><c r=\"1A\"><v>1</v></c></row>")}}, {}, {}), "已损坏"},
+        {"a row past Excel's last", package({{"S", worksheet("<row><c r=\"A1048577\"><v>1</v></c></row>")}}, {}, {}), "已损坏"},
+        {"a column past Excel's last", package({{"S", worksheet("<row><c r=\"XFE1\"><v>1</v></c></row>")}}, {}, {}), "超出"},
+        {"XML cut short", package({{"S", good.left(good.size() - 30)}}, kStrings, {}), "已损坏"},
+        {"broken shared strings", package({{"S", good}}, "<si><t>甲</si>", {}), "已损坏"},
+    };
+    for (const auto &c : cases) {
+        const QString path = make(c.parts);
+        try {
+            auto reader = WorkbookReader::open(path);
+            for (int i = 0; i < reader->sheetNames().size(); ++i)
+                reader->sheet(i);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const WorkbookError &e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.says))) << c.what << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(XlsxReading, ASheetFarLargerThanItsBytesIsRefusedNotAllocated)
+{
+    // A few hundred bytes claiming a cell at the far corner in every row:
+    // 16384 columns × 2000 rows is past the cell budget.
+    QByteArray rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>名</t></is></c></row>";
+    for (int r = 2; r <= 2000; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    auto reader = WorkbookReader::open(make(package({{"S", worksheet(rows)}}, {}, {})));
+    try {
+        reader->sheet(0);
+        FAIL() << "read";
+    } catch (const WorkbookError &e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("太大"))) << e.what();
+    }
+    // One cell at the last row is no trouble.
+    const Sheet last = readFirstSheet(
+        make(package({{"S", worksheet("<row r=\"1048576\"><c r=\"B1048576\"><v>5</v></c></row>")}}, {}, {})));
+    EXPECT_EQ(last.columns, (QStringList{QStringLiteral("F1"), QStringLiteral("F2")}));
+    ASSERT_EQ(last.rows.size(), 1048575u);
+    EXPECT_EQ(last.rows.back()[1], 5.0);
+}
