@@ -116,4 +116,90 @@ QByteArray cfbSingleStreamFile(const QString &streamName, QByteArray stream)
     return file;
 }
 
+namespace {
+
+quint32 get32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+quint16 get16(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+
+} // namespace
+
+std::optional<QByteArray> cfbRegularStream(const QByteArray &file, const QStringList &names)
+{
+    if (file.size() < 512 || !file.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return std::nullopt;
+    const quint16 shift = get16(file, 0x1E);
+    if (shift != 9 && shift != 12)
+        return std::nullopt;
+    const qsizetype size = qsizetype(1) << shift;
+    const qsizetype sectors = file.size() / size - 1; // sector k is at (k+1) × size
+    if (sectors <= 0)
+        return std::nullopt;
+    const auto sectorAt = [&](quint32 k) { return file.constData() + (qsizetype(k) + 1) * size; };
+
+    // The FAT's own sectors: 109 in the header, the rest in the DIFAT chain.
+    const quint32 fatCount = get32(file, 0x2C);
+    if (fatCount == 0 || qsizetype(fatCount) > sectors)
+        return std::nullopt;
+    std::vector<quint32> fatSectors;
+    for (qsizetype i = 0; i < 109 && fatSectors.size() < fatCount; ++i)
+        fatSectors.push_back(get32(file, 0x4C + 4 * i));
+    quint32 difat = get32(file, 0x44);
+    for (qsizetype steps = 0; fatSectors.size() < fatCount; ++steps) {
+        if (qsizetype(difat) >= sectors || steps > sectors)
+            return std::nullopt;
+        const QByteArray d = QByteArray::fromRawData(sectorAt(difat), size);
+        for (qsizetype i = 0; i < size / 4 - 1 && fatSectors.size() < fatCount; ++i)
+            fatSectors.push_back(get32(d, 4 * i));
+        difat = get32(d, size - 4);
+    }
+    std::vector<quint32> fat;
+    fat.reserve(fatSectors.size() * size_t(size / 4));
+    for (quint32 s : fatSectors) {
+        if (qsizetype(s) >= sectors)
+            return std::nullopt;
+        const QByteArray f = QByteArray::fromRawData(sectorAt(s), size);
+        for (qsizetype i = 0; i < size / 4; ++i)
+            fat.push_back(get32(f, 4 * i));
+    }
+    // A chain visits each sector once at most; a loop or a stray number ends it.
+    const auto chain = [&](quint32 start, qint64 bytes) -> std::optional<QByteArray> {
+        QByteArray out;
+        quint32 k = start;
+        for (qsizetype steps = 0; out.size() < bytes; ++steps) {
+            if (qsizetype(k) >= sectors || k >= fat.size() || steps > sectors)
+                return std::nullopt;
+            out.append(sectorAt(k), size);
+            k = fat[k];
+        }
+        out.truncate(bytes);
+        return out;
+    };
+
+    std::optional<QByteArray> directory;
+    {
+        QByteArray all;
+        quint32 k = get32(file, 0x30);
+        for (qsizetype steps = 0; k < fat.size() && qsizetype(k) < sectors && steps <= sectors; ++steps) {
+            all.append(sectorAt(k), size);
+            k = fat[k];
+        }
+        directory = all;
+    }
+    const quint32 cutoff = get32(file, 0x38);
+    for (qsizetype at = 0; at + 128 <= directory->size(); at += 128) {
+        const QByteArray entry = directory->mid(at, 128);
+        const quint16 nameBytes = get16(entry, 64);
+        if (entry.at(66) != 2 || nameBytes < 2 || nameBytes > 64)
+            continue;
+        const QString name = QString::fromUtf16(reinterpret_cast<const char16_t *>(entry.constData()), nameBytes / 2 - 1);
+        if (!names.contains(name, Qt::CaseInsensitive))
+            continue;
+        const quint32 bytes = get32(entry, 120);
+        if (bytes < cutoff)
+            return std::nullopt;
+        return chain(get32(entry, 116), bytes);
+    }
+    return std::nullopt;
+}
+
 } // namespace exchange

@@ -1,5 +1,6 @@
 #include "exchange/XlsReader.h"
 #include "exchange/WorkbookCells.h"
+#include "exchange/XlsScreen.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,9 @@
 namespace exchange {
 
 namespace {
+
+// Excel 97-2003 itself stops near this size; FreeXL holds the whole file.
+constexpr qint64 kMaxXlsBytes = 512LL * 1024 * 1024;
 
 QString damaged(const QString &path)
 {
@@ -89,6 +93,16 @@ QVariant dateCell(int type, const char *text, DateSystem system)
 
 XlsReader::XlsReader(const QString &path) : path_(path)
 {
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw WorkbookError(QStringLiteral("不能打开“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        if (file.size() > kMaxXlsBytes)
+            throw WorkbookError(QStringLiteral("“%1”太大，不能读取").arg(QFileInfo(path).fileName()));
+        const QString fault = xlsScreenFault(file.readAll());
+        if (!fault.isEmpty())
+            throw WorkbookError(QStringLiteral("“%1”%2").arg(QFileInfo(path).fileName(), fault));
+    }
     const QByteArray name = QFile::encodeName(path);
     const void *handle = nullptr;
     const int opened = freexl_open(name.constData(), &handle);
