@@ -1,0 +1,139 @@
+// Excel 97-2003 files that are not what they should be: encrypted, cut
+// short, foreign, lying about their size.
+#include "WorkbookTestFiles.h"
+#include "exchange/CfbFile.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace exchange;
+
+namespace {
+
+// Where a record of the type starts in one of our files, whose workbook
+// stream lies in order from the first sector on.
+qsizetype recordAt(const QByteArray &file, quint16 type, int nth = 0)
+{
+    for (qsizetype at = 512; at + 4 <= file.size();) {
+        const quint16 t = qFromLittleEndian<quint16>(file.constData() + at);
+        const quint16 size = qFromLittleEndian<quint16>(file.constData() + at + 2);
+        if (t == 0 && size == 0)
+            break;
+        if (t == type && nth-- == 0)
+            return at;
+        at += 4 + size;
+    }
+    ADD_FAILURE() << "no record " << std::hex << type;
+    return 0;
+}
+
+void put16(QByteArray &b, qsizetype at, quint16 v) { qToLittleEndian(v, b.data() + at); }
+void put32(QByteArray &b, qsizetype at, quint32 v) { qToLittleEndian(v, b.data() + at); }
+
+class XlsReading : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString path = dir.filePath(QStringLiteral("good.xls"));
+        writeWorkbook(path, {{QStringLiteral("名称"), QStringLiteral("日期")},
+                             {QStringLiteral("中国银行"), QDate(2026, 12, 31)},
+                             {QStringLiteral("建设银行"), QDateTime(QDate(2100, 3, 1), QTime(12, 0))}});
+        good = fileBytes(path);
+    }
+    QString save(const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("made%1.xls").arg(++count));
+        writeBytes(path, bytes);
+        return path;
+    }
+    // The refusal of reading the file whole, or empty when it was read.
+    QString refusal(const QString &path)
+    {
+        try {
+            auto reader = WorkbookReader::open(path);
+            for (int i = 0; i < reader->sheetNames().size(); ++i)
+                reader->sheet(i);
+        } catch (const WorkbookError &e) {
+            return e.text();
+        }
+        return {};
+    }
+    QTemporaryDir dir;
+    QByteArray good;
+    int count = 0;
+};
+
+} // namespace
+
+TEST_F(XlsReading, EncryptedWorkbooksOfBothKindsAreRefusedAsSuch)
+{
+    // FILEPASS in the globals, where CODEPAGE was: FreeXL flags the workbook.
+    QByteArray xls = good;
+    const qsizetype codePage = recordAt(xls, 0x0042);
+    put16(xls, codePage, 0x002F);
+    put16(xls, codePage + 4, 0);
+    EXPECT_TRUE(refusal(save(xls)).contains(QStringLiteral("加密"))) << refusal(save(xls)).toStdString();
+
+    // An encrypted .xlsx is a compound file holding the package encrypted.
+    const QByteArray xlsx = cfbSingleStreamFile(QStringLiteral("EncryptedPackage"), QByteArray(9000, '\x5A'));
+    EXPECT_TRUE(refusal(save(xlsx)).contains(QStringLiteral("加密"))) << refusal(save(xlsx)).toStdString();
+}
+
+TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
+{
+    QByteArray tallSheet = good; // DIMENSIONS claiming more rows than BIFF8 has
+    put32(tallSheet, recordAt(tallSheet, 0x0200) + 8, 70000);
+    QByteArray wideSheet = good;
+    put16(wideSheet, recordAt(wideSheet, 0x0200) + 14, 300);
+    QByteArray manyStrings = good; // an SST promising four billion strings
+    put32(manyStrings, recordAt(manyStrings, 0x00FC) + 8, 0xFFFFFFF0);
+    QByteArray longRecord = good; // a record longer than BIFF8 allows
+    put16(longRecord, recordAt(longRecord, 0x0031) + 2, 9000);
+    QByteArray cutHeader = good; // the SST record ends inside a string's header
+    const qsizetype sst = recordAt(cutHeader, 0x00FC);
+    put16(cutHeader, sst + 2, 8 + 3 + 4 + 2); // the first string whole, the second's header cut
+    QByteArray word = cfbSingleStreamFile(QStringLiteral("WordDocument"), QByteArray(5000, '\x01'));
+
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        const char *says;
+    } cases[] = {
+        {"a text file", "名称,金额\n中国银行,12.5\n", "不是Excel工作簿"},
+        {"an empty file", "", "不是Excel工作簿"},
+        {"only the signature", good.left(8), "已损坏"},
+        {"cut in the header", good.left(300), "已损坏"},
+        {"cut after the header", good.left(600), "已损坏"},
+        {"cut in the middle", good.left(good.size() / 2), "已损坏"},
+        {"a Word document", word, "不是Excel工作簿"},
+        {"too many rows", tallSheet, "已损坏"},
+        {"too many columns", wideSheet, "已损坏"},
+        {"too many strings", manyStrings, "已损坏"},
+        {"an oversized record", longRecord, "已损坏"},
+        {"a string header cut by its record", cutHeader, "已损坏"},
+    };
+    for (const auto &c : cases) {
+        const QString text = refusal(save(c.bytes));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << c.what << ": " << text.toStdString();
+    }
+    EXPECT_TRUE(refusal(dir.filePath(QStringLiteral("missing.xls"))).contains(QStringLiteral("不能打开")));
+    EXPECT_TRUE(refusal(save(good)).isEmpty());
+}
+
+TEST_F(XlsReading, DatesFollowTheWorkbooksDateSystem)
+{
+    const Sheet sheet1900 = readFirstSheet(save(good));
+    ASSERT_EQ(sheet1900.rows.size(), 2u);
+    EXPECT_EQ(sheet1900.rows[0][1], QDate(2026, 12, 31));
+    EXPECT_EQ(sheet1900.rows[1][1], QDateTime(QDate(2100, 3, 1), QTime(12, 0)));
+
+    // The same serials in a workbook counting from 1904 are 1462 days later.
+    QByteArray from1904 = good;
+    put16(from1904, recordAt(from1904, 0x0022) + 4, 1);
+    const Sheet sheet1904 = readFirstSheet(save(from1904));
+    ASSERT_EQ(sheet1904.rows.size(), 2u);
+    EXPECT_EQ(sheet1904.rows[0][1], QDate(2026, 12, 31).addDays(1462));
+    EXPECT_EQ(sheet1904.rows[1][1], QDateTime(QDate(2100, 3, 1).addDays(1462), QTime(12, 0)));
+}
