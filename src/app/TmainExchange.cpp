@@ -1,7 +1,33 @@
 // The main window's Excel commands: the three imports and the export of the
 // shown print records.
+#include "app/RunCommand.h"
 #include "app/Tmain.h"
+#include "exchange/ExportCommand.h"
+#include "exchange/ImportCommand.h"
+#include "filling/GridColumns.h"
+#include "store/DatasetGrid.h"
+
+#include <QTreeWidget>
 
 void Tmain::connectExchangeCommands()
 {
+    using exchange::ImportTarget;
+    auto import = [this](ImportTarget target) {
+        QStringList gridFields;
+        if (target == ImportTarget::PrintRecords) {
+            if (!isBillNode(TreeView1->currentItem())) {
+                prompter_.message(QStringLiteral("请先选择一种票据！"));
+                return;
+            }
+            // Print records take the fields the record grid shows, in its order.
+            for (const gridlayout::Column &c : GridColumns::of(*DBGrid2).layout())
+                gridFields << c.fieldName;
+        }
+        runCommand(prompter_, [&] { exchange::importFromExcel(data_, prompter_, target, gridFields, this); });
+    };
+    onCommand(QStringLiteral("导入汇款人账户信息"), [import] { import(ImportTarget::Remitters); });
+    onCommand(QStringLiteral("导入收款人账户信息"), [import] { import(ImportTarget::Payees); });
+    onCommand(QStringLiteral("导入打印信息"), [import] { import(ImportTarget::PrintRecords); });
+    onCommand(QStringLiteral("保存成EXCEL文件"),
+              [this] { runCommand(prompter_, [this] { exchange::SaveExcelFile(data_, prompter_, this); }); });
 }
