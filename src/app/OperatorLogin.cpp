@@ -41,6 +41,7 @@ bool test_YongHu_Mima(TDataModule1 &data, const QString &name, const QString &pa
     case passwords::Match::No:
         return false;
     case passwords::Match::YesPlainText:
+    case passwords::Match::YesOtherCost:
         changePassword(data, password);
         return true;
     case passwords::Match::Yes:

@@ -16,6 +16,9 @@ void initialise()
         throw CommandError(QStringLiteral("无法初始化密码库。"));
 }
 
+constexpr unsigned long long kPasses = 2;
+constexpr size_t kMemory = 19 * 1024 * 1024;
+
 bool isHash(const QString &stored)
 {
     return stored.startsWith(QLatin1String(crypto_pwhash_STRPREFIX));
@@ -28,9 +31,8 @@ QString hash(const QString &password)
     initialise();
     const QByteArray bytes = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    // The interactive limits: a login takes a fraction of a second and 64 MiB.
-    if (crypto_pwhash_str(out, bytes.constData(), quint64(bytes.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str_alg(out, bytes.constData(), quint64(bytes.size()), kPasses, kMemory,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw CommandError(QStringLiteral("内存不足，无法保存密码。"));
     return QString::fromLatin1(out, int(strnlen(out, sizeof out)));
 }
@@ -41,8 +43,9 @@ Match check(const QString &stored, const QString &typed)
         initialise();
         const QByteArray h = stored.toLatin1();
         const QByteArray bytes = typed.toUtf8();
-        return crypto_pwhash_str_verify(h.constData(), bytes.constData(), quint64(bytes.size())) == 0 ? Match::Yes
-                                                                                                      : Match::No;
+        if (crypto_pwhash_str_verify(h.constData(), bytes.constData(), quint64(bytes.size())) != 0)
+            return Match::No;
+        return crypto_pwhash_str_needs_rehash(h.constData(), kPasses, kMemory) == 0 ? Match::Yes : Match::YesOtherCost;
     }
     return !stored.isEmpty() && stored == typed ? Match::YesPlainText : Match::No;
 }

@@ -96,7 +96,9 @@ public:
     // "查看PDF副本" on the data page: the current record's copy in the
     // system's viewer.
     void openPdfCopy();
-    QPrinter &printer() const { return *printer_; }
+    // Made when first needed: asking the print system for its printers is
+    // slow and nothing at start needs them.
+    QPrinter &printer() const;
     // Builds the bill canvas from the record again (after its counts changed).
     void Create_Edit_Label();
     const render::CapitalDateTables &capitalDateTables() const { return dateTables_; }
@@ -169,7 +171,7 @@ private:
     BillCanvas *canvas_ = nullptr;
     BillBinding *binding_ = nullptr;
     ItemMover *mover_ = nullptr;
-    std::unique_ptr<QPrinter> printer_;
+    mutable std::unique_ptr<QPrinter> printer_;
     DanJuCanShu record_;
     render::CapitalDateTables dateTables_ = render::CapitalDateTables::builtIn();
     QString currentDatPath_;

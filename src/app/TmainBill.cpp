@@ -79,8 +79,14 @@ void Tmain::buildBillTools()
     follow(data_.ZpDataSet, [this](const QString &text) { StatusBar1_->setPanelText(3, text); });
     follow(data_.fubiaodata, [this](const QString &text) { Edit14->setText(text); });
     DBGrid2->datasetModel()->setDecimals(QStringLiteral("金额"), 2);
-    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     connectBillCommands();
+}
+
+QPrinter &Tmain::printer() const
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
 }
 
 void Tmain::connectBillCommands()
@@ -230,7 +236,7 @@ void Tmain::printCurrentBill()
         if (!billReadyToPrint())
             return;
         const BillContent bill = billContent();
-        if (::printCurrentBill(*printer_, record_, SpinEdit1->value(), SpinEdit2->value(), bill, prompter_,
+        if (::printCurrentBill(printer(), record_, SpinEdit1->value(), SpinEdit2->value(), bill, prompter_,
                                writeBack)) {
             binding_->state().newBill = false;
             keepPdfCopy(bill);
@@ -258,7 +264,7 @@ void Tmain::printAll()
         };
         // Each bill's record is current right after it printed.
         auto printed = [this](int, const BillContent &bill) { keepPdfCopy(bill); };
-        if (::printAllRecords(*printer_, record_, SpinEdit1->value(), SpinEdit2->value(), prompter_,
+        if (::printAllRecords(printer(), record_, SpinEdit1->value(), SpinEdit2->value(), prompter_,
                               records.recordCount(), billAt, [this] { binding_->Data_Table(); }, printed))
             binding_->state().newBill = false;
     });
@@ -269,7 +275,7 @@ void Tmain::printCalibrationPage()
     if (currentDatPath_.isEmpty())
         return;
     runCommand(prompter_, [this] {
-        ::printCalibration(*printer_, record_, SpinEdit1->value(), SpinEdit2->value(), billContent(), prompter_);
+        ::printCalibration(printer(), record_, SpinEdit1->value(), SpinEdit2->value(), billContent(), prompter_);
     });
 }
 

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 namespace {
 
@@ -110,6 +111,24 @@ TEST_F(Login, APasswordKeptAsTypedIsStoredHashedOnceItMatches)
     EXPECT_TRUE(stored("王五").startsWith("$argon2id$"));
     EXPECT_TRUE(attempt("王五", "abc"));
     EXPECT_FALSE(attempt("王五", stored("王五"))); // the hash is no password
+}
+
+// A hash made at other costs (as by an earlier version) still lets its
+// operator in, and is then made again at today's costs; a wrong password
+// leaves it alone.
+TEST_F(Login, AHashOfOtherCostsIsMadeAgainOnceItMatches)
+{
+    char old[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(old, "pw", 2, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), 0);
+    addOperator("赵六", QString::fromLatin1(old));
+    EXPECT_FALSE(attempt("赵六", "PW"));
+    EXPECT_EQ(stored("赵六"), QString::fromLatin1(old));
+    EXPECT_TRUE(attempt("赵六", "pw"));
+    const QString again = stored("赵六");
+    EXPECT_NE(again, QString::fromLatin1(old));
+    EXPECT_EQ(passwords::check(again, "pw"), passwords::Match::Yes);
+    EXPECT_TRUE(attempt("赵六", "pw"));
+    EXPECT_EQ(stored("赵六"), again);
 }
 
 TEST_F(Login, EmptyNameOrPasswordAndTheNameList)
