@@ -1,7 +1,7 @@
 #include "exchange/XlsScreen.h"
-#include "exchange/CfbFile.h"
 
 #include <QtEndian>
+#include <optional>
 #include <vector>
 
 namespace exchange {
@@ -95,21 +95,145 @@ QString sstFault(const std::vector<Record> &records, size_t first)
 
 } // namespace
 
+namespace {
+
+constexpr quint32 kFree = 0xFFFFFFFF;
+constexpr quint32 kEndOfChain = 0xFFFFFFFE;
+
+// The workbook stream as FreeXL finds it: the FAT from the header's list and
+// the DIFAT chain, the first directory sector only, the first entry named
+// "Workbook" or "Book" whatever its kind, and the mini stream read from its
+// start when there is a mini FAT and the stream is no longer than the cutoff.
+// A file FreeXL would stop reading safely gives no stream; one where it
+// would read past its buffers gives the fault.
+struct Located {
+    std::optional<QByteArray> stream;
+    QString fault;
+    qint64 headersEnd = -1; // records start before this; their data may go on to the stream's end
+};
+
+Located locateWorkbookStream(const QByteArray &file)
+{
+    if (file.size() < 512)
+        return {};
+    const QByteArrayView header(file.constData(), 512);
+    const quint16 shift = get16(header, 0x1E);
+    if (shift != 9 && shift != 12)
+        return {};
+    const qsizetype size = qsizetype(1) << shift;
+    const qint64 sectors = file.size() / size - 1;
+    const auto sectorAt = [&](quint32 k) -> std::optional<QByteArrayView> {
+        if (qint64(k) >= sectors)
+            return std::nullopt;
+        return QByteArrayView(file.constData() + (qsizetype(k) + 1) * size, size);
+    };
+
+    std::vector<quint32> fat;
+    const auto addFatSector = [&](quint32 k) {
+        const std::optional<QByteArrayView> s = sectorAt(k);
+        if (!s)
+            return false;
+        for (qsizetype i = 0; i < size / 4; ++i)
+            fat.push_back(get32(*s, 4 * i));
+        return true;
+    };
+    for (qsizetype i = 0; i < 109; ++i) {
+        const quint32 k = get32(header, 0x4C + 4 * i);
+        if (k != kFree && !addFatSector(k))
+            return {};
+    }
+    const quint32 difatCount = get32(header, 0x48);
+    if (qint64(difatCount) > sectors) // FreeXL would go round the chain that many times
+        return {{}, damaged()};
+    quint32 difat = get32(header, 0x44);
+    for (quint32 block = 0; block < difatCount; ++block) {
+        const std::optional<QByteArrayView> d = sectorAt(difat);
+        if (!d)
+            return {};
+        bool end = false;
+        for (qsizetype i = 0; i < size / 4 && !end; ++i) {
+            const quint32 v = get32(*d, 4 * i);
+            if (v == kEndOfChain)
+                end = true;
+            else if (i == size / 4 - 1)
+                difat = v;
+            else if (v != kFree && !addFatSector(v))
+                return {};
+        }
+        if (end)
+            break;
+    }
+    if (qint64(fat.size()) > sectors * 4 + 4096)
+        return {{}, damaged()};
+    // A chain's bytes, nothing when it breaks off before them.
+    const auto chain = [&](quint32 start, qint64 bytes) -> std::optional<QByteArray> {
+        QByteArray out;
+        for (quint32 k = start; out.size() < bytes;) {
+            const std::optional<QByteArrayView> s = sectorAt(k);
+            if (!s || k >= fat.size() || out.size() > file.size())
+                return std::nullopt;
+            out.append(s->data(), s->size());
+            k = fat[k];
+        }
+        out.truncate(bytes);
+        return out;
+    };
+
+    const std::optional<QByteArrayView> directory = sectorAt(get32(header, 0x30));
+    if (!directory)
+        return {};
+    quint32 miniStart = kEndOfChain;
+    quint32 miniLength = 0;
+    for (qsizetype at = 0; at + 128 <= directory->size(); at += 128) {
+        const QByteArrayView entry(directory->data() + at, 128);
+        const quint16 nameBytes = get16(entry, 64);
+        if (nameBytes > 64) // FreeXL converts that many bytes of a 64-byte name
+            return {{}, damaged()};
+        QString name = QString::fromUtf16(reinterpret_cast<const char16_t *>(entry.data()), nameBytes / 2);
+        name.truncate(name.indexOf(QChar(0)) < 0 ? name.size() : name.indexOf(QChar(0)));
+        if (name == QLatin1String("Root Entry")) {
+            miniStart = get32(entry, 116);
+            miniLength = get32(entry, 120);
+        }
+        if (name != QLatin1String("Workbook") && name != QLatin1String("Book"))
+            continue;
+        const quint32 start = get32(entry, 116);
+        const quint32 length = get32(entry, 120);
+        const quint32 cutoff = get32(header, 0x40) > 0 ? get32(header, 0x38) : 0;
+        if (length > cutoff)
+            return {chain(start, std::min<qint64>(length, file.size())), {}};
+        // In the mini stream, read from its start; FreeXL takes records
+        // whole from it as long as their headers lie within the length.
+        if (qint64(miniLength) > file.size())
+            return {{}, damaged()};
+        const std::optional<QByteArray> mini = chain(miniStart, miniLength);
+        if (!mini)
+            return {};
+        return {mini, {}, std::min<qint64>(length, mini->size())};
+    }
+    return {};
+}
+
+} // namespace
+
 QString xlsScreenFault(const QByteArray &file)
 {
-    const std::optional<QByteArray> stream =
-        cfbRegularStream(file, {QStringLiteral("Workbook"), QStringLiteral("Book")});
-    if (!stream)
-        return {}; // FreeXL judges what we cannot follow; no record of it can be long enough to matter
+    const Located located = locateWorkbookStream(file);
+    if (!located.fault.isEmpty())
+        return located.fault;
+    if (!located.stream)
+        return {}; // FreeXL stops at what we could not follow
+    const QByteArray &stream = *located.stream;
+    const qint64 headersEnd = located.headersEnd < 0 ? stream.size() : located.headersEnd;
     std::vector<Record> records;
-    for (qsizetype at = 0; at + 4 <= stream->size();) {
-        const quint16 type = get16(*stream, at);
-        const quint16 size = get16(*stream, at + 2);
+    for (qsizetype at = 0; at + 4 <= headersEnd;) {
+        const quint16 type = get16(stream, at);
+        const quint16 size = get16(stream, at + 2);
         if (type == 0 && size == 0)
             break;
-        if (size > kMaxRecord || at + 4 + size > stream->size())
+        if (size > kMaxRecord || at + 4 + size > stream.size())
             return damaged();
-        records.push_back({type, QByteArrayView(stream->constData() + at + 4, size)});
+        records.push_back({type, QByteArrayView(stream.constData() + at + 4, size)});
         at += 4 + size;
     }
     bool sstSeen = false;

@@ -94,6 +94,9 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
     QByteArray cutHeader = good; // the SST record ends inside a string's header
     const qsizetype sst = recordAt(cutHeader, 0x00FC);
     put16(cutHeader, sst + 2, 8 + 3 + 4 + 2); // the first string whole, the second's header cut
+    QByteArray longName = good; // found by fuzzing: FreeXL converted 0xFFFF bytes of a 64-byte name
+    const qsizetype directory = (qFromLittleEndian<quint32>(good.constData() + 0x30) + 1) * 512;
+    put16(longName, directory + 128 + 64, 0xFFFF);
     QByteArray word = cfbSingleStreamFile(QStringLiteral("WordDocument"), QByteArray(5000, '\x01'));
 
     const struct {
@@ -113,6 +116,7 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
         {"too many strings", manyStrings, "已损坏"},
         {"an oversized record", longRecord, "已损坏"},
         {"a string header cut by its record", cutHeader, "已损坏"},
+        {"a stream name longer than its field", longName, "已损坏"},
     };
     for (const auto &c : cases) {
         const QString text = refusal(save(c.bytes));

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 scripts/deps.sh clang libclang-rt-dev
 seconds=${ZP_FUZZ_SECONDS:-30}
 build=${ZP_FUZZ_BUILD:-build-fuzz}
-targets=(record lists gridlayout)
+targets=(record lists gridlayout xls xlsx)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZP_SANITIZE=ON -DZP_TESTS=OFF \
   -DZP_FUZZ=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -O1" >/dev/null
 cmake --build "$build" --target fuzz_seeds "${targets[@]/#/fuzz_}"
