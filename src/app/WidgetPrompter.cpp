@@ -54,7 +54,10 @@ QString WidgetPrompter::openFileName(const QString &title, const QString &filter
 
 QString WidgetPrompter::saveFileName(const QString &title, const QString &filter, const QString &folder)
 {
-    return QFileDialog::getSaveFileName(activeWindow(), title, folder, filter);
+    // The commands that save ask about an existing file themselves, in the
+    // program's own question window.
+    return QFileDialog::getSaveFileName(activeWindow(), title, folder, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 std::optional<QFont> WidgetPrompter::chooseFont(const QFont &initial)
