@@ -21,7 +21,4 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # run time (SQLite driver, fonts) are named by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-wqy-microhei")
-if(TARGET Qt6::Sql)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libqt6sql6-sqlite")
-endif()
 include(CPack)

@@ -127,10 +127,11 @@ void PrintItemsDialog::add()
             prompter_.message(QStringLiteral("请在左边列表中选择一个字段！"));
         return;
     }
-    // Columns of the record itself are no payee values.
+    // Columns of the record itself are no payee values (a server may spell
+    // the key "id").
     static const QStringList notPayee{QStringLiteral("ID"), QStringLiteral("年月日"), QStringLiteral("票据名称"),
                                       QStringLiteral("银行名称")};
-    if (side_ == Side::Payee && notPayee.contains(selected->text()))
+    if (side_ == Side::Payee && notPayee.contains(selected->text(), Qt::CaseInsensitive))
         return;
     if (roomFor(items_, 1))
         items_->addItem(selected->text());
