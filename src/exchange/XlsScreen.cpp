@@ -122,10 +122,13 @@ Located locateWorkbookStream(const QByteArray &file)
         return {};
     const qsizetype size = qsizetype(1) << shift;
     const qint64 sectors = file.size() / size - 1;
+    // FreeXL computes a sector's place in 32 bits, so a huge sector number
+    // wraps round to one inside the file: so does this.
     const auto sectorAt = [&](quint32 k) -> std::optional<QByteArrayView> {
-        if (qint64(k) >= sectors)
+        const quint32 at = (k + 1u) * quint32(size);
+        if (qint64(at) + size > file.size())
             return std::nullopt;
-        return QByteArrayView(file.constData() + (qsizetype(k) + 1) * size, size);
+        return QByteArrayView(file.constData() + at, size);
     };
 
     std::vector<quint32> fat;
@@ -170,7 +173,7 @@ Located locateWorkbookStream(const QByteArray &file)
         QByteArray out;
         for (quint32 k = start; out.size() < bytes;) {
             const std::optional<QByteArrayView> s = sectorAt(k);
-            if (!s || k >= fat.size() || out.size() > file.size())
+            if (!s || k >= fat.size() || out.size() > file.size() * 2)
                 return std::nullopt;
             out.append(s->data(), s->size());
             k = fat[k];

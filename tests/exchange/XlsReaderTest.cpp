@@ -97,6 +97,8 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
     QByteArray longName = good; // found by fuzzing: FreeXL converted 0xFFFF bytes of a 64-byte name
     const qsizetype directory = (qFromLittleEndian<quint32>(good.constData() + 0x30) + 1) * 512;
     put16(longName, directory + 128 + 64, 0xFFFF);
+    QByteArray wrappedFat = longName; // and a FAT sector number whose place wraps round in 32 bits
+    put32(wrappedFat, 0x4C + 4, 0xF9000000);
     QByteArray word = cfbSingleStreamFile(QStringLiteral("WordDocument"), QByteArray(5000, '\x01'));
 
     const struct {
@@ -117,6 +119,7 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
         {"an oversized record", longRecord, "已损坏"},
         {"a string header cut by its record", cutHeader, "已损坏"},
         {"a stream name longer than its field", longName, "已损坏"},
+        {"the same behind a wrapping FAT sector number", wrappedFat, "已损坏"},
     };
     for (const auto &c : cases) {
         const QString text = refusal(save(c.bytes));
