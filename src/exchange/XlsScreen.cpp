@@ -198,9 +198,10 @@ Located locateWorkbookStream(const QByteArray &file)
             miniStart = get32(entry, 116);
             miniLength = get32(entry, 120);
         }
-        if (name != QLatin1String("Workbook") && name != QLatin1String("Book"))
-            continue;
         const quint32 start = get32(entry, 116);
+        // FreeXL takes a start of FFFFFFFF for "not found yet" and reads on.
+        if ((name != QLatin1String("Workbook") && name != QLatin1String("Book")) || start == kFree)
+            continue;
         const quint32 length = get32(entry, 120);
         const quint32 cutoff = get32(header, 0x40) > 0 ? get32(header, 0x38) : 0;
         if (length > cutoff)

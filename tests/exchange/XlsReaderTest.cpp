@@ -99,6 +99,9 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
     put16(longName, directory + 128 + 64, 0xFFFF);
     QByteArray wrappedFat = longName; // and a FAT sector number whose place wraps round in 32 bits
     put32(wrappedFat, 0x4C + 4, 0xF9000000);
+    QByteArray unplacedWorkbook = good; // a Workbook entry starting nowhere, a bad name behind it (fuzzing)
+    put32(unplacedWorkbook, directory + 128 + 116, 0xFFFFFFFF);
+    put16(unplacedWorkbook, directory + 256 + 64, 0xFFFF);
     QByteArray word = cfbSingleStreamFile(QStringLiteral("WordDocument"), QByteArray(5000, '\x01'));
 
     const struct {
@@ -120,6 +123,7 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
         {"a string header cut by its record", cutHeader, "已损坏"},
         {"a stream name longer than its field", longName, "已损坏"},
         {"the same behind a wrapping FAT sector number", wrappedFat, "已损坏"},
+        {"a bad name behind a Workbook starting nowhere", unplacedWorkbook, "已损坏"},
     };
     for (const auto &c : cases) {
         const QString text = refusal(save(c.bytes));
