@@ -1,6 +1,9 @@
 #include "exchange/XlsScreen.h"
 
+#include <QHash>
 #include <QtEndian>
+#include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -218,6 +221,91 @@ Located locateWorkbookStream(const QByteArray &file)
     return {};
 }
 
+// FreeXL turns a date cell's number into text by stepping a day at a time
+// from 1900, some forty thousand steps for a date of today and up to two
+// billion for a number far past 9999: a sheet of such cells would keep it
+// busy for hours. The steps the cells with FreeXL's date formats would take
+// are added up; a workbook asking for more than a long minute is refused.
+constexpr double kMaxDateSteps = 2e10;
+
+double rkValue(quint32 rk)
+{
+    double v;
+    if (rk & 2) {
+        v = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFC) << 32;
+        std::memcpy(&v, &bits, sizeof v);
+    }
+    return (rk & 1) ? v / 100 : v;
+}
+
+bool dateSteps(const std::vector<Record> &records)
+{
+    bool biff8 = true;
+    std::vector<quint16> xfFormats;
+    QHash<quint16, bool> customDates;
+    double steps = 0;
+    const auto isDate = [&](quint16 xf) {
+        if (xf >= xfFormats.size())
+            return false;
+        const quint16 format = xfFormats[xf];
+        if ((format >= 14 && format <= 17) || format == 22)
+            return true;
+        return customDates.value(format, false);
+    };
+    const auto add = [&](quint16 xf, double value) {
+        if (isDate(xf) && value >= 1)
+            steps += std::min(std::floor(value), 2147483647.0);
+    };
+    for (size_t r = 0; r < records.size(); ++r) {
+        const Record &record = records[r];
+        const QByteArrayView d = record.data;
+        switch (record.type) {
+        case 0x0809: // BOF
+            if (r == 0 && d.size() >= 2)
+                biff8 = get16(d, 0) == 0x0600;
+            break;
+        case 0x00E0: // XF
+            if (d.size() >= 4)
+                xfFormats.push_back(get16(d, 2));
+            break;
+        case 0x041E: { // FORMAT: FreeXL counts its letters
+            if (d.size() < 2)
+                break;
+            int y = 0, m = 0, dd = 0, h = 0;
+            for (qsizetype i = biff8 ? 5 : 3; i < d.size(); ++i) {
+                const char c = char(QChar::toLower(uchar(d.at(i))));
+                y += c == 'y';
+                m += c == 'm';
+                dd += c == 'd';
+                h += c == 'h';
+            }
+            customDates.insert(get16(d, 0), (y && m && dd && h) || (y && m) || (m && dd));
+            break;
+        }
+        case 0x0203: // NUMBER
+            if (d.size() >= 14) {
+                add(get16(d, 4), qFromLittleEndian<double>(d.data() + 6));
+            }
+            break;
+        case 0x027E: // RK
+            if (d.size() >= 10)
+                add(get16(d, 4), rkValue(get32(d, 6)));
+            break;
+        case 0x00BD: // MULRK
+            for (qsizetype at = 4; at + 6 <= d.size() - 2; at += 6)
+                add(get16(d, at), rkValue(get32(d, at + 2)));
+            break;
+        default:
+            break;
+        }
+        if (steps > kMaxDateSteps)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString xlsScreenFault(const QByteArray &file)
@@ -256,6 +344,8 @@ QString xlsScreenFault(const QByteArray &file)
                 return damaged();
         }
     }
+    if (!dateSteps(records))
+        return QStringLiteral("的日期单元格太多或日期太大，不能读取");
     return {};
 }
 

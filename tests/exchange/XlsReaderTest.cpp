@@ -133,6 +133,22 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
     EXPECT_TRUE(refusal(save(good)).isEmpty());
 }
 
+// FreeXL steps a day at a time to a date: cells of dates far beyond 9999
+// would keep it busy for hours, so such a workbook is refused before.
+TEST_F(XlsReading, DatesFreeXLWouldCountForHoursAreRefused)
+{
+    Rows rows = {{QStringLiteral("日期")}};
+    for (int i = 0; i < 12; ++i)
+        rows.push_back({QDate(2026, 1, 1).addDays(i)});
+    const QString path = dir.filePath(QStringLiteral("dates.xls"));
+    writeWorkbook(path, rows);
+    EXPECT_TRUE(refusal(path).isEmpty());
+    QByteArray far = fileBytes(path);
+    for (int i = 0; i < 12; ++i)
+        qToLittleEndian(2.1e9, far.data() + recordAt(far, 0x0203, i) + 10);
+    EXPECT_TRUE(refusal(save(far)).contains(QStringLiteral("日期"))) << refusal(save(far)).toStdString();
+}
+
 TEST_F(XlsReading, DatesFollowTheWorkbooksDateSystem)
 {
     const Sheet sheet1900 = readFirstSheet(save(good));
