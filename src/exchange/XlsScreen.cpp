@@ -115,6 +115,24 @@ struct Located {
     qint64 headersEnd = -1; // records start before this; their data may go on to the stream's end
 };
 
+// A directory entry's name as FreeXL reads it: its stated length (at most
+// the 64-byte field, checked first), up to the first NUL.
+QString entryName(QByteArrayView entry)
+{
+    const quint16 nameBytes = std::min<quint16>(get16(entry, 64), 64);
+    QString name = QString::fromUtf16(reinterpret_cast<const char16_t *>(entry.data()), nameBytes / 2);
+    const qsizetype nul = name.indexOf(QChar(0));
+    return nul < 0 ? name : name.left(nul);
+}
+
+// The entry FreeXL stops at: named Workbook or Book, with a start other than
+// FFFFFFFF, which it takes for "not found yet".
+bool isWorkbookEntry(QByteArrayView entry)
+{
+    const QString name = entryName(entry);
+    return (name == QLatin1String("Workbook") || name == QLatin1String("Book")) && get32(entry, 116) != kFree;
+}
+
 Located locateWorkbookStream(const QByteArray &file)
 {
     if (file.size() < 512)
@@ -134,6 +152,18 @@ Located locateWorkbookStream(const QByteArray &file)
         return QByteArrayView(file.constData() + at, size);
     };
 
+    // The directory's first sector is read whatever the FAT says: a name
+    // longer than its field is refused before anything else can go astray.
+    const std::optional<QByteArrayView> directory = sectorAt(get32(header, 0x30));
+    for (qsizetype at = 0; directory && at + 128 <= directory->size(); at += 128) {
+        const QByteArrayView entry(directory->data() + at, 128);
+        const quint16 nameBytes = get16(entry, 64);
+        if (nameBytes > 64) // FreeXL converts that many bytes of a 64-byte name
+            return {{}, damaged()};
+        if (isWorkbookEntry(entry))
+            break;
+    }
+
     std::vector<quint32> fat;
     const auto addFatSector = [&](quint32 k) {
         const std::optional<QByteArrayView> s = sectorAt(k);
@@ -151,23 +181,29 @@ Located locateWorkbookStream(const QByteArray &file)
     const quint32 difatCount = get32(header, 0x48);
     if (qint64(difatCount) > sectors) // FreeXL would go round the chain that many times
         return {{}, damaged()};
+    // FreeXL takes a DIFAT sector or a FAT sector it cannot read for success
+    // and goes on with the FAT it has; only a chain ending early stops it.
     quint32 difat = get32(header, 0x44);
-    for (quint32 block = 0; block < difatCount; ++block) {
+    for (quint32 block = 0; block < difatCount;) {
         const std::optional<QByteArrayView> d = sectorAt(difat);
         if (!d)
-            return {};
+            break;
+        ++block;
         bool end = false;
-        for (qsizetype i = 0; i < size / 4 && !end; ++i) {
+        bool unreadable = false;
+        for (qsizetype i = 0; i < size / 4 && !end && !unreadable; ++i) {
             const quint32 v = get32(*d, 4 * i);
             if (v == kEndOfChain)
                 end = true;
             else if (i == size / 4 - 1)
                 difat = v;
-            else if (v != kFree && !addFatSector(v))
-                return {};
+            else if (v != kFree)
+                unreadable = !addFatSector(v);
         }
-        if (end)
+        if (unreadable || block == difatCount)
             break;
+        if (end)
+            return {};
     }
     if (qint64(fat.size()) > sectors * 4 + 4096)
         return {{}, damaged()};
@@ -185,26 +221,19 @@ Located locateWorkbookStream(const QByteArray &file)
         return out;
     };
 
-    const std::optional<QByteArrayView> directory = sectorAt(get32(header, 0x30));
     if (!directory)
         return {};
     quint32 miniStart = kEndOfChain;
     quint32 miniLength = 0;
     for (qsizetype at = 0; at + 128 <= directory->size(); at += 128) {
         const QByteArrayView entry(directory->data() + at, 128);
-        const quint16 nameBytes = get16(entry, 64);
-        if (nameBytes > 64) // FreeXL converts that many bytes of a 64-byte name
-            return {{}, damaged()};
-        QString name = QString::fromUtf16(reinterpret_cast<const char16_t *>(entry.data()), nameBytes / 2);
-        name.truncate(name.indexOf(QChar(0)) < 0 ? name.size() : name.indexOf(QChar(0)));
-        if (name == QLatin1String("Root Entry")) {
+        if (entryName(entry) == QLatin1String("Root Entry")) {
             miniStart = get32(entry, 116);
             miniLength = get32(entry, 120);
         }
-        const quint32 start = get32(entry, 116);
-        // FreeXL takes a start of FFFFFFFF for "not found yet" and reads on.
-        if ((name != QLatin1String("Workbook") && name != QLatin1String("Book")) || start == kFree)
+        if (!isWorkbookEntry(entry))
             continue;
+        const quint32 start = get32(entry, 116);
         const quint32 length = get32(entry, 120);
         const quint32 cutoff = get32(header, 0x40) > 0 ? get32(header, 0x38) : 0;
         if (length > cutoff)

@@ -102,6 +102,9 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
     QByteArray unplacedWorkbook = good; // a Workbook entry starting nowhere, a bad name behind it (fuzzing)
     put32(unplacedWorkbook, directory + 128 + 116, 0xFFFFFFFF);
     put16(unplacedWorkbook, directory + 256 + 64, 0xFFFF);
+    QByteArray unreadableDifat = longName; // DIFAT sectors promised where none can be read (fuzzing)
+    put32(unreadableDifat, 0x44, 0xFFFFFFFE);
+    put32(unreadableDifat, 0x48, 3);
     QByteArray word = cfbSingleStreamFile(QStringLiteral("WordDocument"), QByteArray(5000, '\x01'));
 
     const struct {
@@ -124,6 +127,7 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
         {"a stream name longer than its field", longName, "已损坏"},
         {"the same behind a wrapping FAT sector number", wrappedFat, "已损坏"},
         {"a bad name behind a Workbook starting nowhere", unplacedWorkbook, "已损坏"},
+        {"a bad name behind unreadable DIFAT sectors", unreadableDifat, "已损坏"},
     };
     for (const auto &c : cases) {
         const QString text = refusal(save(c.bytes));
