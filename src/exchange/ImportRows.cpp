@@ -45,6 +45,8 @@ QString importProgressText(int stored)
 QString importSummary(const ImportReport &report)
 {
     QString text = QStringLiteral("共完成%1条数据导入完成").arg(report.stored);
+    if (report.refusedAtRow)
+        text += QStringLiteral("\r第%1行被记录规则拒绝保存，从这一行起的数据没有导入。").arg(report.refusedAtRow);
     if (report.skipped.empty())
         return text;
     text += QStringLiteral("\r有%1条数据没有导入：").arg(report.skipped.size());
@@ -76,7 +78,7 @@ ImportReport importRows(store::Dataset &target, const Sheet &sheet, const Import
         int done = 0;
         for (const std::vector<QVariant> &row : sheet.rows) {
             const int sheetRow = done + 2;
-            db.execute(QStringLiteral("savepoint ") + kSavepoint);
+            db.execute(QStringLiteral("savepoint ") + kSavepoint, {});
             // A new row fills the rules' defaults; the paired columns override them.
             target.append();
             QString reason;
@@ -95,18 +97,19 @@ ImportReport importRows(store::Dataset &target, const Sheet &sheet, const Import
                 if (reason.isEmpty())
                     target.post();
             } catch (const store::Abort &) {
-                // The rule has said why where it refused.
-                reason = QStringLiteral("记录规则拒绝保存");
+                report.refusedAtRow = sheetRow;
             } catch (const store::DatabaseError &e) {
                 reason = e.text();
             }
-            if (reason.isEmpty()) {
-                db.execute(QStringLiteral("release savepoint ") + kSavepoint);
+            if (reason.isEmpty() && !report.refusedAtRow) {
+                db.execute(QStringLiteral("release savepoint ") + kSavepoint, {});
                 ++report.stored;
             } else {
                 target.cancel();
-                db.execute(QStringLiteral("rollback to savepoint ") + kSavepoint);
-                db.execute(QStringLiteral("release savepoint ") + kSavepoint);
+                db.execute(QStringLiteral("rollback to savepoint ") + kSavepoint, {});
+                db.execute(QStringLiteral("release savepoint ") + kSavepoint, {});
+                if (report.refusedAtRow)
+                    break;
                 report.skipped.push_back({sheetRow, reason});
             }
             ++done;

@@ -33,12 +33,18 @@ struct ImportReport {
     int stored = 0;
     std::vector<SkippedRow> skipped;
     bool cancelled = false;
+    // The sheet row at which the record rules refused a row (they have said
+    // why); it and the rows after it were not imported. 0 when none was.
+    int refusedAtRow = 0;
 };
 
 // Stores every data row of the sheet as a new row of the dataset (open on the
 // target table, its rules attached), all in one write: a row that breaks a
 // rule or cannot take a value is rolled back alone, noted and skipped, the
-// others are kept. progress(rows done, rows stored) is called after each row;
+// others are kept. A row the record rules refuse when it is stored ends the
+// import there: the rules have shown their reason, and what they refuse (no
+// serial number left to give) they would refuse for the rows after it too;
+// the rows before it are kept. progress(rows done, rows stored) is called after each row;
 // when it answers false everything is rolled back and the report says so.
 // An error that is no row's fault (the write cannot begin or be committed, a
 // new row cannot be started) rolls everything back and is raised.

@@ -145,6 +145,31 @@ TEST_F(ImportRows, ManyRecordsOfOneDateGetSerialsInTurnAfterThoseStored)
     EXPECT_EQ(valueOf("打印数据", "打印序号", "金额", double(rows - 1)).toString(), "20240315_1507");
 }
 
+TEST_F(ImportRows, ARowTheRulesRefuseEndsTheImportWithTheRowsBeforeKept)
+{
+    // A serial past four digits (a run that counted beyond 9999): the rules
+    // cannot count on from it, so a record without a serial is refused.
+    dm->ADOConnection1.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称) values (?, ?, ?, ?, ?)",
+                               {"99991231_10000", "9999-12-31", 1.0, kBank, kBill});
+    Dataset &ds = target("打印数据");
+    Sheet sheet;
+    sheet.columns = {"年月日", "打印序号"};
+    sheet.rows = {{"2024-05-01", "20240501_0001"}, {"2024-05-01", "20240501_0002"}, {"2024-05-02"},
+                  {"2024-05-03", "20240503_0001"}};
+    ImportPlan plan;
+    plan.fields = {{"年月日", 0}, {"打印序号", 1}};
+    plan.check = exchange::printRecordRefusal;
+    const ImportReport r = exchange::importRows(ds, sheet, plan, {});
+    EXPECT_EQ(r.stored, 2);
+    EXPECT_EQ(r.refusedAtRow, 4);
+    EXPECT_TRUE(r.skipped.empty());
+    // The rules said why, once.
+    EXPECT_EQ(prompter.texts("notice"), QStringList{"打印序号不能为空！"});
+    EXPECT_EQ(exchange::importSummary(r), "共完成2条数据导入完成\r第4行被记录规则拒绝保存，从这一行起的数据没有导入。");
+    EXPECT_EQ(count("打印数据"), 3);
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+}
+
 TEST_F(ImportRows, AccountsWithAFieldTheTableWillNotLeaveEmpty)
 {
     dm->ADOConnection1.execute("drop table 汇款人帐户信息");
