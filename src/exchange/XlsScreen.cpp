@@ -360,7 +360,10 @@ QString xlsScreenFault(const QByteArray &file)
     bool sstSeen = false;
     for (size_t r = 0; r < records.size(); ++r) {
         const Record &record = records[r];
-        if (record.type == kSst && !sstSeen) {
+        if (record.type == kSst) {
+            // A second table would be taken for the first one's continuation.
+            if (sstSeen)
+                return damaged();
             sstSeen = true;
             const QString fault = sstFault(records, r);
             if (!fault.isEmpty())

@@ -4,6 +4,7 @@
 #include "exchange/CfbFile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -105,6 +106,8 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
     QByteArray unreadableDifat = longName; // DIFAT sectors promised where none can be read (fuzzing)
     put32(unreadableDifat, 0x44, 0xFFFFFFFE);
     put32(unreadableDifat, 0x48, 3);
+    QByteArray twoTables = good; // a second SST where the EXTSST was (fuzzing: FreeXL read astray)
+    put16(twoTables, recordAt(twoTables, 0x00FF), 0x00FC);
     QByteArray word = cfbSingleStreamFile(QStringLiteral("WordDocument"), QByteArray(5000, '\x01'));
 
     const struct {
@@ -128,6 +131,7 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
         {"the same behind a wrapping FAT sector number", wrappedFat, "已损坏"},
         {"a bad name behind a Workbook starting nowhere", unplacedWorkbook, "已损坏"},
         {"a bad name behind unreadable DIFAT sectors", unreadableDifat, "已损坏"},
+        {"two shared string tables", twoTables, "已损坏"},
     };
     for (const auto &c : cases) {
         const QString text = refusal(save(c.bytes));
@@ -135,6 +139,17 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
     }
     EXPECT_TRUE(refusal(dir.filePath(QStringLiteral("missing.xls"))).contains(QStringLiteral("不能打开")));
     EXPECT_TRUE(refusal(save(good)).isEmpty());
+}
+
+// The inputs with which fuzzing crashed FreeXL before the screen learned of
+// them: each is refused, none reaches FreeXL.
+TEST_F(XlsReading, InputsThatOnceCrashedFreeXLAreRefused)
+{
+    const QDir kept(QStringLiteral(ZP_ASSETS_DIR "/../tests/fuzz/regressions"));
+    const QStringList inputs = kept.entryList({QStringLiteral("xls-*")}, QDir::Files);
+    EXPECT_GE(inputs.size(), 5);
+    for (const QString &input : inputs)
+        EXPECT_FALSE(refusal(kept.filePath(input)).isEmpty()) << input.toStdString();
 }
 
 // FreeXL steps a day at a time to a date: cells of dates far beyond 9999
