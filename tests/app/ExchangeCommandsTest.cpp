@@ -250,6 +250,51 @@ TEST_F(ExchangeCommands, CancelInTheProgressWindowKeepsNothing)
     EXPECT_EQ(count("汇款人帐户信息"), 0);
 }
 
+TEST_F(ExchangeCommands, AWideWorksheetGetsLinesForItsFirst120Columns)
+{
+    QStringList columns;
+    std::vector<QVariant> row;
+    for (int i = 1; i <= 130; ++i) {
+        columns << QString("列%1").arg(i);
+        row.emplace_back(QString::number(i));
+    }
+    const QString file = dir.path("wide.xlsx");
+    writeBook(file, columns, {row});
+    int lines = 0;
+    QString lastName;
+    // Only the last column with a line is paired.
+    runImport(
+        "导入汇款人账户信息", file,
+        [](const Tindata_excel &d, const QString &column) { return column == "列120" ? numberOf(d, "税号") : "0"; },
+        [&](Tindata_excel &d) {
+            lines = d.numberEdits().size();
+            lastName = d.numberEdits().last()->objectName();
+        });
+    EXPECT_EQ(lines, 120);
+    EXPECT_EQ(lastName, "DuiYingHao120");
+    EXPECT_EQ(prompter.texts("message"), QStringList{"共完成1条数据导入完成"});
+    EXPECT_EQ(data.ADOConnection1.scalar("select 税号 from 汇款人帐户信息").toString(), "120");
+    EXPECT_TRUE(data.ADOConnection1.scalar("select 汇出公司名称 from 汇款人帐户信息").isNull());
+}
+
+TEST_F(ExchangeCommands, CancelInTheExportProgressWindowWritesNoFile)
+{
+    for (int i = 1; i <= 400; ++i)
+        addRecord(QString("20240101_%1").arg(i, 4, 10, QChar('0')), QDate(2024, 1, 1), i, "甲公司");
+    w->reloadTemplate();
+    ASSERT_EQ(data.ZpDataSet.recordCount(), 400);
+    const QString file = dir.path("cancelled.xlsx");
+    prompter.fileNames.push_back(file);
+    QTimer::singleShot(0, w, [this] {
+        auto *progress = w->findChild<QProgressDialog *>("ExportProgress");
+        ASSERT_NE(progress, nullptr);
+        progress->cancel();
+    });
+    w->command("保存成EXCEL文件")->trigger();
+    EXPECT_EQ(prompter.texts("message"), QStringList{"已取消保存，没有生成文件。"});
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST_F(ExchangeCommands, ExportAfterASearchRoundTripsThroughBothKinds)
 {
     const QDate today = QDate::currentDate();
