@@ -59,6 +59,14 @@ std::optional<QByteArray> XlsxPackage::part(const QString &name)
     return bytes;
 }
 
+bool XlsxPackage::directoryReads()
+{
+    int step = unzGoToFirstFile(zip_);
+    while (step == UNZ_OK)
+        step = unzGoToNextFile(zip_);
+    return step == UNZ_END_OF_LIST_OF_FILE;
+}
+
 QString xlsxPartName(const QString &folder, const QString &target)
 {
     QString name = QUrl::fromPercentEncoding(target.toUtf8());

@@ -21,6 +21,9 @@ public:
     // The bytes of a part ("xl/workbook.xml"), nothing when there is no such
     // part; throws WorkbookError for a damaged, encrypted or oversized one.
     std::optional<QByteArray> part(const QString &name);
+    // Whether the zip's directory reads through to its end, telling a cut
+    // or damaged package from a whole one that lacks a part.
+    bool directoryReads();
 
 private:
     QString fileName_;

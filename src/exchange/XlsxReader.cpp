@@ -202,6 +202,8 @@ void XlsxReader::readWorkbook()
     const QHash<QString, Relationship> root = readRelationships(*package_, path_, QString());
     const QString workbookPart = partOfType(root, QLatin1String("/officeDocument"), QStringLiteral("xl/workbook.xml"));
     const std::optional<QByteArray> bytes = package_->part(workbookPart);
+    if (!bytes && !package_->directoryReads())
+        throw WorkbookError(brokenText(path_, QStringLiteral("zip")));
     if (!bytes)
         throw WorkbookError(QStringLiteral("“%1”不是Excel工作簿").arg(QFileInfo(path_).fileName()));
     const QHash<QString, Relationship> relationships = readRelationships(*package_, path_, workbookPart);

@@ -182,6 +182,39 @@ TEST_F(XlsxReading, DamagedOrForeignPackagesAreRefusedWithAReason)
     }
 }
 
+TEST_F(XlsxReading, CutOrCorruptedZipFilesAreRefused)
+{
+    const QString whole = dir.filePath(QStringLiteral("whole.xlsx"));
+    writeWorkbook(whole, {{QStringLiteral("名称")}, {QStringLiteral("中国银行")}});
+    const QByteArray bytes = fileBytes(whole);
+    QByteArray flipped = bytes; // a byte of the compressed sheet changed: the checksum tells
+    const qsizetype sheet = bytes.indexOf("xl/worksheets/sheet1.xml");
+    ASSERT_GT(sheet, 0);
+    flipped[sheet + 40] = char(flipped[sheet + 40] ^ 0x55);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"the signature alone", "PK\x03\x04"},
+        {"cut at a hundred bytes", bytes.left(100)},
+        {"cut in the middle", bytes.left(bytes.size() / 2)},
+        {"cut before the end of the directory", bytes.left(bytes.size() - 10)},
+        {"a compressed byte changed", flipped},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("cut%1.xlsx").arg(++count));
+        writeBytes(path, c.bytes);
+        try {
+            auto reader = WorkbookReader::open(path);
+            for (int i = 0; i < reader->sheetNames().size(); ++i)
+                reader->sheet(i);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const WorkbookError &e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("已损坏"))) << c.what << ": " << e.what();
+        }
+    }
+}
+
 TEST_F(XlsxReading, ASheetFarLargerThanItsBytesIsRefusedNotAllocated)
 {
     // A few hundred bytes claiming a cell at the far corner in every row:
