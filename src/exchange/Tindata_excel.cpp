@@ -303,11 +303,22 @@ void Tindata_excel::InComeData(const Pairing &pairing)
 
     RowProgress progress(this, QStringLiteral("ImportProgress"), QStringLiteral("正在导入数据……"),
                          int(sheet_.rows.size()));
+    // Events are let through while the rows go in: nothing here may start
+    // another import or close the dialog under this one.
     DBGrid1->setUpdatesEnabled(false);
+    for (QWidget *control : {static_cast<QWidget *>(Button3), static_cast<QWidget *>(Button2),
+                             static_cast<QWidget *>(ListBox1)})
+        control->setEnabled(false);
     struct Resume {
-        QWidget *grid;
-        ~Resume() { grid->setUpdatesEnabled(true); }
-    } resume{DBGrid1};
+        Tindata_excel &d;
+        ~Resume()
+        {
+            d.DBGrid1->setUpdatesEnabled(true);
+            d.Button3->setEnabled(true);
+            d.Button2->setEnabled(true);
+            d.ListBox1->setEnabled(true);
+        }
+    } resume{*this};
     const ImportReport report = importRows(data_.searchData1, sheet_, plan, [&](int done, int stored) {
         if (progress.timeToShow()) {
             Progress->setText(importProgressText(stored));
