@@ -250,6 +250,43 @@ Located locateWorkbookStream(const QByteArray &file)
     return {};
 }
 
+// Whether a string at a record's offset lies within it: its character count
+// in one byte or two, in BIFF8 a flags byte with the optional run count and
+// extension size, then the characters, one byte or two each.
+bool stringFits(QByteArrayView d, qsizetype at, bool shortCount, bool biff8)
+{
+    const qsizetype countBytes = shortCount ? 1 : 2;
+    if (at + countBytes > d.size())
+        return false;
+    const qint64 chars = shortCount ? quint8(d.at(at)) : get16(d, at);
+    at += countBytes;
+    qint64 width = 1;
+    if (biff8) {
+        if (at + 1 > d.size())
+            return false;
+        const quint8 flags = quint8(d.at(at));
+        width = (flags & 1) ? 2 : 1;
+        at += 1 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
+    }
+    return at + chars * width <= d.size();
+}
+
+// FreeXL copies the strings of these records by their stated lengths.
+bool stringsFit(const Record &record, bool biff8)
+{
+    switch (record.type) {
+    case 0x041E: // FORMAT
+        return stringFits(record.data, 2, !biff8, biff8);
+    case 0x0085: // BOUNDSHEET
+        return stringFits(record.data, 6, true, biff8);
+    case 0x0204: // LABEL
+    case 0x00D6: // RSTRING
+        return stringFits(record.data, 6, false, biff8);
+    default:
+        return true;
+    }
+}
+
 // FreeXL turns a date cell's number into text by stepping a day at a time
 // from 1900, some forty thousand steps for a date of today and up to two
 // billion for a number far past 9999: a sheet of such cells would keep it
@@ -357,9 +394,12 @@ QString xlsScreenFault(const QByteArray &file)
         records.push_back({type, QByteArrayView(stream.constData() + at + 4, size)});
         at += 4 + size;
     }
+    const bool biff8 = !records.empty() && records.front().data.size() >= 2 && get16(records.front().data, 0) == 0x0600;
     bool sstSeen = false;
     for (size_t r = 0; r < records.size(); ++r) {
         const Record &record = records[r];
+        if (!stringsFit(record, biff8))
+            return damaged();
         if (record.type == kSst) {
             // A second table would be taken for the first one's continuation.
             if (sstSeen)

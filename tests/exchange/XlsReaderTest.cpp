@@ -108,6 +108,10 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
     put32(unreadableDifat, 0x48, 3);
     QByteArray twoTables = good; // a second SST where the EXTSST was (fuzzing: FreeXL read astray)
     put16(twoTables, recordAt(twoTables, 0x00FF), 0x00FC);
+    QByteArray longFormat = good; // a number format's text longer than its record (fuzzing)
+    put16(longFormat, recordAt(longFormat, 0x041E) + 6, 0xD00C);
+    QByteArray longSheetName = good;
+    longSheetName[recordAt(longSheetName, 0x0085) + 10] = char(200);
     QByteArray word = cfbSingleStreamFile(QStringLiteral("WordDocument"), QByteArray(5000, '\x01'));
 
     const struct {
@@ -132,6 +136,8 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
         {"a bad name behind a Workbook starting nowhere", unplacedWorkbook, "已损坏"},
         {"a bad name behind unreadable DIFAT sectors", unreadableDifat, "已损坏"},
         {"two shared string tables", twoTables, "已损坏"},
+        {"a number format longer than its record", longFormat, "已损坏"},
+        {"a sheet name longer than its record", longSheetName, "已损坏"},
     };
     for (const auto &c : cases) {
         const QString text = refusal(save(c.bytes));
