@@ -15,6 +15,8 @@ constexpr quint16 kSst = 0x00FC;
 constexpr quint16 kContinue = 0x003C;
 constexpr quint16 kDimensions = 0x0200;
 constexpr qsizetype kMaxRecord = 8224;
+// One full BIFF8 sheet (65536 × 256) and a little: FreeXL keeps 16 bytes a cell.
+constexpr qint64 kMaxClaimedCells = 20 * 1000 * 1000;
 
 struct Record {
     quint16 type;
@@ -396,6 +398,7 @@ QString xlsScreenFault(const QByteArray &file)
     }
     const bool biff8 = !records.empty() && records.front().data.size() >= 2 && get16(records.front().data, 0) == 0x0600;
     bool sstSeen = false;
+    qint64 claimedCells = 0;
     for (size_t r = 0; r < records.size(); ++r) {
         const Record &record = records[r];
         if (!stringsFit(record, biff8))
@@ -414,6 +417,10 @@ QString xlsScreenFault(const QByteArray &file)
             const quint16 lastColumn = get16(record.data, wide ? 10 : 6);
             if (lastRow > 65536 || lastColumn > 256)
                 return damaged();
+            // FreeXL makes room for every sheet's cells at once.
+            claimedCells += qint64(lastRow) * lastColumn;
+            if (claimedCells > kMaxClaimedCells)
+                return QStringLiteral("太大（工作表的单元格太多），不能读取");
         }
     }
     if (!dateSteps(records))

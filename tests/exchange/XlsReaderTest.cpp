@@ -112,6 +112,12 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
     put16(longFormat, recordAt(longFormat, 0x041E) + 6, 0xD00C);
     QByteArray longSheetName = good;
     longSheetName[recordAt(longSheetName, 0x0085) + 10] = char(200);
+    QByteArray twoFullSheets = good; // two sheets each claiming every BIFF8 cell: FreeXL would make room for both
+    for (const qsizetype at : {recordAt(twoFullSheets, 0x0200), recordAt(twoFullSheets, 0x023E)}) {
+        put16(twoFullSheets, at, 0x0200);
+        put32(twoFullSheets, at + 8, 65536);
+        put16(twoFullSheets, at + 14, 256);
+    }
     QByteArray word = cfbSingleStreamFile(QStringLiteral("WordDocument"), QByteArray(5000, '\x01'));
 
     const struct {
@@ -137,6 +143,7 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
         {"a bad name behind unreadable DIFAT sectors", unreadableDifat, "已损坏"},
         {"two shared string tables", twoTables, "已损坏"},
         {"a number format longer than its record", longFormat, "已损坏"},
+        {"sheets claiming more cells than one full sheet", twoFullSheets, "太大"},
         {"a sheet name longer than its record", longSheetName, "已损坏"},
     };
     for (const auto &c : cases) {
