@@ -47,22 +47,28 @@ void SaveExcelFile(TDataModule1 &data, Prompter &prompter, QWidget *parent)
         return;
     }
     records.disableControls();
+    // Going to the first record stores or drops a bill being entered, as any
+    // move does; when its rules refuse, nothing has been written.
+    try {
+        records.first();
+    } catch (...) {
+        records.enableControls();
+        throw;
+    }
     struct Resume {
         store::Dataset &ds;
         ~Resume()
         {
             ds.enableControls();
-            // Left on the last record, as after walking the list; moving from
-            // a saved record cannot be refused.
+            // Left on the last record, as after walking the list; moving
+            // between saved records is never refused.
             try {
                 if (ds.isOpen() && !ds.isEmpty())
                     ds.last();
-            } catch (const store::DatabaseError &) {
+            } catch (...) {
             }
         }
     } resume{records};
-    // Going to the first record stores or drops a bill being entered, as any move does.
-    records.first();
     bool written = false;
     try {
         auto writer = WorkbookWriter::create(file, QStringLiteral("Sheet1"));

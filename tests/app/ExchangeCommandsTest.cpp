@@ -331,7 +331,7 @@ TEST_F(ExchangeCommands, ExportAfterASearchRoundTripsThroughBothKinds)
     }
 }
 
-TEST_F(ExchangeCommands, ExportOverAnExistingFileAsksFirst)
+TEST_F(ExchangeCommands, ExportAsksBeforeReplacingAndSaysWhenItCannotWrite)
 {
     dir.write("old.xls", "kept as it was");
     prompter.fileNames.push_back(dir.path("old.xls"));
@@ -348,6 +348,12 @@ TEST_F(ExchangeCommands, ExportOverAnExistingFileAsksFirst)
     dir.write("old.xls", "replaced when asked");
     w->command("保存成EXCEL文件")->trigger();
     EXPECT_EQ(exchange::WorkbookReader::open(dir.path("old.xls"))->sheet(0).columns, w->printFieldNames());
+
+    prompter.shown.clear();
+    prompter.fileNames.push_back(dir.path("no such folder/new.xlsx"));
+    w->command("保存成EXCEL文件")->trigger();
+    EXPECT_EQ(prompter.texts("message"),
+              QStringList{"不能正确操作Excel文件。可能是该文件已被其他程序打开,或系统错误。"});
 }
 
 } // namespace
