@@ -295,6 +295,19 @@ TEST_F(ExchangeCommands, CancelInTheExportProgressWindowWritesNoFile)
     EXPECT_FALSE(QFile::exists(file));
 }
 
+TEST_F(ExchangeCommands, ABillTheRulesRefuseToStoreEndsTheExport)
+{
+    data.ZpDataSet.append();
+    data.ZpDataSet.setValue("年月日", "2024-02-30");
+    const QString file = dir.path("refused.xlsx");
+    prompter.fileNames.push_back(file);
+    w->command("保存成EXCEL文件")->trigger();
+    EXPECT_EQ(prompter.texts("notice"), QStringList{"打印日期格式错误！"});
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(data.ZpDataSet.state(), store::Dataset::State::Insert);
+    EXPECT_FALSE(data.ZpDataSet.controlsDisabled());
+}
+
 TEST_F(ExchangeCommands, ExportAfterASearchRoundTripsThroughBothKinds)
 {
     const QDate today = QDate::currentDate();
