@@ -115,6 +115,7 @@ struct Located {
     std::optional<QByteArray> stream;
     QString fault;
     qint64 headersEnd = -1; // records start before this; their data may go on to the stream's end
+    bool cut = false;       // the chain broke off: FreeXL stops at the record running into the break
 };
 
 // A directory entry's name as FreeXL reads it: its stated length (at most
@@ -209,17 +210,23 @@ Located locateWorkbookStream(const QByteArray &file)
     }
     if (qint64(fat.size()) > sectors * 4 + 4096)
         return {{}, damaged()};
-    // A chain's bytes, nothing when it breaks off before them.
-    const auto chain = [&](quint32 start, qint64 bytes) -> std::optional<QByteArray> {
+    // A chain's bytes as far as it goes, and whether it went all the way.
+    // FreeXL parses a stream's records sector by sector as it reads them, so
+    // what lies before a break is read all the same.
+    const auto chain = [&](quint32 start, qint64 bytes, bool *whole) {
         QByteArray out;
+        *whole = false;
         for (quint32 k = start; out.size() < bytes;) {
             const std::optional<QByteArrayView> s = sectorAt(k);
-            if (!s || k >= fat.size() || out.size() > file.size() * 2)
-                return std::nullopt;
+            if (!s || out.size() > file.size() * 2)
+                return out;
             out.append(s->data(), s->size());
+            if (k >= fat.size())
+                return out;
             k = fat[k];
         }
         out.truncate(bytes);
+        *whole = true;
         return out;
     };
 
@@ -238,16 +245,19 @@ Located locateWorkbookStream(const QByteArray &file)
         const quint32 start = get32(entry, 116);
         const quint32 length = get32(entry, 120);
         const quint32 cutoff = get32(header, 0x40) > 0 ? get32(header, 0x38) : 0;
-        if (length > cutoff)
-            return {chain(start, std::min<qint64>(length, file.size())), {}};
+        bool whole = false;
+        if (length > cutoff) {
+            const QByteArray stream = chain(start, std::min<qint64>(length, file.size()), &whole);
+            return {stream, {}, -1, !whole};
+        }
         // In the mini stream, read from its start; FreeXL takes records
         // whole from it as long as their headers lie within the length.
         if (qint64(miniLength) > file.size())
             return {{}, damaged()};
-        const std::optional<QByteArray> mini = chain(miniStart, miniLength);
-        if (!mini)
+        const QByteArray mini = chain(miniStart, miniLength, &whole);
+        if (!whole) // FreeXL reads the mini stream whole before anything in it
             return {};
-        return {mini, {}, std::min<qint64>(length, mini->size())};
+        return {mini, {}, std::min<qint64>(length, mini.size())};
     }
     return {};
 }
@@ -391,8 +401,13 @@ QString xlsScreenFault(const QByteArray &file)
         const quint16 size = get16(stream, at + 2);
         if (type == 0 && size == 0)
             break;
-        if (size > kMaxRecord || at + 4 + size > stream.size())
+        if (size > kMaxRecord)
             return damaged();
+        if (at + 4 + size > stream.size()) {
+            if (located.cut)
+                break;
+            return damaged();
+        }
         records.push_back({type, QByteArrayView(stream.constData() + at + 4, size)});
         at += 4 + size;
     }
