@@ -83,9 +83,9 @@ TEST_F(MainWindowTest, EveryMenuCommandExistsInOrderWithShortcutsAndSeparators)
     for (QAction *m : w->menuBar()->actions())
         menus << m->text();
     EXPECT_EQ(menus, (QStringList{"数据管理", "设置[&S]", "查询[&F]", "打印[&P]", "帮助[&H]"}));
-    // A command that is not built yet cannot be chosen.
-    EXPECT_FALSE(w->command("导入打印信息")->isEnabled());
-    EXPECT_TRUE(w->command("关于软件")->isEnabled());
+    // Every command has its handler: none is left disabled.
+    for (const auto &c : menuCommands())
+        EXPECT_TRUE(w->command(c.caption)->isEnabled()) << c.caption.toStdString();
 }
 
 TEST_F(MainWindowTest, TabChangeAndLeftPanel)
