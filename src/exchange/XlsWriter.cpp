@@ -111,7 +111,7 @@ void XlsWriter::addRow(const std::vector<QVariant> &cells)
     ++rows_;
 }
 
-QByteArray XlsWriter::globals(quint32 sheetOffset) const
+QByteArray XlsWriter::globals(qsizetype *sheetOffsetAt) const
 {
     QByteArray s;
     appendRecord(s, Bof, bof(0x0005));
@@ -156,7 +156,8 @@ QByteArray XlsWriter::globals(quint32 sheetOffset) const
     appendRecord(s, Style, QByteArray("\x00\x80\x00\xFF", 4)); // Normal is XF 0
 
     d.clear();
-    put32(d, sheetOffset);
+    *sheetOffsetAt = s.size() + 4; // filled in once the globals' size is known
+    put32(d, 0);
     put8(d, 0); // visible
     put8(d, 0); // a worksheet
     d.append(unicodeString(sheetName_, true));
@@ -204,9 +205,9 @@ void XlsWriter::finish()
     if (finished_)
         throw WorkbookError(QStringLiteral("工作簿已经写完"));
     finished_ = true;
-    // The sheet's offset does not change the size of the globals.
-    const QByteArray sizing = globals(0);
-    QByteArray stream = globals(quint32(sizing.size()));
+    qsizetype sheetOffsetAt = 0;
+    QByteArray stream = globals(&sheetOffsetAt);
+    qToLittleEndian(quint32(stream.size()), stream.data() + sheetOffsetAt);
     stream.append(worksheet());
     const QByteArray file = cfbSingleStreamFile(QStringLiteral("Workbook"), std::move(stream));
 

@@ -19,7 +19,8 @@ public:
     void finish() override;
 
 private:
-    QByteArray globals(quint32 sheetOffset) const;
+    // The workbook globals; sheetOffsetAt gets where the sheet's offset goes.
+    QByteArray globals(qsizetype *sheetOffsetAt) const;
     QByteArray worksheet() const;
     void widen(int column, double width);
 
