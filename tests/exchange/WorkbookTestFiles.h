@@ -1,4 +1,5 @@
 #pragma once
+#include "WorkbookZip.h"
 #include "exchange/Workbook.h"
 
 #include <QByteArray>
@@ -36,6 +37,3 @@ inline void writeBytes(const QString &path, const QByteArray &bytes)
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
 }
-
-// A zip package made part by part, as another program would write an .xlsx.
-void writeZip(const QString &path, const std::vector<std::pair<QByteArray, QByteArray>> &parts);

@@ -100,5 +100,16 @@ int main(int argc, char **argv)
     } else {
         ok = false;
     }
+    // fuzz_xlsx also reads its input split at NUL bytes as a worksheet, shared
+    // strings and styles: the same parts as one seed.
+    QFile split(out.filePath(QStringLiteral("xlsx/parts.bin")));
+    ok &= split.open(QIODevice::WriteOnly);
+    for (const char *wanted : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"}) {
+        for (const auto &[name, text] : parts) {
+            if (std::strcmp(name, wanted) == 0)
+                split.write(QByteArray(text) + (std::strcmp(wanted, "xl/styles.xml") == 0 ? "" : QByteArray(1, '\0')));
+        }
+    }
+    split.close();
     return ok ? 0 : 1;
 }
