@@ -154,6 +154,93 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
     EXPECT_TRUE(refusal(save(good)).isEmpty());
 }
 
+// Other programs keep a workbook under 4096 bytes in the compound file's
+// mini stream; such a file passes the screen and reads.
+TEST_F(XlsReading, AWorkbookInTheMiniStreamReads)
+{
+    // Our stream without its padding: records up to the last EOF.
+    const qsizetype streamSize = qsizetype(qFromLittleEndian<quint32>(
+        good.constData() + (qFromLittleEndian<quint32>(good.constData() + 0x30) + 1) * 512 + 128 + 120));
+    QByteArray stream = good.mid(512, streamSize);
+    qsizetype end = 0;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const quint16 type = qFromLittleEndian<quint16>(stream.constData() + at);
+        const quint16 size = qFromLittleEndian<quint16>(stream.constData() + at + 2);
+        if (type == 0 && size == 0)
+            break;
+        at += 4 + size;
+        end = at;
+    }
+    stream.truncate(end);
+    ASSERT_LT(stream.size(), 4096);
+    const qsizetype miniSectors = (stream.size() + 63) / 64;
+    const qsizetype containerSectors = (miniSectors * 64 + 511) / 512;
+
+    // Sector 0 the FAT, 1 the directory, 2 the mini FAT, 3... the mini stream.
+    QByteArray file((4 + containerSectors) * 512, '\0');
+    file.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    put16(file, 0x18, 0x3E);
+    put16(file, 0x1A, 3);
+    put16(file, 0x1C, 0xFFFE);
+    put16(file, 0x1E, 9);
+    put16(file, 0x20, 6);
+    put32(file, 0x2C, 1);
+    put32(file, 0x30, 1);
+    put32(file, 0x38, 4096);
+    put32(file, 0x3C, 2);
+    put32(file, 0x40, 1);
+    put32(file, 0x44, 0xFFFFFFFE);
+    for (int i = 0; i < 109; ++i)
+        put32(file, 0x4C + 4 * i, i == 0 ? 0 : 0xFFFFFFFF);
+    const auto sector = [](qsizetype k) { return (k + 1) * 512; };
+    for (int i = 0; i < 128; ++i) {
+        quint32 next = 0xFFFFFFFF;
+        if (i == 0)
+            next = 0xFFFFFFFD;
+        else if (i == 1 || i == 2 || i == 3 + containerSectors - 1)
+            next = 0xFFFFFFFE;
+        else if (i >= 3 && i < 3 + containerSectors)
+            next = quint32(i + 1);
+        put32(file, sector(0) + 4 * i, next);
+    }
+    for (int i = 0; i < 128; ++i)
+        put32(file, sector(2) + 4 * i, i + 1 < miniSectors ? quint32(i + 1) : i + 1 == miniSectors ? 0xFFFFFFFE : 0xFFFFFFFF);
+    file.replace(sector(3), stream.size(), stream);
+    const auto entry = [&](int index, const QString &name, quint8 type, quint32 child, quint32 start, quint32 size) {
+        const qsizetype at = sector(1) + 128 * index;
+        for (qsizetype i = 0; i < name.size(); ++i)
+            put16(file, at + 2 * i, name.at(i).unicode());
+        put16(file, at + 64, quint16((name.size() + 1) * 2));
+        file[at + 66] = char(type);
+        file[at + 67] = 1;
+        put32(file, at + 68, 0xFFFFFFFF);
+        put32(file, at + 72, 0xFFFFFFFF);
+        put32(file, at + 76, child);
+        put32(file, at + 116, start);
+        put32(file, at + 120, size);
+    };
+    entry(0, QStringLiteral("Root Entry"), 5, 1, 3, quint32(miniSectors * 64));
+    entry(1, QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 0, quint32(stream.size()));
+    for (int unused = 2; unused < 4; ++unused) {
+        put32(file, sector(1) + 128 * unused + 68, 0xFFFFFFFF);
+        put32(file, sector(1) + 128 * unused + 72, 0xFFFFFFFF);
+        put32(file, sector(1) + 128 * unused + 76, 0xFFFFFFFF);
+    }
+
+    const QString path = save(file);
+    EXPECT_TRUE(refusal(path).isEmpty()) << refusal(path).toStdString();
+    const Sheet sheet = readFirstSheet(path);
+    ASSERT_EQ(sheet.rows.size(), 2u);
+    EXPECT_EQ(sheet.rows[0][0], QStringLiteral("中国银行"));
+    EXPECT_EQ(sheet.rows[0][1], QDate(2026, 12, 31));
+
+    // The screen looks into the mini stream too.
+    const qsizetype format = stream.indexOf(QByteArray("\x1E\x04", 2));
+    ASSERT_GT(format, 0);
+    put16(file, sector(3) + format + 6, 0xD00C);
+    EXPECT_TRUE(refusal(save(file)).contains(QStringLiteral("已损坏")));
+}
+
 // The inputs with which fuzzing crashed FreeXL before the screen learned of
 // them: each is refused, none reaches FreeXL.
 TEST_F(XlsReading, InputsThatOnceCrashedFreeXLAreRefused)
