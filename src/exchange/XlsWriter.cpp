@@ -74,13 +74,16 @@ void XlsWriter::addRow(const std::vector<QVariant> &cells)
                                 .arg(kMaxXlsColumns)
                                 .arg(cells.size()));
     const quint16 row = quint16(rows_);
+    // A row refused half way leaves nothing behind.
+    QByteArray records;
+    int width = width_;
     for (size_t c = 0; c < cells.size(); ++c) {
         const QVariant &cell = cells[c];
         const quint16 col = quint16(c);
         const CellKind kind = cellKind(cell);
         if (kind == CellKind::Empty)
             continue;
-        width_ = std::max(width_, int(c) + 1);
+        width = std::max(width, int(c) + 1);
         double number = 0;
         quint16 style = kPlainXf;
         if (kind == CellKind::Number) {
@@ -93,21 +96,23 @@ void XlsWriter::addRow(const std::vector<QVariant> &cells)
             const QString text = cellText(cell);
             if (text.size() > kMaxCellText)
                 throwTextTooLong(rows_ + 1, int(c) + 1);
-            put16(cells_, LabelSst);
-            put16(cells_, 10);
-            put16(cells_, row);
-            put16(cells_, col);
-            put16(cells_, kPlainXf);
-            put32(cells_, strings_.indexOf(text));
+            put16(records, LabelSst);
+            put16(records, 10);
+            put16(records, row);
+            put16(records, col);
+            put16(records, kPlainXf);
+            put32(records, strings_.indexOf(text));
             continue;
         }
-        put16(cells_, biff8::Number);
-        put16(cells_, 14);
-        put16(cells_, row);
-        put16(cells_, col);
-        put16(cells_, style);
-        putDouble(cells_, number);
+        put16(records, biff8::Number);
+        put16(records, 14);
+        put16(records, row);
+        put16(records, col);
+        put16(records, style);
+        putDouble(records, number);
     }
+    cells_.append(records);
+    width_ = width;
     ++rows_;
 }
 

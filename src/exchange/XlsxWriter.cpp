@@ -65,6 +65,11 @@ void XlsxWriter::addRow(const std::vector<QVariant> &cells)
         throw WorkbookError(QStringLiteral("Excel工作表最多%1行，数据太多，不能全部写入").arg(kMaxXlsxRows));
     if (cells.size() > size_t(kMaxXlsxColumns))
         throw WorkbookError(QStringLiteral("Excel工作表最多%1列，不能写入%2列").arg(kMaxXlsxColumns).arg(cells.size()));
+    // A row refused half way would leave its first cells in the sheet.
+    for (size_t c = 0; c < cells.size(); ++c) {
+        if (cellKind(cells[c]) == CellKind::Text && cellText(cells[c]).size() > kMaxCellText)
+            throwTextTooLong(row_ + 1, int(c) + 1);
+    }
     const lxw_row_t row = lxw_row_t(row_);
     for (size_t c = 0; c < cells.size(); ++c) {
         const QVariant &cell = cells[c];
@@ -87,8 +92,6 @@ void XlsxWriter::addRow(const std::vector<QVariant> &cells)
             [[fallthrough]]; // a date before 1900 stays readable as text
         case CellKind::Text: {
             const QString text = cellText(cell);
-            if (text.size() > kMaxCellText)
-                throwTextTooLong(row_ + 1, int(c) + 1);
             check(worksheet_write_string(sheet_, row, col, text.toUtf8().constData(), nullptr), row_, c);
             break;
         }

@@ -120,15 +120,18 @@ TEST_P(RoundTrip, TextLongerThanACellIsRefusedWithItsPlace)
     const int longest = QString::fromLatin1(GetParam()) == QLatin1String(".xls") ? 4000 : 32767;
     writer->addRow({QString(longest, QChar(u'长'))});
     try {
-        writer->addRow({QVariant(), QString(32768, QLatin1Char('x'))});
+        // The row is refused whole: its first cell is not left behind.
+        writer->addRow({QStringLiteral("不留"), QString(32768, QLatin1Char('x'))});
         FAIL() << "no refusal";
     } catch (const WorkbookError &e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("第3行第2列"))) << e.what();
     }
+    writer->addRow({QVariant(), QStringLiteral("下一行")});
     writer->finish();
     const Sheet sheet = readFirstSheet(path);
-    ASSERT_EQ(sheet.rows.size(), 1u);
+    ASSERT_EQ(sheet.rows.size(), 2u);
     EXPECT_EQ(sheet.rows[0][0], QString(longest, QChar(u'长')));
+    EXPECT_EQ(sheet.rows[1], (std::vector<QVariant>{QVariant(), QStringLiteral("下一行")}));
 }
 
 // A workbook is written whole or not at all: the target keeps its old bytes
