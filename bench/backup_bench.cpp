@@ -11,11 +11,11 @@
 #include "maintenance/FileCommands.h"
 #include "store/TDataModule1.h"
 
+#include "support/OffscreenMain.h"
+#include "support/PlainSqlite.h"
+#include "support/PrintRecordData.h"
 #include "support/SilentPrompter.h"
 
-#include <QApplication>
-#include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -27,13 +27,9 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
+using plain::check;
 
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-}
+constexpr int kRecords = 100000;
 
 // Names the backup file and says 是 to overwriting it.
 class NamingPrompter : public SilentPrompter {
@@ -52,42 +48,19 @@ struct Stage {
 
     Stage()
     {
-        QDir().mkpath(appDir.path("data"));
-        QFile::copy(QStringLiteral(ZP_ASSETS_DIR "/data/zpdata.sql"), TDataModule1::schemaFile(appDir));
+        bench::layOutAppFolder(appDir);
         data.connectDatabase(appDir);
         generate();
         prompter.target = appDir.path("backup.db");
     }
     ~Stage() { data.disconnectDatabase(); }
 
+    // One template's records, through a connection of their own.
     void generate()
     {
         sqlite3 *db = nullptr;
         check(sqlite3_open(TDataModule1::databaseFile(appDir).toUtf8().constData(), &db), db, "open");
-        check(sqlite3_exec(db, "begin", nullptr, nullptr, nullptr), db, "begin");
-        sqlite3_stmt *insert = nullptr;
-        const QByteArray sql = QStringLiteral(
-            "insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 金额大写, 用途, 收款人全称, 收款人账号,"
-            " 汇出公司名称) values (?, ?, ?, '新版支票', '转账支票', '壹仟贰佰叁拾肆元伍角陆分', '货款', ?, ?,"
-            " '某某会计师事务所')").toUtf8();
-        check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &insert, nullptr), db, "prepare");
-        auto bind = [&](int i, const QString &v) {
-            const QByteArray t = v.toUtf8();
-            check(sqlite3_bind_text(insert, i, t.constData(), int(t.size()), SQLITE_TRANSIENT), db, "bind");
-        };
-        const QDate start(2015, 1, 1);
-        for (int i = 0; i < kRecords; ++i) {
-            const QDate d = start.addDays(i / 40);
-            bind(1, d.toString(QStringLiteral("yyyyMMdd_")) + QStringLiteral("%1").arg(i % 40 + 1, 4, 10, QLatin1Char('0')));
-            bind(2, d.toString(QStringLiteral("yyyy-MM-dd")));
-            sqlite3_bind_double(insert, 3, 100.0 + (i % 997) * 13.25);
-            bind(4, QStringLiteral("某某市某某贸易有限责任公司%1").arg(i % 500));
-            bind(5, QStringLiteral("6222 0210 0100 %1").arg(i % 500, 4, 10, QLatin1Char('0')));
-            check(sqlite3_step(insert), db, "insert");
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        check(sqlite3_exec(db, "commit", nullptr, nullptr, nullptr), db, "commit");
+        bench::fillPrintRecords(db, {.count = kRecords});
         sqlite3_close(db);
     }
 };
@@ -137,11 +110,5 @@ BENCHMARK(BM_PlainBackup)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    stage();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreen(argc, argv, [] { stage(); });
 }

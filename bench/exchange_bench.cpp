@@ -14,11 +14,12 @@
 #include "exchange/ImportRows.h"
 #include "store/TDataModule1.h"
 
+#include "support/OffscreenMain.h"
+#include "support/PlainSqlite.h"
+#include "support/PrintRecordData.h"
 #include "support/SilentPrompter.h"
 
-#include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -32,19 +33,15 @@
 
 namespace {
 
-const QString kBank = QStringLiteral("新版支票");
-const QString kBill = QStringLiteral("转账支票");
+using bench::kBank;
+using bench::kBill;
+using plain::check;
+
 constexpr int kImportRows = 10000;
 constexpr int kExportRecords = 100000;
 // The worksheet's columns and the fields they fill.
 const QStringList kColumns = {QStringLiteral("年月日"), QStringLiteral("金额"), QStringLiteral("收款人全称"),
                               QStringLiteral("收款人账号"), QStringLiteral("用途"), QStringLiteral("汇出公司名称")};
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-}
 
 struct Stage {
     QTemporaryDir dir;
@@ -56,8 +53,7 @@ struct Stage {
 
     Stage()
     {
-        QDir().mkpath(appDir.path("data"));
-        QFile::copy(QStringLiteral(ZP_ASSETS_DIR "/data/zpdata.sql"), TDataModule1::schemaFile(appDir));
+        bench::layOutAppFolder(appDir);
         startProgram();
         check(sqlite3_open(TDataModule1::databaseFile(appDir).toUtf8().constData(), &plain), plain, "open");
         writeWorkbook();
@@ -172,37 +168,14 @@ struct Stage {
         return stored;
     }
 
-    // Forty bills a day of the one template, written by sqlite3.
+    // The one template's records, written by sqlite3, with a cheque's counts.
     void generateRecords()
     {
         emptyRecords();
-        check(sqlite3_exec(plain, "begin", nullptr, nullptr, nullptr), plain, "begin");
-        sqlite3_stmt *insert = nullptr;
-        const QByteArray sql = QStringLiteral(
-            "insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 金额大写, 用途, 收款人全称, 收款人账号,"
-            " 汇出公司名称, 票据张数1, 票据张数2, 本行票据, 其他票据, 数1, 数2) values (?, ?, ?, ?, ?,"
-            " '壹仟贰佰叁拾肆元伍角陆分', ?, ?, ?, '某某会计师事务所', 1, 0, 0, 0, 0, 0)").toUtf8();
-        check(sqlite3_prepare_v2(plain, sql.constData(), int(sql.size()), &insert, nullptr), plain, "prepare");
-        auto bind = [&](int i, const QString &v) {
-            const QByteArray t = v.toUtf8();
-            check(sqlite3_bind_text(insert, i, t.constData(), int(t.size()), SQLITE_TRANSIENT), plain, "bind");
-        };
-        const QDate start(2015, 1, 1);
-        for (int i = 0; i < kExportRecords; ++i) {
-            const QDate d = start.addDays(i / 40);
-            bind(1, d.toString(QStringLiteral("yyyyMMdd_")) + QStringLiteral("%1").arg(i % 40 + 1, 4, 10, QLatin1Char('0')));
-            bind(2, d.toString(QStringLiteral("yyyy-MM-dd")));
-            sqlite3_bind_double(insert, 3, 100.0 + (i % 997) * 13.25);
-            bind(4, kBank);
-            bind(5, kBill);
-            bind(6, i % 3 ? QStringLiteral("货款") : QStringLiteral("服务费"));
-            bind(7, QStringLiteral("某某市某某贸易有限责任公司%1").arg(i % 500));
-            bind(8, QStringLiteral("6222 0210 0100 %1").arg(i % 500, 4, 10, QLatin1Char('0')));
-            check(sqlite3_step(insert), plain, "insert");
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        check(sqlite3_exec(plain, "commit", nullptr, nullptr, nullptr), plain, "commit");
+        bench::ColumnValues constants = bench::shortRecord();
+        for (auto &v : bench::billCounts(1))
+            constants.push_back(std::move(v));
+        bench::fillPrintRecords(plain, {.count = kExportRecords, .mixedPurposes = true, .constants = constants});
         data().Open_Data(kBank, kBill);
     }
 
@@ -332,11 +305,5 @@ BENCHMARK(PlainExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    stage();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreen(argc, argv, [] { stage(); });
 }

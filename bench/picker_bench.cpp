@@ -14,13 +14,12 @@
 #include "store/Sql.h"
 #include "store/TDataModule1.h"
 
-#include "support/SilentPrompter.h"
+#include "support/OffscreenMain.h"
 #include "support/PlainSqlite.h"
+#include "support/PrintRecordData.h"
+#include "support/SilentPrompter.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -57,9 +56,7 @@ struct Stage {
 
     Stage()
     {
-        QDir().mkpath(appDir.path("data"));
-        QDir().mkpath(appDir.path("set"));
-        QFile::copy(QStringLiteral(ZP_ASSETS_DIR "/data/zpdata.sql"), TDataModule1::schemaFile(appDir));
+        bench::layOutAppFolder(appDir, {}, {QStringLiteral("set")});
         data.connectDatabase(appDir);
         check(sqlite3_open(TDataModule1::databaseFile(appDir).toUtf8().constData(), &plain), plain, "open");
         generate();
@@ -201,11 +198,5 @@ BENCHMARK(PlainSearchPayees)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    stage();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreen(argc, argv, [] { stage(); });
 }

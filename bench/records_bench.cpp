@@ -17,17 +17,16 @@
 #include "filling/BillBinding.h"
 #include "store/TDataModule1.h"
 
-#include <QApplication>
 #include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QGroupBox>
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "support/SilentPrompter.h"
+#include "support/OffscreenMain.h"
 #include "support/PlainSqlite.h"
+#include "support/PrintRecordData.h"
+#include "support/SilentPrompter.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -40,20 +39,14 @@ namespace {
 using plain::check;
 using plain::Statement;
 
-const QString kBank = QStringLiteral("新版支票");
-const QString kBill = QStringLiteral("转账支票");
-const QStringList kBills = {kBill, QStringLiteral("现金支票"), QStringLiteral("无存根支票"),
-                            QStringLiteral("背书"), QStringLiteral("进账单")};
+using bench::kBank;
+using bench::kBill;
+using bench::serialOf;
 constexpr int kRecords = 100000;
 
 size_t heapInUse()
 {
     return mallinfo2().uordblks;
-}
-
-QString serialOf(const QDate &d, int counter)
-{
-    return d.toString(QStringLiteral("yyyyMMdd_")) + QStringLiteral("%1").arg(counter, 4, 10, QLatin1Char('0'));
 }
 
 // The generated database, the data module over it and a bill on screen (the
@@ -74,19 +67,17 @@ struct Stage {
 
     Stage()
     {
-        QDir().mkpath(appDir.path("data"));
-        QDir().mkpath(appDir.path("danju/新版支票"));
-        QFile::copy(QStringLiteral(ZP_ASSETS_DIR "/data/zpdata.sql"), TDataModule1::schemaFile(appDir));
-        QFile::copy(QStringLiteral(ZP_ASSETS_DIR "/danju/新版支票/转账支票.dat"),
-                    appDir.path("danju/新版支票/转账支票.dat"));
-        QFile::copy(QStringLiteral(ZP_ASSETS_DIR "/search.bmp"), appDir.path("search.bmp"));
+        bench::layOutAppFolder(appDir, {QStringLiteral("danju/新版支票/转账支票.dat"), QStringLiteral("search.bmp")});
         data.mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
         data.mainWindow.dateOnScreen = [this] {
             return TDataModule1::ScreenDate{billDate.year(), billDate.month(), billDate.day()};
         };
         data.connectDatabase(appDir);
         check(sqlite3_open(TDataModule1::databaseFile(appDir).toUtf8().constData(), &plain), plain, "open");
-        generate();
+        bench::fillPrintRecords(plain, {.count = kRecords,
+                                        .bills = bench::kFiveBills,
+                                        .dateParts = true,
+                                        .constants = bench::filledCheque()});
 
         host.Panel3 = new QWidget(&window);
         host.Panel3->resize(900, 320);
@@ -109,42 +100,6 @@ struct Stage {
         binding.reset();
         data.disconnectDatabase();
         sqlite3_close(plain);
-    }
-
-    // Five templates in turn, forty bills a day from 2015 on, the columns a
-    // filled cheque has.
-    void generate()
-    {
-        check(sqlite3_exec(plain, "begin", nullptr, nullptr, nullptr), plain, "begin");
-        Statement insert(plain, QStringLiteral(
-            "insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 年, 月, 日, 年大写, 月大写, 日大写,"
-            " 票据张数1, 票据张数2, 本行票据, 其他票据, 数1, 数2, 金额大写, 用途, 收款人全称, 收款人账号,"
-            " 收款人开户银行, 汇出公司名称, 汇出银行, 汇出账号)"
-            " values (?, ?, ?, ?, ?, ?, ?, ?, '贰零壹伍', '零壹', '零伍', 0, 0, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        const QDate start(2015, 1, 1);
-        for (int i = 0; i < kRecords; ++i) {
-            const QDate d = start.addDays(i / 40);
-            int n = 1;
-            insert.bind(n++, serialOf(d, i % 40 + 1));
-            insert.bind(n++, d.toString(QStringLiteral("yyyy-MM-dd")));
-            insert.bind(n++, 100.0 + (i % 997) * 13.25);
-            insert.bind(n++, kBank);
-            insert.bind(n++, kBills[i % kBills.size()]);
-            insert.bind(n++, QString::number(d.year()));
-            insert.bind(n++, d.toString(QStringLiteral("MM")));
-            insert.bind(n++, d.toString(QStringLiteral("dd")));
-            insert.bind(n++, QStringLiteral("壹仟贰佰叁拾肆元伍角陆分"));
-            insert.bind(n++, QStringLiteral("货款"));
-            insert.bind(n++, QStringLiteral("某某市某某贸易有限责任公司%1").arg(i % 500));
-            insert.bind(n++, QStringLiteral("6222 0210 0100 %1").arg(i % 500, 4, 10, QLatin1Char('0')));
-            insert.bind(n++, QStringLiteral("中国工商银行某某支行"));
-            insert.bind(n++, QStringLiteral("某某会计师事务所"));
-            insert.bind(n++, QStringLiteral("中国建设银行某某分行营业部"));
-            insert.bind(n++, QStringLiteral("4400 1234 5678 9012"));
-            check(sqlite3_step(insert.get()), plain, "insert");
-            sqlite3_reset(insert.get());
-        }
-        check(sqlite3_exec(plain, "commit", nullptr, nullptr, nullptr), plain, "commit");
     }
 };
 
@@ -330,11 +285,5 @@ BENCHMARK(ScrollOneRecordWithoutBill)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    stage();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreen(argc, argv, [] { stage(); });
 }

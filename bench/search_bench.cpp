@@ -17,13 +17,11 @@
 #include "search/SearchStatement.h"
 #include "store/TDataModule1.h"
 
-#include "support/SilentPrompter.h"
+#include "support/OffscreenMain.h"
 #include "support/PlainSqlite.h"
+#include "support/PrintRecordData.h"
+#include "support/SilentPrompter.h"
 
-#include <QApplication>
-#include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -35,10 +33,8 @@ namespace {
 using plain::check;
 using plain::Statement;
 
-const QString kBank = QStringLiteral("新版支票");
-const QString kBill = QStringLiteral("转账支票");
-const QStringList kBills = {kBill, QStringLiteral("现金支票"), QStringLiteral("无存根支票"),
-                            QStringLiteral("背书"), QStringLiteral("进账单")};
+using bench::kBank;
+using bench::kBill;
 constexpr int kRecords = 100000;
 
 const std::vector<search::ConditionRow> kConditions = {
@@ -59,12 +55,11 @@ struct Stage {
 
     Stage()
     {
-        QDir().mkpath(appDir.path("data"));
-        QFile::copy(QStringLiteral(ZP_ASSETS_DIR "/data/zpdata.sql"), TDataModule1::schemaFile(appDir));
+        bench::layOutAppFolder(appDir);
         data.connectDatabase(appDir);
         search::addSearchIndexes(data.ADOConnection1);
         check(sqlite3_open(TDataModule1::databaseFile(appDir).toUtf8().constData(), &plain), plain, "open");
-        generate();
+        bench::fillPrintRecords(plain, {.count = kRecords, .bills = bench::kFiveBills, .mixedPurposes = true});
         link.selectedTemplate = [] { return std::optional<search::Template>({kBank, kBill}); };
         link.showTotal = [this](const QString &t) { total = t; };
     }
@@ -72,37 +67,6 @@ struct Stage {
     {
         data.disconnectDatabase();
         sqlite3_close(plain);
-    }
-
-    // Forty bills a day from 2015 on, the five bill types in turn.
-    void generate()
-    {
-        check(sqlite3_exec(plain, "begin", nullptr, nullptr, nullptr), plain, "begin");
-        sqlite3_stmt *insert = nullptr;
-        const QByteArray sql = QStringLiteral(
-            "insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 金额大写, 用途, 收款人全称, 收款人账号,"
-            " 汇出公司名称) values (?, ?, ?, ?, ?, '壹仟贰佰叁拾肆元伍角陆分', ?, ?, ?, '某某会计师事务所')").toUtf8();
-        check(sqlite3_prepare_v2(plain, sql.constData(), int(sql.size()), &insert, nullptr), plain, "prepare");
-        auto bind = [&](int i, const QString &v) {
-            const QByteArray t = v.toUtf8();
-            check(sqlite3_bind_text(insert, i, t.constData(), int(t.size()), SQLITE_TRANSIENT), plain, "bind");
-        };
-        const QDate start(2015, 1, 1);
-        for (int i = 0; i < kRecords; ++i) {
-            const QDate d = start.addDays(i / 40);
-            bind(1, d.toString(QStringLiteral("yyyyMMdd_")) + QStringLiteral("%1").arg(i % 40 + 1, 4, 10, QLatin1Char('0')));
-            bind(2, d.toString(QStringLiteral("yyyy-MM-dd")));
-            sqlite3_bind_double(insert, 3, 100.0 + (i % 997) * 13.25);
-            bind(4, kBank);
-            bind(5, kBills[i % kBills.size()]);
-            bind(6, i % 3 ? QStringLiteral("货款") : QStringLiteral("服务费"));
-            bind(7, QStringLiteral("某某市某某贸易有限责任公司%1").arg(i % 500));
-            bind(8, QStringLiteral("6222 0210 0100 %1").arg(i % 500, 4, 10, QLatin1Char('0')));
-            check(sqlite3_step(insert), plain, "insert");
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        check(sqlite3_exec(plain, "commit", nullptr, nullptr, nullptr), plain, "commit");
     }
 
     // Steps a statement through every column of every row; the rows stepped.
@@ -228,11 +192,5 @@ BENCHMARK(PlainDateRange)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    stage();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreen(argc, argv, [] { stage(); });
 }

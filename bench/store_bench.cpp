@@ -18,12 +18,13 @@
 #include "common/AppDir.h"
 #include "common/Prompter.h"
 #include "store/TDataModule1.h"
+#include "support/PlainSqlite.h"
+#include "support/PrintRecordData.h"
 #include "support/SilentPrompter.h"
 #include "support/TestServer.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -37,38 +38,16 @@
 
 namespace {
 
-const QString kBank = QStringLiteral("新版支票");
-const QStringList kBills = {QStringLiteral("转账支票"), QStringLiteral("现金支票"), QStringLiteral("无存根支票"),
-                            QStringLiteral("背书"), QStringLiteral("进账单")};
-const QString kBill = kBills.first();
-constexpr int kRecords = 100000;
+using bench::kBank;
+using bench::kBill;
+using bench::serialOf;
+using plain::check;
 
-const QString kInsertColumns = QStringLiteral(
-    "打印序号, 年月日, 金额, 银行名称, 票据名称, 年, 月, 日, 年大写, 月大写, 日大写, 票据张数1, 票据张数2, 本行票据,"
-    " 其他票据, 数1, 数2, 金额大写, 用途, 收款人全称, 收款人账号, 收款人开户银行, 汇出公司名称, 汇出银行, 汇出账号");
+constexpr int kRecords = 100000;
 
 size_t heapInUse()
 {
     return mallinfo2().uordblks;
-}
-
-QString serialOf(const QDate &d, int counter)
-{
-    return d.toString(QStringLiteral("yyyyMMdd_")) + QStringLiteral("%1").arg(counter, 4, 10, QLatin1Char('0'));
-}
-
-// The values of generated record i, in kInsertColumns order.
-QVariantList recordValues(int i)
-{
-    const QDate d = QDate(2015, 1, 1).addDays(i / 40);
-    return {serialOf(d, i % 40 + 1), d.toString(QStringLiteral("yyyy-MM-dd")), 100.0 + (i % 997) * 13.25, kBank,
-            kBills[i % kBills.size()], QString::number(d.year()), d.toString(QStringLiteral("MM")),
-            d.toString(QStringLiteral("dd")), QStringLiteral("贰零壹伍"), QStringLiteral("零壹"), QStringLiteral("零伍"),
-            0, 0, 0, 0, 0, 0, QStringLiteral("壹仟贰佰叁拾肆元伍角陆分"), QStringLiteral("货款"),
-            QStringLiteral("某某市某某贸易有限责任公司%1").arg(i % 500),
-            QStringLiteral("6222 0210 0100 %1").arg(i % 500, 4, 10, QLatin1Char('0')),
-            QStringLiteral("中国工商银行某某支行"), QStringLiteral("某某会计师事务所"),
-            QStringLiteral("中国建设银行某某分行营业部"), QStringLiteral("4400 1234 5678 9012")};
 }
 
 // The data module on a generated database of either engine.
@@ -82,8 +61,7 @@ struct Stage {
 
     explicit Stage(bool onServer)
     {
-        QDir().mkpath(appDir.path("data"));
-        QFile::copy(QStringLiteral(ZP_ASSETS_DIR "/data/zpdata.sql"), TDataModule1::schemaFile(appDir));
+        bench::layOutAppFolder(appDir);
         if (onServer) {
             if (!TestServer::instance().unavailable().isEmpty())
                 throw std::runtime_error(TestServer::instance().unavailable().toStdString());
@@ -100,11 +78,13 @@ struct Stage {
         store::Database &db = data.ADOConnection1;
         if (!onServer)
             db.execute(QStringLiteral("pragma synchronous = off"));
-        const QString insert = QStringLiteral("insert into 打印数据 (%1) values (%2)")
-                                   .arg(kInsertColumns, QStringList(25, QStringLiteral("?")).join(','));
+        // Through the program's store, which alone speaks to both engines.
+        const bench::PrintRecords records{
+            .count = kRecords, .bills = bench::kFiveBills, .dateParts = true, .constants = bench::filledCheque()};
+        const QString insert = records.insertStatement();
         db.execute(QStringLiteral("begin"));
         for (int i = 0; i < kRecords; ++i)
-            db.execute(insert, recordValues(i));
+            db.execute(insert, records.values(i));
         db.execute(QStringLiteral("commit"));
         if (onServer)
             db.execute(QStringLiteral("analyze"));
@@ -159,12 +139,6 @@ void openAndReadEveryValue(benchmark::State &state, Stage &s)
     state.counters["heap_per_held_row"] = rows ? double(held) / double(rows) : 0;
 }
 
-void check(int rc, sqlite3 *db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
 void SqliteOpenAndReadEveryValue(benchmark::State &state)
 {
     openAndReadEveryValue(state, sqliteStage());
@@ -204,23 +178,7 @@ void PlainSqliteStep(benchmark::State &state)
         bytes = rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             ++rows;
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER:
-                    benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
-                    bytes += 8;
-                    break;
-                case SQLITE_FLOAT:
-                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-                    bytes += 8;
-                    break;
-                case SQLITE_NULL:
-                    break;
-                default:
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                    bytes += size_t(sqlite3_column_bytes(st, c));
-                }
-            }
+            bytes += plain::readRow(st, columns);
         }
         sqlite3_finalize(st);
     }

@@ -56,11 +56,11 @@ private:
 };
 
 // Reads every column of the current row as its type gives it; the bytes of
-// the values handed out.
-inline size_t readRow(sqlite3_stmt *st)
+// the values handed out. The count of columns can be taken once per statement
+// by the caller, where a run must not ask for it row by row.
+inline size_t readRow(sqlite3_stmt *st, int columns)
 {
     size_t bytes = 0;
-    const int columns = sqlite3_column_count(st);
     for (int c = 0; c < columns; ++c) {
         switch (sqlite3_column_type(st, c)) {
         case SQLITE_INTEGER:
@@ -79,6 +79,11 @@ inline size_t readRow(sqlite3_stmt *st)
         }
     }
     return bytes;
+}
+
+inline size_t readRow(sqlite3_stmt *st)
+{
+    return readRow(st, sqlite3_column_count(st));
 }
 
 } // namespace plain
