@@ -68,6 +68,16 @@ int main(int argc, char **argv)
         {QVariant(), 0.1, -42, QDateTime(QDate(2100, 3, 1), QTime(8, 30))},
         {QString(300, QChar(u'长')), QString(), QVariant(), QDate(1900, 1, 1)},
     };
+    // And one whose shared strings go on in CONTINUE records, in both widths.
+    try {
+        auto writer = exchange::WorkbookWriter::create(out.filePath(QStringLiteral("xls/long.xls")), QString());
+        writer->addRow({QStringLiteral("文字")});
+        for (int i = 0; i < 6; ++i)
+            writer->addRow({QString(1500 + 300 * i, QChar(i % 2 ? u'长' : u'a'))});
+        writer->finish();
+    } catch (const exchange::WorkbookError &) {
+        ok = false;
+    }
     for (const char *name : {"xls/book.xls", "xlsx/book.xlsx"}) {
         try {
             auto writer = exchange::WorkbookWriter::create(out.filePath(QString::fromLatin1(name)), QStringLiteral("数据"));
