@@ -98,10 +98,6 @@ QString sstFault(const std::vector<Record> &records, size_t first)
     return {};
 }
 
-} // namespace
-
-namespace {
-
 constexpr quint32 kFree = 0xFFFFFFFF;
 constexpr quint32 kEndOfChain = 0xFFFFFFFE;
 
