@@ -4,6 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
+# LibreOffice Calc opens the exported workbooks in a test, as an office's
+# spreadsheet program would (its core alone: some 35 s to install).
+DEPS_APT_FLAGS=--no-install-recommends scripts/deps.sh libreoffice-calc-nogui
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZP_SANITIZE=ON -DZP_TESTS=ON
 cmake --build build-test
 export QT_QPA_PLATFORM=offscreen

@@ -14,6 +14,7 @@
 #include "common/AppDir.h"
 #include "common/Prompter.h"
 #include "editor/BillCanvas.h"
+#include "editor/ItemEdit.h"
 #include "filling/BillBinding.h"
 #include "store/TDataModule1.h"
 
@@ -238,11 +239,22 @@ void WriteBackNewBill(benchmark::State &state)
     Stage &s = stage();
     if (!s.data.ZpDataSet.isOpen())
         s.data.Open_Data(kBank, kBill);
+    // The amount typed into the capital item and Enter pressed, as a clerk
+    // does, so that every amount item, box and the record's amount agree.
+    ItemEdit *capital = nullptr;
+    for (ItemEdit *e : s.canvas->editors(ItemGroup::skr))
+        if (e->toolTip() == QStringLiteral("金额大写"))
+            capital = e;
+    if (!capital) {
+        state.SkipWithError("the cheque has no 金额大写 item");
+        return;
+    }
     static int posted = 0;
     for (auto _ : state) {
         s.binding->OpenButtonClick();
         s.billDate = postDate(posted++).addYears(20);
-        s.binding->state().amountText = QStringLiteral("1200.50");
+        capital->setText(QStringLiteral("1200.50"));
+        s.binding->EditMoveKeyDown(capital, Qt::Key_Return);
         s.canvas->editor(ItemGroup::skr, 1)->setText(QStringLiteral("某某市某某贸易有限责任公司"));
         s.binding->Data_Table();
     }

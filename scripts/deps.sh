@@ -11,6 +11,7 @@ packages=(
   poppler-utils
 )
 # Scripts that need more (the fuzzers: clang) name it: scripts/deps.sh clang ...
+# DEPS_APT_FLAGS adds flags to apt-get install (test.sh: --no-install-recommends).
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
@@ -21,5 +22,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && SUDO=sudo
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y ${DEPS_APT_FLAGS:-} "${missing[@]}"
 fi
