@@ -95,6 +95,11 @@ QString sstFault(const std::vector<Record> &records, size_t first)
             ++done;
         }
     }
+    // A text left cut at the table's end stays pending in FreeXL, which
+    // takes the next table it parses (its second pass over a workbook
+    // reads the first again) for the rest.
+    if (pendingChars > 0)
+        return damaged();
     return {};
 }
 

@@ -118,6 +118,10 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
         put32(twoFullSheets, at + 8, 65536);
         put16(twoFullSheets, at + 14, 256);
     }
+    QByteArray cutLastText = good; // the table ends inside its last text (fuzzing: FreeXL's second pass read on)
+    const qsizetype sstAt = recordAt(cutLastText, 0x00FC);
+    const qsizetype sstEnd = sstAt + 4 + qFromLittleEndian<quint16>(good.constData() + sstAt + 2);
+    put16(cutLastText, sstEnd - 8 - 3, 5); // "建设银行" claims a fifth character
     QByteArray word = cfbSingleStreamFile(QStringLiteral("WordDocument"), QByteArray(5000, '\x01'));
 
     const struct {
@@ -142,6 +146,7 @@ TEST_F(XlsReading, DamagedAndForeignFilesAreRefusedWithoutHarm)
         {"a bad name behind a Workbook starting nowhere", unplacedWorkbook, "已损坏"},
         {"a bad name behind unreadable DIFAT sectors", unreadableDifat, "已损坏"},
         {"two shared string tables", twoTables, "已损坏"},
+        {"a shared string table ending inside its last text", cutLastText, "已损坏"},
         {"a number format longer than its record", longFormat, "已损坏"},
         {"sheets claiming more cells than one full sheet", twoFullSheets, "太大"},
         {"a sheet name longer than its record", longSheetName, "已损坏"},
