@@ -1,10 +1,10 @@
 #include "store/PostgresEngine.h"
+#include "store/LibPq.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
 
 #include <QRegularExpression>
 #include <cstdlib>
-#include <libpq-fe.h>
 
 namespace store {
 
@@ -15,18 +15,18 @@ const char *const kUniqueViolation = "23505";
 
 QString connectionMessage(PGconn *conn)
 {
-    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return QString::fromUtf8(libPq().PQerrorMessage(conn)).trimmed();
 }
 
 // Raises the error of a result that is not a success, then frees it.
 void throwFor(PGresult *r, PGconn *conn)
 {
-    QString text = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+    QString text = r ? QString::fromUtf8(libPq().PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
     if (text.isEmpty())
         text = connectionMessage(conn);
-    const char *state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const char *state = r ? libPq().PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     const bool unique = state && qstrcmp(state, kUniqueViolation) == 0;
-    PQclear(r);
+    libPq().PQclear(r);
     if (unique)
         throw UniqueConflict(text);
     throw DatabaseError(text);
@@ -34,16 +34,16 @@ void throwFor(PGresult *r, PGconn *conn)
 
 bool succeeded(PGresult *r)
 {
-    const ExecStatusType s = PQresultStatus(r);
+    const ExecStatusType s = libPq().PQresultStatus(r);
     return r && (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK);
 }
 
 bool prepareNamed(PGconn *conn, const QByteArray &name, const QByteArray &text)
 {
-    PGresult *r = PQprepare(conn, name.constData(), text.constData(), 0, nullptr);
+    PGresult *r = libPq().PQprepare(conn, name.constData(), text.constData(), 0, nullptr);
     if (!succeeded(r))
         throwFor(r, conn);
-    PQclear(r);
+    libPq().PQclear(r);
     return true;
 }
 
@@ -57,9 +57,9 @@ public:
     }
     ~PgStatement() override
     {
-        PQclear(result_);
-        if (connection_ == engine_.connections() && PQstatus(conn_) == CONNECTION_OK)
-            PQclear(PQexec(conn_, ("deallocate " + name_).constData()));
+        libPq().PQclear(result_);
+        if (connection_ == engine_.connections() && libPq().PQstatus(conn_) == CONNECTION_OK)
+            libPq().PQclear(libPq().PQexec(conn_, ("deallocate " + name_).constData()));
     }
 
     void bindNull(int i) override { nulls_[size_t(i)] = true; }
@@ -78,21 +78,21 @@ public:
             std::vector<const char *> params(values_.size());
             for (size_t i = 0; i < values_.size(); ++i)
                 params[i] = nulls_[i] ? nullptr : values_[i].constData();
-            result_ = PQexecPrepared(conn_, name_.constData(), int(params.size()), params.data(), nullptr, nullptr, 0);
+            result_ = libPq().PQexecPrepared(conn_, name_.constData(), int(params.size()), params.data(), nullptr, nullptr, 0);
             if (!succeeded(result_)) {
                 PGresult *failed = std::exchange(result_, nullptr);
                 throwFor(failed, conn_);
             }
             row_ = -1;
-            rows_ = PQntuples(result_);
-            const char *tuples = PQcmdTuples(result_);
+            rows_ = libPq().PQntuples(result_);
+            const char *tuples = libPq().PQcmdTuples(result_);
             changes_ = tuples && *tuples ? std::atoll(tuples) : 0;
         }
         return ++row_ < rows_;
     }
     void reset() override
     {
-        PQclear(result_);
+        libPq().PQclear(result_);
         result_ = nullptr;
     }
     qint64 rowsAffected() const override { return changes_; }
@@ -100,18 +100,18 @@ public:
     int columnCount() const override
     {
         if (result_)
-            return PQnfields(result_);
-        PGresult *d = PQdescribePrepared(conn_, name_.constData());
-        const int n = succeeded(d) ? PQnfields(d) : 0;
-        PQclear(d);
+            return libPq().PQnfields(result_);
+        PGresult *d = libPq().PQdescribePrepared(conn_, name_.constData());
+        const int n = succeeded(d) ? libPq().PQnfields(d) : 0;
+        libPq().PQclear(d);
         return n;
     }
-    QString columnName(int c) const override { return QString::fromUtf8(PQfname(result_, c)); }
+    QString columnName(int c) const override { return QString::fromUtf8(libPq().PQfname(result_, c)); }
     ValueType columnType(int c) const override
     {
-        if (PQgetisnull(result_, row_, c))
+        if (libPq().PQgetisnull(result_, row_, c))
             return ValueType::Null;
-        switch (PQftype(result_, c)) {
+        switch (libPq().PQftype(result_, c)) {
         case kBool:
         case kInt2:
         case kInt4:
@@ -127,15 +127,15 @@ public:
     }
     qint64 columnInteger(int c) const override
     {
-        const char *v = PQgetvalue(result_, row_, c);
-        if (PQftype(result_, c) == kBool)
+        const char *v = libPq().PQgetvalue(result_, row_, c);
+        if (libPq().PQftype(result_, c) == kBool)
             return *v == 't' ? 1 : 0;
         return std::strtoll(v, nullptr, 10);
     }
-    double columnReal(int c) const override { return std::strtod(PQgetvalue(result_, row_, c), nullptr); }
+    double columnReal(int c) const override { return std::strtod(libPq().PQgetvalue(result_, row_, c), nullptr); }
     QByteArrayView columnText(int c) const override
     {
-        return QByteArrayView(PQgetvalue(result_, row_, c), PQgetlength(result_, row_, c));
+        return QByteArrayView(libPq().PQgetvalue(result_, row_, c), libPq().PQgetlength(result_, row_, c));
     }
 
 private:
@@ -160,14 +160,14 @@ private:
 
 PostgresEngine::PostgresEngine(const QString &connectionString)
 {
-    conn_ = PQconnectdb(connectionString.toUtf8().constData());
-    if (PQstatus(conn_) != CONNECTION_OK) {
+    conn_ = libPq().PQconnectdb(connectionString.toUtf8().constData());
+    if (libPq().PQstatus(conn_) != CONNECTION_OK) {
         const QString reason = connectionMessage(conn_);
-        PQfinish(conn_);
+        libPq().PQfinish(conn_);
         conn_ = nullptr;
         throw DatabaseError(reason);
     }
-    PQsetClientEncoding(conn_, "UTF8");
+    libPq().PQsetClientEncoding(conn_, "UTF8");
     execute(QStringLiteral("set client_min_messages = warning"));
 }
 
@@ -184,7 +184,7 @@ void PostgresEngine::lockSchema()
 
 PostgresEngine::~PostgresEngine()
 {
-    PQfinish(conn_);
+    libPq().PQfinish(conn_);
 }
 
 QString PostgresEngine::numberedMarks(const QString &statement, int *count)
@@ -228,22 +228,22 @@ std::unique_ptr<Statement> PostgresEngine::prepare(const QString &statement)
 
 PGconn *PostgresEngine::connection()
 {
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        PQreset(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK)
+    if (libPq().PQstatus(conn_) != CONNECTION_OK) {
+        libPq().PQreset(conn_);
+        if (libPq().PQstatus(conn_) != CONNECTION_OK)
             throw DatabaseError(connectionMessage(conn_));
         ++connections_;
-        PQsetClientEncoding(conn_, "UTF8");
+        libPq().PQsetClientEncoding(conn_, "UTF8");
     }
     return conn_;
 }
 
 void PostgresEngine::execute(const QString &statement)
 {
-    PGresult *r = PQexec(connection(), statement.toUtf8().constData());
+    PGresult *r = libPq().PQexec(connection(), statement.toUtf8().constData());
     if (!succeeded(r))
         throwFor(r, conn_);
-    PQclear(r);
+    libPq().PQclear(r);
 }
 
 void PostgresEngine::begin()
@@ -259,7 +259,7 @@ const QString kWriteLock = QStringLiteral("20260305");
 
 bool PostgresEngine::canGoOn()
 {
-    return PQtransactionStatus(conn_) != PQTRANS_INERROR;
+    return libPq().PQtransactionStatus(conn_) != PQTRANS_INERROR;
 }
 
 void PostgresEngine::beginWrite()
@@ -282,7 +282,7 @@ void PostgresEngine::commit()
 
 void PostgresEngine::rollback()
 {
-    const PGTransactionStatusType t = PQtransactionStatus(conn_);
+    const PGTransactionStatusType t = libPq().PQtransactionStatus(conn_);
     if (t != PQTRANS_IDLE && t != PQTRANS_UNKNOWN)
         execute(QStringLiteral("rollback"));
 }
