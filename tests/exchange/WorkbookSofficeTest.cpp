@@ -32,7 +32,9 @@ TEST(WorkbookSoffice, LibreOfficeReadsOurCellsOfBothKinds)
         const QString out = dir.filePath(QStringLiteral("csv") + QString::fromLatin1(suffix));
         QProcess convert;
         // Field separator 44 (comma), text delimiter 34 (quote), character set 76 (UTF-8).
-        convert.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+        // A profile of its own, so a LibreOffice already running elsewhere does not take the job.
+        convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                                QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                                 QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
                                 out, book});
         ASSERT_TRUE(convert.waitForFinished(120000)) << suffix;
