@@ -80,3 +80,23 @@ TEST(WorkbookSoffice, LibreOfficeReadsLongTextsAcrossContinueRecords)
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(lines.at(i) == expected.at(i)) << i << ": " << lines.at(i).size() << " characters";
 }
+
+// A full sheet of 65536 rows makes a file past 7 MB, whose FAT sectors no
+// longer fit the header's list and go on in DIFAT sectors.
+TEST(WorkbookSoffice, LibreOfficeReadsAFullXlsSheetPastTheHeadersFatList)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice is not installed";
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("full.xls"));
+    auto writer = exchange::WorkbookWriter::create(book, QStringLiteral("数据"));
+    for (int r = 0; r < 65536; ++r)
+        writer->addRow({r, double(r) / 4, QStringLiteral("第%1行").arg(r % 7), r, r * 2, r * 3, r * 4, r * 5});
+    writer->finish();
+    ASSERT_GT(QFileInfo(book).size(), 109 * 128 * 512);
+    const QStringList lines = csvLines(soffice, dir, book);
+    ASSERT_EQ(lines.size(), 65536);
+    EXPECT_EQ(lines.at(1), QStringLiteral("1,0.25,第1行,1,2,3,4,5"));
+    EXPECT_EQ(lines.back(), QStringLiteral("65535,16383.75,第1行,65535,131070,196605,262140,327675"));
+}
