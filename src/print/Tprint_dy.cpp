@@ -2,6 +2,7 @@
 
 #include "common/Gbk.h"
 #include "common/Prompter.h"
+#include "print/CalibrationPage.h"
 #include "print/DrawList.h"
 #include "print/FeedPictures.h"
 #include "print/PreviewRules.h"
@@ -64,6 +65,12 @@ void PreviewSheet::setSheetSize(int widthTenths, int heightTenths)
     update();
 }
 
+void PreviewSheet::setShowCalibration(bool on)
+{
+    calibration_ = on;
+    update();
+}
+
 void PreviewSheet::resizeToSheet()
 {
     const QSize px = previewSheetPixels(widthTenths_, heightTenths_, f_);
@@ -79,7 +86,10 @@ void PreviewSheet::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     const auto mapping = DeviceMapping::preview(f_, record_.Left_Margin(), record_.Top_Margin());
-    paintDrawList(painter, makeDrawList(bill_, mapping));
+    if (calibration_)
+        paintCalibrationPage(painter, bill_, mapping, width(), height());
+    else
+        paintDrawList(painter, makeDrawList(bill_, mapping));
 }
 
 // --- the window ---
@@ -116,9 +126,12 @@ Tprint_dy::Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir 
     CheckBox1 = new QCheckBox(QStringLiteral("自动设置纸张"), this);
     CheckBox1->setObjectName("CheckBox1");
     tools->addWidget(CheckBox1);
+    CalibrationBox = new QCheckBox(QStringLiteral("显示校准页"), this);
+    CalibrationBox->setObjectName("CalibrationBox");
+    CalibrationBox->setToolTip(QStringLiteral("显示每个打印项目的框和名称以及毫米刻度，与打印校准页相同"));
+    tools->addWidget(CalibrationBox);
     BitBtn1 = new QPushButton(QStringLiteral("打印"), this);
     BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setToolTip(QStringLiteral("打印当前显示页面"));
     tools->addWidget(BitBtn1);
     BitBtn2 = new QPushButton(QStringLiteral("关闭"), this);
     BitBtn2->setObjectName("BitBtn2");
@@ -175,6 +188,7 @@ Tprint_dy::Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir 
     Edit4->setText(QString::number(record_.Top_Margin()));
     CheckBox1->setChecked(record_.Auto_SetPrinter());
     applyZoom();
+    showCalibration(false);
 
     connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { applyZoom(); });
     connect(Edit3, &QLineEdit::textEdited, this, [this] { marginEdited(true); });
@@ -182,11 +196,21 @@ Tprint_dy::Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir 
     connect(Edit3, &QLineEdit::editingFinished, this, [this] { marginFinished(true); });
     connect(Edit4, &QLineEdit::editingFinished, this, [this] { marginFinished(false); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) { autoSetPrinterToggled(on); });
+    connect(CalibrationBox, &QCheckBox::toggled, this, [this](bool on) { showCalibration(on); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         if (printRequested)
             printRequested();
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void Tprint_dy::showCalibration(bool on)
+{
+    sheet_->setShowCalibration(on);
+    // 打印 stays the main window's print command for the bill whatever the
+    // sheet shows; the calibration page is printed from its own menu command.
+    BitBtn1->setToolTip(on ? QStringLiteral("打印票据（校准页请用菜单“打印”中的“打印校准页”）")
+                           : QStringLiteral("打印当前显示页面"));
 }
 
 void Tprint_dy::setBill(const BillContent &bill)

@@ -19,7 +19,8 @@ class QPushButton;
 class QScrollArea;
 
 // The sheet of the preview: an A4 page lying sideways (once a feed picture
-// is chosen) with the bill's texts where the printer puts them.
+// is chosen) with the bill's texts where the printer puts them, or the
+// calibration page as it would print with the same margins.
 class PreviewSheet : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +29,8 @@ public:
     double zoom() const { return f_; }
     // Sheet size in tenths of a millimetre (0 × 0 until a feed picture is chosen).
     void setSheetSize(int widthTenths, int heightTenths);
+    void setShowCalibration(bool on);
+    bool showsCalibration() const { return calibration_; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -39,6 +42,7 @@ private:
     double f_ = 2;
     int widthTenths_ = 0;
     int heightTenths_ = 0;
+    bool calibration_ = false;
 };
 
 // "票据打印预览": the bill as it will be printed, and feed calibration. Every
@@ -76,6 +80,7 @@ private:
     void marginEdited(bool left);
     void marginFinished(bool left);
     void autoSetPrinterToggled(bool on);
+    void showCalibration(bool on);
     void colourFrames();
     void placeInstructionPicture(int dock);
 
@@ -89,6 +94,7 @@ private:
     QLineEdit *Edit3 = nullptr;      // 左边距
     QLineEdit *Edit4 = nullptr;      // 上边距
     QCheckBox *CheckBox1 = nullptr;  // "自动设置纸张"
+    QCheckBox *CalibrationBox = nullptr; // "显示校准页"
     QPushButton *BitBtn1 = nullptr;  // "打印"
     QPushButton *BitBtn2 = nullptr;  // "关闭"
     std::array<QLabel *, 5> feedPictures_{};
