@@ -65,8 +65,9 @@ public:
     void TreeView1Click(QTreeWidgetItem *item);
     // Reopens the template named by danju/Dj_No.txt; false when that failed.
     bool Open_Old_DanJu();
-    // "显示所有数据": loads the selected bill type again, discarding unsaved changes.
-    void reloadTemplate();
+    // "显示所有数据": loads the selected bill type again, discarding unsaved
+    // changes; false when no bill type is selected or its record cannot be read.
+    bool reloadTemplate();
     // "选择背景图片" and "新单据", offered in the tree's context menu.
     void chooseBackgroundPicture();
     void addNewBillType();

@@ -25,13 +25,8 @@ void Tmain::connectMaintenanceCommands()
                 openTemplateData(loadedNode_);
             return;
         }
-        Read_TuPiao_Name(item);
-        if (!Read_Danju_CanShu(item))
-            return;
-        Create_Edit_Label();
-        openTemplateData(item);
-        showNewBill();
-        StatusBar1_->setPanelText(1, QStringLiteral("新") + currentBillName_);
+        if (reloadTemplate())
+            StatusBar1_->setPanelText(1, QStringLiteral("新") + currentBillName_);
     };
     onCommand(QStringLiteral("备份数据库文件"), [this] { maintenance::N30Click(data_, prompter_, appDir_); });
     onCommand(QStringLiteral("恢复数据库文件"), [this, reopen] {

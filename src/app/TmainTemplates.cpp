@@ -200,17 +200,18 @@ bool Tmain::Open_Old_DanJu()
     return true;
 }
 
-void Tmain::reloadTemplate()
+bool Tmain::reloadTemplate()
 {
     QTreeWidgetItem *item = TreeView1->currentItem();
     if (!isBillNode(item))
-        return;
+        return false;
     Read_TuPiao_Name(item);
     if (!Read_Danju_CanShu(item))
-        return;
+        return false;
     Create_Edit_Label();
     openTemplateData(item);
     showNewBill();
+    return true;
 }
 
 void Tmain::Create_Edit_Label()
