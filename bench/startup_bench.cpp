@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -51,18 +52,28 @@ public:
     static inline qint64 loginNs = 0;
 };
 
-// Reports once the event loop first has nothing left to do, then ends the
-// process without tearing anything down (the teardown is not start-up).
+// Reports the first moment the event loop had nothing left to do: the last
+// time it was about to wait before a quiet spell of 300 ms (the window's own
+// first activation, queued when it is shown, and its first paint come before
+// it). Then the process ends without tearing anything down (the teardown is
+// not start-up).
 static void reportAtFirstIdle(qint64 startedNs)
 {
-    auto *dispatcher = QAbstractEventDispatcher::instance();
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [startedNs] {
+    static qint64 lastWait = 0;
+    auto *quiet = new QTimer;
+    quiet->setSingleShot(true);
+    quiet->setInterval(300);
+    QObject::connect(quiet, &QTimer::timeout, [startedNs] {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("%lld %ld %lld\n", static_cast<long long>(nowNs() - startedNs), usage.ru_maxrss,
+        std::printf("%lld %ld %lld\n", static_cast<long long>(lastWait - startedNs), usage.ru_maxrss,
                     static_cast<long long>(LoginPrompter::loginNs));
         std::fflush(stdout);
         _exit(0);
+    });
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [quiet] {
+        lastWait = nowNs();
+        quiet->start();
     });
 }
 

@@ -13,36 +13,41 @@
 
 static const char *const ProgramTitle = "启衡支票打印软件4.1d";
 
-static QPixmap splashPicture()
-{
-    QPixmap pm(420, 200);
-    pm.fill(QColor(0, 84, 147));
-    QPainter p(&pm);
-    p.setPen(Qt::white);
-    QFont f(QStringLiteral("宋体"));
-    f.setPixelSize(28);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pm.rect().adjusted(0, 0, 0, -40), Qt::AlignCenter, QString::fromUtf8(ProgramTitle));
-    f.setPixelSize(14);
-    f.setBold(false);
-    p.setFont(f);
-    p.drawText(pm.rect().adjusted(0, 80, 0, 0), Qt::AlignCenter,
-               QStringLiteral("转账支票 · 现金支票 · 背书 · 进账单"));
-    return pm;
-}
+namespace {
+// The splash picture, drawn when it is painted: building the window costs no
+// glyphs of its large title until it is on screen.
+class SplashPicture : public QWidget {
+public:
+    explicit SplashPicture(QWidget *parent) : QWidget(parent) { setFixedSize(420, 200); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 84, 147));
+        p.setPen(Qt::white);
+        QFont f(QStringLiteral("宋体"));
+        f.setPixelSize(28);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(rect().adjusted(0, 0, 0, -40), Qt::AlignCenter, QString::fromUtf8(ProgramTitle));
+        f.setPixelSize(14);
+        f.setBold(false);
+        p.setFont(f);
+        p.drawText(rect().adjusted(0, 80, 0, 0), Qt::AlignCenter, QStringLiteral("转账支票 · 现金支票 · 背书 · 进账单"));
+    }
+};
+} // namespace
 
 Tsplash::Tsplash(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
     setObjectName("splash");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *image = new QLabel(this);
+    auto *image = new SplashPicture(this);
     image->setObjectName("Image1");
-    QPixmap pm = splashPicture();
-    image->setPixmap(pm);
     layout->addWidget(image);
-    setFixedSize(pm.size());
+    setFixedSize(image->size());
     QTimer::singleShot(ShowMs, this, &QDialog::accept);
 }
 

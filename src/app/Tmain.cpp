@@ -91,7 +91,8 @@ void Tmain::buildToolBar()
         b->setToolTip(hint);
         b->setAutoRaise(true);
         b->setFixedSize(27, 26);
-        b->setIcon(style()->standardIcon(icon));
+        // The 16-pixel picture alone: the style's full icon decodes every size it has.
+        b->setIcon(QIcon(style()->standardPixmap(icon, nullptr, b)));
         bar->addWidget(b);
         return b;
     };
