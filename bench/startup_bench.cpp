@@ -1,8 +1,16 @@
-// Start-up: the program started in a process of its own, offscreen, until the
-// first idle moment after its main window is shown (the default operator
-// logged in, the last template loaded), against a plain QMainWindow started
-// the same way in the same run. Each child reports the time from just before
-// its process was started to that moment, and its peak memory.
+// Start-up: the program started in a process of its own, offscreen, against a
+// plain QMainWindow started the same way in the same run. The operator logs in
+// between, so the program is timed as the two waits a clerk sees:
+//   - from just before the process starts to the login dialog on screen (the
+//     first moment the event loop is about to wait after the dialog's first
+//     paint);
+//   - from "登录" (pressed once the program has been idle for 300 ms with the
+//     dialog up, as a person types) to the main window ready: the last moment
+//     the loop was about to wait before a quiet spell of 300 ms, so the
+//     window's first activation and first paint are in it.
+// Also timed: the whole start with "登录" pressed at once (no time to type),
+// and the plain window from process start to its first quiet moment.
+// Each child reports its figures and its peak memory.
 //
 //   bench_startup [rounds]      (default 21 rounds of each, after one warm-up)
 #include "app/Tmain.h"
@@ -14,6 +22,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
@@ -35,21 +44,67 @@ static qint64 nowNs()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// Figures of one child, in ns from the moment its process was started.
+struct Timeline {
+    qint64 started = 0;
+    qint64 dialogShown = 0; // the login dialog painted and the loop idle
+    qint64 pressed = 0;     // "登录" pressed
+    qint64 loginDone = 0;   // the password checked, the dialog closed
+};
+static Timeline timeline;
+
+// Catches the login dialog's first paint.
+class FirstPaint : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
 // Logs the default operator in with the untouched login dialog; every other
-// window at start (splash, reference, tips) is closed at once. The time the
-// login takes (the password's slow hash checked) is kept apart.
+// window at start (splash, reference, tips) is closed at once. With typing
+// time the dialog runs as the program runs it and "登录" is pressed after the
+// loop has been quiet for 300 ms; without, it is pressed at once.
 class LoginPrompter : public SilentPrompter {
 public:
+    explicit LoginPrompter(bool typingTime) : typingTime_(typingTime) {}
     int exec(QDialog &d) override
     {
         if (d.objectName() != QLatin1String("khdlw"))
             return QDialog::Rejected;
-        const qint64 pressed = nowNs();
-        d.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
-        loginNs += nowNs() - pressed;
-        return d.result();
+        auto *login = d.findChild<QPushButton *>(QStringLiteral("BitBtn1"));
+        if (!typingTime_) {
+            timeline.pressed = nowNs();
+            login->click();
+            timeline.loginDone = nowNs();
+            return d.result();
+        }
+        FirstPaint paint;
+        d.installEventFilter(&paint);
+        QTimer quiet;
+        quiet.setSingleShot(true);
+        quiet.setInterval(300);
+        QObject::connect(&quiet, &QTimer::timeout, &d, [&] {
+            timeline.pressed = nowNs();
+            login->click();
+        });
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &d, [&] {
+            if (paint.painted && !timeline.dialogShown)
+                timeline.dialogShown = nowNs();
+            if (!timeline.pressed)
+                quiet.start();
+        });
+        const int result = d.exec();
+        timeline.loginDone = nowNs();
+        return result;
     }
-    static inline qint64 loginNs = 0;
+
+private:
+    bool typingTime_;
 };
 
 // Reports the first moment the event loop had nothing left to do: the last
@@ -57,17 +112,19 @@ public:
 // first activation, queued when it is shown, and its first paint come before
 // it). Then the process ends without tearing anything down (the teardown is
 // not start-up).
-static void reportAtFirstIdle(qint64 startedNs)
+static void reportAtFirstIdle()
 {
     static qint64 lastWait = 0;
     auto *quiet = new QTimer;
     quiet->setSingleShot(true);
     quiet->setInterval(300);
-    QObject::connect(quiet, &QTimer::timeout, [startedNs] {
+    QObject::connect(quiet, &QTimer::timeout, [] {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("%lld %ld %lld\n", static_cast<long long>(lastWait - startedNs), usage.ru_maxrss,
-                    static_cast<long long>(LoginPrompter::loginNs));
+        const Timeline &t = timeline;
+        auto since = [&t](qint64 at) { return static_cast<long long>(at ? at - t.started : 0); };
+        std::printf("%lld %ld %lld %lld %lld\n", since(lastWait), usage.ru_maxrss, since(t.dialogShown),
+                    since(t.pressed), static_cast<long long>(t.loginDone - t.pressed));
         std::fflush(stdout);
         _exit(0);
     });
@@ -78,41 +135,53 @@ static void reportAtFirstIdle(qint64 startedNs)
 }
 
 // As main() does, with the login seam and the application folder given.
-static int runProgram(int argc, char **argv, qint64 startedNs, const QString &folder)
+static int runProgram(int argc, char **argv, bool typingTime, const QString &folder)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zhipiao"));
     QApplication::setApplicationDisplayName(QStringLiteral("启衡支票打印软件"));
     installSongFace();
-    LoginPrompter prompter;
+    LoginPrompter prompter(typingTime);
     TDataModule1 data(prompter);
     Tmain window(AppDir(folder), prompter, data);
     window.showMaximized();
-    reportAtFirstIdle(startedNs);
+    reportAtFirstIdle();
     return app.exec();
 }
 
-static int runPlain(int argc, char **argv, qint64 startedNs)
+static int runPlain(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QMainWindow window;
     window.showMaximized();
-    reportAtFirstIdle(startedNs);
+    reportAtFirstIdle();
     return app.exec();
 }
 
+// One child's figures, in ms from its process start (0 when it has none).
 struct Sample {
-    double ms = 0;
+    double ready = 0;
     long peakKiB = 0;
-    double loginMs = 0;
+    double dialogShown = 0;
+    double pressed = 0;
+    double login = 0; // the password check: from "登录" to the dialog closed
+    double fromPress() const { return ready - pressed; }
 };
+
+// The children's screen: a desk's 1280 × 800, on which a maximized window is
+// mapped at its final size, as a window manager does (the offscreen default
+// is 800 × 800 with frames, narrower than the program's window, which made it
+// lay out and paint twice).
+static const char ScreenConfig[] = R"({ "windowFrameMargins": false,
+  "screens": [ { "name": "desk", "x": 0, "y": 0, "width": 1280, "height": 800,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })";
 
 static bool runChild(const QString &kind, const QString &folder, Sample &sample)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + folder + "/screen.json");
     child.setProcessEnvironment(env);
     const qint64 started = nowNs();
     child.start(QStringLiteral("/proc/self/exe"),
@@ -120,33 +189,41 @@ static bool runChild(const QString &kind, const QString &folder, Sample &sample)
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
         return false;
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    if (fields.size() != 3)
+    if (fields.size() != 5)
         return false;
-    sample.ms = fields[0].toLongLong() / 1e6;
+    sample.ready = fields[0].toLongLong() / 1e6;
     sample.peakKiB = fields[1].toLong();
-    sample.loginMs = fields[2].toLongLong() / 1e6;
+    sample.dialogShown = fields[2].toLongLong() / 1e6;
+    sample.pressed = fields[3].toLongLong() / 1e6;
+    sample.login = fields[4].toLongLong() / 1e6;
     return true;
 }
 
-static Sample median(std::vector<Sample> samples)
+static double median(const std::vector<Sample> &samples, double (*figure)(const Sample &))
 {
-    std::sort(samples.begin(), samples.end(), [](const Sample &a, const Sample &b) { return a.ms < b.ms; });
-    Sample m = samples[samples.size() / 2];
+    std::vector<double> values;
+    for (const Sample &s : samples)
+        values.push_back(figure(s));
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+static double peakMiB(const std::vector<Sample> &samples)
+{
     long peak = 0;
     for (const Sample &s : samples)
         peak = std::max(peak, s.peakKiB);
-    m.peakKiB = peak;
-    return m;
+    return peak / 1024.0;
 }
 
 int main(int argc, char **argv)
 {
     if (argc == 5 && qstrcmp(argv[1], "--child") == 0) {
-        const qint64 started = QByteArray(argv[3]).toLongLong();
+        timeline.started = QByteArray(argv[3]).toLongLong();
         int childArgc = 1;
         if (qstrcmp(argv[2], "plain") == 0)
-            return runPlain(childArgc, argv, started);
-        return runProgram(childArgc, argv, started, QString::fromLocal8Bit(argv[4]));
+            return runPlain(childArgc, argv);
+        return runProgram(childArgc, argv, qstrcmp(argv[2], "typing") == 0, QString::fromLocal8Bit(argv[4]));
     }
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
 
@@ -158,36 +235,46 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    Sample warm;
-    if (!runChild(QStringLiteral("real"), dir.path(), warm) || !runChild(QStringLiteral("plain"), dir.path(), warm)) {
-        std::fprintf(stderr, "a child failed to start\n");
+    QFile screen(dir.filePath(QStringLiteral("screen.json")));
+    if (!screen.open(QIODevice::WriteOnly) || screen.write(ScreenConfig) != qint64(sizeof ScreenConfig - 1)) {
+        std::fprintf(stderr, "cannot write the screen's settings\n");
         return 1;
     }
-    std::vector<Sample> real, plain;
-    for (int i = 0; i < rounds; ++i) {
-        Sample a, b;
-        if (!runChild(QStringLiteral("plain"), dir.path(), a) || !runChild(QStringLiteral("real"), dir.path(), b)) {
-            std::fprintf(stderr, "a child failed\n");
+    screen.close();
+    const QStringList kinds = {QStringLiteral("plain"), QStringLiteral("typing"), QStringLiteral("atonce")};
+    for (const QString &kind : kinds) {
+        Sample warm;
+        if (!runChild(kind, dir.path(), warm)) {
+            std::fprintf(stderr, "the %s child failed to start\n", qPrintable(kind));
             return 1;
         }
-        plain.push_back(a);
-        real.push_back(b);
     }
-    const Sample r = median(real), p = median(plain);
-    std::printf("start-up to the first idle moment after the main window is shown, %d runs each\n", rounds);
-    std::printf("  plain QMainWindow : median %7.1f ms, peak memory %6.1f MiB\n", p.ms, p.peakKiB / 1024.0);
-    std::printf("  the program       : median %7.1f ms, peak memory %6.1f MiB\n", r.ms, r.peakKiB / 1024.0);
-    std::printf("  ratio             : %.2fx\n", r.ms / p.ms);
-    // The login's part, from the same runs: what the window costs apart from it.
-    std::vector<double> rest, login;
-    for (const Sample &s : real) {
-        rest.push_back(s.ms - s.loginMs);
-        login.push_back(s.loginMs);
+    std::vector<Sample> runs[3];
+    for (int i = 0; i < rounds; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            Sample s;
+            if (!runChild(kinds[k], dir.path(), s)) {
+                std::fprintf(stderr, "the %s child failed\n", qPrintable(kinds[k]));
+                return 1;
+            }
+            runs[k].push_back(s);
+        }
     }
-    std::sort(rest.begin(), rest.end());
-    std::sort(login.begin(), login.end());
-    const double restMs = rest[rest.size() / 2];
-    std::printf("  of which login    : median %7.1f ms (the password check)\n", login[login.size() / 2]);
-    std::printf("  without the login : median %7.1f ms, ratio %.2fx\n", restMs, restMs / p.ms);
+    const auto &plain = runs[0], &typing = runs[1], &atOnce = runs[2];
+    const double base = median(plain, [](const Sample &s) { return s.ready; });
+    const double dialog = median(typing, [](const Sample &s) { return s.dialogShown; });
+    const double fromPress = median(typing, [](const Sample &s) { return s.fromPress(); });
+    const double check = median(typing, [](const Sample &s) { return s.login; });
+    const double whole = median(atOnce, [](const Sample &s) { return s.ready; });
+    const double wholeCheck = median(atOnce, [](const Sample &s) { return s.login; });
+    std::printf("start-up, %d runs of each, medians\n", rounds);
+    std::printf("  plain QMainWindow, start to its first quiet moment  : %6.1f ms, peak memory %5.1f MiB\n", base,
+                peakMiB(plain));
+    std::printf("  the program, start to the login dialog on screen    : %6.1f ms = %.2fx\n", dialog, dialog / base);
+    std::printf("  the program, 登录 to the main window ready          : %6.1f ms = %.2fx (the password check %.1f ms)\n",
+                fromPress, fromPress / base, check);
+    std::printf("  peak memory of the program                          : %5.1f MiB\n", peakMiB(typing));
+    std::printf("  登录 pressed at once, start to the main window ready : %6.1f ms = %.2fx (the password check %.1f ms)\n",
+                whole, whole / base, wholeCheck);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "common/TextFile.h"
 #include "store/TDataModule1.h"
 
+#include <QAbstractEventDispatcher>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -149,6 +152,19 @@ void Tkhdlw::nameEntered(QComboBox *box, const QString &file, const QString &emp
     if (!textfile::writeGbkLines(appDir_.path(file), names))
         prompter_.message(QStringLiteral("无法写入文件 %1").arg(appDir_.path(file)));
     next->setFocus();
+}
+
+void Tkhdlw::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (!whileWaiting_)
+        return;
+    // Started from the loop rather than from inside this paint, so the dialog
+    // is on screen first; a key pressed meanwhile waits for the work.
+    connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+        [this, work = std::exchange(whileWaiting_, nullptr)] { QTimer::singleShot(0, this, work); },
+        Qt::SingleShotConnection);
 }
 
 bool Tkhdlw::eventFilter(QObject *watched, QEvent *event)

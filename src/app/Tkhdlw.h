@@ -2,6 +2,7 @@
 #include "common/AppDir.h"
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -28,8 +29,14 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
+    // Work the program does while the operator types: run once, when the
+    // event loop first has nothing to do after the dialog has been painted.
+    // Not run when the dialog closes before that.
+    void setWhileWaiting(std::function<void()> work) { whileWaiting_ = std::move(work); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // Enter in the password edit, and in the hidden name and server boxes.
@@ -40,6 +47,7 @@ private:
     TDataModule1 &data_;
     Prompter &prompter_;
     bool loggedIn_ = false;
+    std::function<void()> whileWaiting_;
     QComboBox *ComboBox1 = nullptr;
     QComboBox *ComboBox2 = nullptr;
     QLineEdit *Edit1 = nullptr;

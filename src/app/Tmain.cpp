@@ -43,6 +43,15 @@ Tmain::Tmain(const AppDir &appDir, Prompter &prompter, TDataModule1 &data, QWidg
     setObjectName("main");
     setWindowTitle(QString::fromUtf8(WindowCaption));
     setFont(QFont(QStringLiteral("宋体"), 9));
+    FormCreate();
+    buildWindow();
+}
+
+void Tmain::buildWindow()
+{
+    if (windowBuilt_)
+        return;
+    windowBuilt_ = true;
     buildToolBar();
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);
@@ -66,6 +75,7 @@ Tmain::Tmain(const AppDir &appDir, Prompter &prompter, TDataModule1 &data, QWidg
     buildBillTools();
     fillTree();
     connectCommands();
+    linkDataModule();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -73,8 +83,6 @@ Tmain::Tmain(const AppDir &appDir, Prompter &prompter, TDataModule1 &data, QWidg
     connect(Timer1, &QTimer::timeout, this, &Tmain::tickClock);
     Timer1->start();
     tickClock();
-
-    FormCreate();
 }
 
 Tmain::~Tmain() = default;

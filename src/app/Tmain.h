@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Prompter;
 class QAction;
@@ -130,6 +131,15 @@ private:
     void onCommand(const QString &caption, const std::function<void()> &handler);
     void onToggle(const QString &caption, const std::function<void(bool)> &handler);
     void FormCreate();
+    // The widgets, menus and commands; built once, while the operator logs in
+    // or else after the login.
+    void buildWindow();
+    // The activation's loading steps: the last template, today's bill, the
+    // date range and the currencies; false when the template could not be
+    // opened (the rest of the activation is then skipped).
+    bool openAtStart();
+    // Run while the login dialog waits for the operator.
+    void prepareWhileLoggingIn();
     void tickClock();
     void PageControl1Change(int index);
     void fillTree();
@@ -167,6 +177,10 @@ private:
     TDataModule1 &data_;
     QHash<QString, QAction *> commands_;
     bool activated_ = false;
+    bool windowBuilt_ = false;
+    // The loading steps' result when they ran while the operator logged in;
+    // the first activation takes it instead of running them again.
+    std::optional<bool> openedWhileLoggingIn_;
     bool loginFailed_ = false;
     QTimer *Timer1 = nullptr;
     BillCanvas *canvas_ = nullptr;

@@ -21,8 +21,10 @@
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QSpinBox>
+#include <utility>
 
 void Tmain::FormCreate()
 {
@@ -32,7 +34,6 @@ void Tmain::FormCreate()
         prompter_.message(error);
     Tsplash splash(this);
     prompter_.exec(splash);
-    linkDataModule();
     try {
         data_.connectDatabase(appDir_);
         search::addSearchIndexes(data_.ADOConnection1);
@@ -62,16 +63,10 @@ QStringList Tmain::printFieldNames() const
     return data_.ZpDataSet.fieldNames();
 }
 
-void Tmain::FormActivate()
+bool Tmain::openAtStart()
 {
-    if (loginFailed_) {
-        showMinimized();
-        close();
-        return;
-    }
-    StatusBar1_->fitPromptPanel();
     if (!Open_Old_DanJu())
-        return;
+        return false;
     binding_->state().amountText = QStringLiteral("0");
     showNewBill();
 
@@ -86,6 +81,32 @@ void Tmain::FormActivate()
             bizhong->setCurrentIndex(qMax(0, currencies.indexOf(current)));
         }
     });
+    return true;
+}
+
+void Tmain::prepareWhileLoggingIn()
+{
+    buildWindow();
+    openedWhileLoggingIn_ = openAtStart();
+    // Drawn once, unseen, at the size it will have on screen: styles, layouts
+    // and the glyphs of every label are then ready for the first paint after
+    // the login.
+    if (QScreen *s = screen())
+        resize(s->availableGeometry().size());
+    grab();
+}
+
+void Tmain::FormActivate()
+{
+    if (loginFailed_) {
+        showMinimized();
+        close();
+        return;
+    }
+    StatusBar1_->fitPromptPanel();
+    const bool opened = openedWhileLoggingIn_ ? *std::exchange(openedWhileLoggingIn_, std::nullopt) : openAtStart();
+    if (!opened)
+        return;
 
     Tcankaow reference(this);
     prompter_.exec(reference);

@@ -9,6 +9,9 @@
 void Tmain::khdl()
 {
     Tkhdlw w(appDir_, data_, prompter_, this);
+    // The window and its last template are made ready while the operator
+    // types; it is shown only after the login succeeded.
+    w.setWhileWaiting([this] { prepareWhileLoggingIn(); });
     prompter_.exec(w);
     // The first activation closes the window, and so ends the program, unless
     // the operator logged in.

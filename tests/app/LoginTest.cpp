@@ -4,8 +4,13 @@
 #include "app/Txiugai_mima.h"
 #include "common/TextFile.h"
 
+#include "app/StatusBar1.h"
+#include "app/Widgets.h"
+
 #include <QAction>
 #include <QComboBox>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -191,6 +196,68 @@ TEST(LoginAtStart, QuittingOrClosingTheLoginClosesTheMainWindow)
         QApplication::processEvents();
         EXPECT_FALSE(run.window->isVisible());
         EXPECT_EQ(run.prompter.texts("dialog"), (QStringList{"splash", "khdlw"}));
+    }
+}
+
+// What a started window shows: the loaded template, the bill's date, the
+// record position, the currencies and the open records.
+QStringList startedState(AppRun &run)
+{
+    Tmain &w = *run.window;
+    return {w.TreeView1->currentItem() ? w.TreeView1->currentItem()->text(0) : QString(),
+            QString::number(w.UpDown1->value()) + "-" + QString::number(w.UpDown2->value()),
+            w.statusPanels()->panelText(3),
+            QString::number(w.bizhong->count()),
+            run.data.ZpDataSet.isOpen() ? "records open" : "records closed",
+            run.prompter.texts("dialog").join(","),
+            run.prompter.all().join(",")};
+}
+
+// The login dialog as the operator meets it: on screen, the program left alone
+// until the main window and its last template are ready behind it, then 登录
+// or 退出. Logged in, the window is as after a login pressed at once.
+TEST(LoginAtStart, TheWindowIsMadeReadyWhileTheOperatorTypes)
+{
+    AppRun atOnce;
+    atOnce.start();
+    const QStringList ordinary = startedState(atOnce);
+    ASSERT_EQ(ordinary.at(0), "转账支票");
+
+    for (const char *button : {"BitBtn1", "BitBtn2"}) {
+        const bool logIn = qstrcmp(button, "BitBtn1") == 0;
+        SCOPED_TRACE(logIn ? "登录" : "退出");
+        AppRun run;
+        bool builtBeforeTheDialog = true, readyBehindTheDialog = false;
+        run.prompter.dialogs.push_back([](QDialog &) { return int(QDialog::Rejected); }); // the splash
+        run.prompter.dialogs.push_back([&](QDialog &d) {
+            auto *main = static_cast<Tmain *>(d.parentWidget());
+            builtBeforeTheDialog = main->TreeView1 != nullptr;
+            QTimer typing;
+            typing.setInterval(10);
+            QObject::connect(&typing, &QTimer::timeout, &d, [&] {
+                if (!run.data.ZpDataSet.isOpen())
+                    return;
+                typing.stop();
+                readyBehindTheDialog = d.isVisible() && main->TreeView1->currentItem() && !main->isVisible();
+                d.findChild<QPushButton *>(button)->click();
+            });
+            typing.start();
+            QTimer::singleShot(10000, &d, &QDialog::reject); // never ready: the checks below fail
+            return d.exec();
+        });
+        run.window = std::make_unique<Tmain>(run.dir.appDir(), run.prompter, run.data);
+        run.window->resize(1024, 700);
+        run.window->show();
+        QApplication::processEvents();
+        EXPECT_FALSE(builtBeforeTheDialog);
+        EXPECT_TRUE(readyBehindTheDialog);
+        if (logIn) {
+            EXPECT_TRUE(run.window->isVisible());
+            EXPECT_EQ(startedState(run), ordinary);
+        } else {
+            EXPECT_FALSE(run.window->isVisible());
+            EXPECT_EQ(run.prompter.texts("dialog"), (QStringList{"splash", "khdlw"}));
+        }
     }
 }
 
