@@ -44,7 +44,7 @@ static qint64 nowNs()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// Figures of one child, in ns from the moment its process was started.
+// Moments in one child (monotonic clock, ns); started is given by the parent.
 struct Timeline {
     qint64 started = 0;
     qint64 dialogShown = 0; // the login dialog painted and the loop idle
