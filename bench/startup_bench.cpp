@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 static qint64 nowNs()
@@ -65,6 +66,28 @@ public:
     }
 };
 
+// Calls then once, the first time the event loop has been quiet for 300 ms,
+// with the last moment it was about to wait before that spell.
+class QuietSpell : public QTimer {
+public:
+    QuietSpell(QObject *context, std::function<void(qint64)> then) : QTimer(context)
+    {
+        setSingleShot(true);
+        setInterval(300);
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            lastWait_ = nowNs();
+            start();
+        });
+        connect(this, &QTimer::timeout, this, [this, then = std::move(then)] {
+            disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr);
+            then(lastWait_);
+        });
+    }
+
+private:
+    qint64 lastWait_ = 0;
+};
+
 // Logs the default operator in with the untouched login dialog; every other
 // window at start (splash, reference, tips) is closed at once. With typing
 // time the dialog runs as the program runs it and "登录" is pressed after the
@@ -85,18 +108,13 @@ public:
         }
         FirstPaint paint;
         d.installEventFilter(&paint);
-        QTimer quiet;
-        quiet.setSingleShot(true);
-        quiet.setInterval(300);
-        QObject::connect(&quiet, &QTimer::timeout, &d, [&] {
-            timeline.pressed = nowNs();
-            login->click();
-        });
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &d, [&] {
             if (paint.painted && !timeline.dialogShown)
                 timeline.dialogShown = nowNs();
-            if (!timeline.pressed)
-                quiet.start();
+        });
+        new QuietSpell(&d, [login](qint64) {
+            timeline.pressed = nowNs();
+            login->click();
         });
         const int result = d.exec();
         timeline.loginDone = nowNs();
@@ -114,11 +132,7 @@ private:
 // not start-up).
 static void reportAtFirstIdle()
 {
-    static qint64 lastWait = 0;
-    auto *quiet = new QTimer;
-    quiet->setSingleShot(true);
-    quiet->setInterval(300);
-    QObject::connect(quiet, &QTimer::timeout, [] {
+    new QuietSpell(qApp, [](qint64 lastWait) {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         const Timeline &t = timeline;
@@ -127,10 +141,6 @@ static void reportAtFirstIdle()
                     since(t.pressed), static_cast<long long>(t.loginDone - t.pressed));
         std::fflush(stdout);
         _exit(0);
-    });
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [quiet] {
-        lastWait = nowNs();
-        quiet->start();
     });
 }
 

@@ -49,9 +49,8 @@ Tmain::Tmain(const AppDir &appDir, Prompter &prompter, TDataModule1 &data, QWidg
 
 void Tmain::buildWindow()
 {
-    if (windowBuilt_)
-        return;
-    windowBuilt_ = true;
+    if (centralWidget())
+        return; // built already, while the operator logged in
     buildToolBar();
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);

@@ -177,7 +177,6 @@ private:
     TDataModule1 &data_;
     QHash<QString, QAction *> commands_;
     bool activated_ = false;
-    bool windowBuilt_ = false;
     // The loading steps' result when they ran while the operator logged in;
     // the first activation takes it instead of running them again.
     std::optional<bool> openedWhileLoggingIn_;
