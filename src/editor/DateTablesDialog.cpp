@@ -41,7 +41,9 @@ DateTablesDialog::DateTablesDialog(const AppDir &appDir, Prompter &prompter, QWi
     buttons->addWidget(back);
     grid->addLayout(buttons, 2, 0, 1, 2);
 
-    connect(kinds_, &QListWidget::itemClicked, this, &DateTablesDialog::showChosenFile);
+    // The text shown is the current row's however the row became current
+    // (mouse, arrow keys, focus), since "保存" writes to the current row.
+    connect(kinds_, &QListWidget::currentRowChanged, this, &DateTablesDialog::showChosenFile);
     connect(save, &QPushButton::clicked, this, &DateTablesDialog::save);
     connect(back, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -49,10 +51,10 @@ DateTablesDialog::DateTablesDialog(const AppDir &appDir, Prompter &prompter, QWi
 void DateTablesDialog::showChosenFile()
 {
     const int row = kinds_->currentRow();
+    text_->clear();
     if (row < 0)
         return;
     const QString path = appDir_.path(render::capitalDateFiles()[row]);
-    text_->clear();
     if (auto lines = textfile::readGbkLines(path))
         text_->setPlainText(lines->join(u'\n'));
     else

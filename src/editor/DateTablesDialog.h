@@ -11,9 +11,10 @@ namespace render {
 struct CapitalDateTables;
 }
 
-// "年月日定义": edits the capital date tables. Choosing "年", "月" or "日"
-// shows that table's file; "保存" writes the text back to the chosen file,
-// one entry per line; "返回" closes.
+// "年月日定义": edits the capital date tables. Whichever way "年", "月" or "日"
+// becomes the current row (a click, the arrow keys, focus), that table's file
+// is shown; "保存" writes the text back to the current row's file, one entry
+// per line; "返回" closes.
 class DateTablesDialog : public QDialog {
     Q_OBJECT
 public:
@@ -22,8 +23,8 @@ public:
     QListWidget *kinds() const { return kinds_; }
     QPlainTextEdit *text() const { return text_; }
 
-    // The chosen table's file is shown; a file that cannot be read is
-    // reported and shows nothing.
+    // The current row's table file is shown; a file that cannot be read is
+    // reported and shows nothing, as does no current row.
     void showChosenFile();
     // Writes the text to the chosen table's file, whole or not at all;
     // nothing happens when no table is chosen.

@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +35,30 @@ QByteArray bytesOf(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// As the operator does it: the dialog on screen, real mouse and key events.
+void show(DateTablesDialog &dialog)
+{
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+void clickRow(DateTablesDialog &dialog, int row)
+{
+    QListWidget *list = dialog.kinds();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+void pressSave(DateTablesDialog &dialog)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton *>("saveButton"), Qt::LeftButton);
+}
+
+const QStringList tableFiles = {"set/year.list", "set/month.list", "set/day.list"};
+
+// A table file's text, CR LF as written: readable when a test fails.
+QString textOf(const TestAppDir &dir, int table) { return gbk::decode(bytesOf(dir.path(tableFiles[table]))); }
 
 } // namespace
 
@@ -85,3 +111,93 @@ TEST(DateTablesDialog, MissingFilesAreReported)
     EXPECT_EQ(tables.year, render::CapitalDateTables::builtIn().year);
     EXPECT_EQ(tables.day.value(9), u("零壹拾"));
 }
+
+namespace {
+
+// The fault: 年 clicked, the down arrow to 月 and 保存 wrote the year lines
+// into set/month.list, so January's capital month printed 贰零零贰.
+TEST(DateTablesDialog, ArrowKeysToAnotherTableThenSaveKeepEveryTableItsOwn)
+{
+    TestAppDir dir;
+    QString before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = textOf(dir, i);
+    ScriptedPrompter prompter;
+    render::CapitalDateTables tables = render::CapitalDateTables::builtIn();
+    prompter.dialogs.push_back([&](QDialog &d) {
+        auto &dialog = static_cast<DateTablesDialog &>(d);
+        show(dialog);
+        clickRow(dialog, 0);
+        EXPECT_TRUE(dialog.text()->toPlainText().startsWith(u("贰零零贰\n")));
+        QTest::keyClick(dialog.kinds(), Qt::Key_Down);
+        EXPECT_EQ(dialog.kinds()->currentRow(), 1);
+        EXPECT_TRUE(dialog.text()->toPlainText().startsWith(u("零壹\n零贰\n")));
+        pressSave(dialog);
+        return int(QDialog::Accepted);
+    });
+    showDateTablesDialog(prompter, dir.appDir(), tables);
+    EXPECT_EQ(prompter.shown.size(), 1u); // the dialog, nothing else
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(textOf(dir, i), before[i]) << tableFiles[i].toStdString();
+    EXPECT_EQ(tables.month.value(0), u("零壹"));
+}
+
+// However a row becomes current, the text is that row's table, and 保存
+// writes an edit to that table's file alone.
+TEST(DateTablesDialog, TheTextShownAndSavedIsTheCurrentRowsHoweverItBecameCurrent)
+{
+    struct Case {
+        const char *how;
+        std::function<void(DateTablesDialog &)> reach;
+        int row;
+    };
+    const Case cases[] = {
+        {"a click on 日", [](DateTablesDialog &d) { clickRow(d, 2); }, 2},
+        {"a click on 日, the up arrow",
+         [](DateTablesDialog &d) {
+             clickRow(d, 2);
+             QTest::keyClick(d.kinds(), Qt::Key_Up);
+         },
+         1},
+        {"a click on 年, End",
+         [](DateTablesDialog &d) {
+             clickRow(d, 0);
+             QTest::keyClick(d.kinds(), Qt::Key_End);
+         },
+         2},
+        {"a click on 月, Home",
+         [](DateTablesDialog &d) {
+             clickRow(d, 1);
+             QTest::keyClick(d.kinds(), Qt::Key_Home);
+         },
+         0},
+        {"Shift+Tab from the text into the list",
+         [](DateTablesDialog &d) {
+             d.text()->setFocus();
+             QTest::keyClick(d.text(), Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        TestAppDir dir;
+        QString before[3];
+        for (int i = 0; i < 3; ++i)
+            before[i] = textOf(dir, i);
+        ScriptedPrompter prompter;
+        DateTablesDialog dialog(dir.appDir(), prompter);
+        show(dialog);
+        c.reach(dialog);
+        ASSERT_EQ(dialog.kinds()->currentRow(), c.row);
+        EXPECT_EQ(dialog.text()->toPlainText().replace(u("\n"), u("\r\n")) + u("\r\n"), before[c.row]);
+        dialog.text()->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(dialog.text(), "X");
+        pressSave(dialog);
+        EXPECT_TRUE(prompter.shown.empty());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(textOf(dir, i), i == c.row ? "X" + before[i] : before[i])
+                << tableFiles[i].toStdString();
+    }
+}
+
+} // namespace
