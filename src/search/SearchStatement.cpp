@@ -8,6 +8,11 @@ namespace search {
 
 namespace {
 
+// The order of the lists of the combined query and the date range: the
+// order the records were made in. Without it they come as the engine finds
+// them, by amount within a day along the date index.
+const QString SerialOrder = QStringLiteral(" order by 打印序号");
+
 enum Op { Contains, NotContains, Prefix, Suffix, Equal, NotEqual, AtLeast, Less, AtMost };
 
 // The column of 打印数据 the operator named, as the table spells it.
@@ -144,6 +149,8 @@ Statement combinedQuery(const QString &head, const Template &t, const std::vecto
     }
     if (!conditions.isEmpty())
         s.lines << conditions << QStringLiteral(")");
+    if (head != TotalHead)
+        s.lines << SerialOrder;
     return s;
 }
 
@@ -179,6 +186,8 @@ Statement dateRange(const QString &head, const Template &t, const RangeDay &from
     s.lines = {head, QStringLiteral("where 年月日 >= ?"), QStringLiteral("and 年月日 <= ?"),
                QStringLiteral("and 银行名称 = ?"), QStringLiteral(" and 票据名称 = ?")};
     s.values = {dayText(from), dayText(to), t.bank, t.bill};
+    if (head != TotalHead)
+        s.lines << SerialOrder;
     return s;
 }
 

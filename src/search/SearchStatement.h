@@ -59,7 +59,8 @@ struct Statement {
 
 // The combined query under head (CombinedHead or TotalHead): the template's
 // lines, then the rows in use inside one pair of brackets, so that a row
-// joined by "or" still stays within the template. columns: those of 打印数据.
+// joined by "or" still stays within the template; the records oldest serial
+// first unless head is TotalHead. columns: those of 打印数据.
 Statement combinedQuery(const QString &head, const Template &t, const std::vector<ConditionRow> &rows,
                         const QStringList &columns);
 
@@ -75,7 +76,8 @@ struct RangeDay {
 };
 // "yyyy-mm-dd", the way 年月日 is stored, so that text order is date order.
 QString dayText(const RangeDay &d);
-// The date-range search: the records dated from..to of the template.
+// The date-range search: the records dated from..to of the template, oldest
+// serial first unless head is TotalHead.
 Statement dateRange(const QString &head, const Template &t, const RangeDay &from, const RangeDay &to);
 
 } // namespace search

@@ -140,7 +140,7 @@ TEST(CombinedQueryLines, ValuesBoundConditionsBracketed)
                                          columns);
     ASSERT_TRUE(s.ok());
     EXPECT_EQ(s.lines, (QStringList{"select *  from 打印数据", "where 银行名称 = ?", " and 票据名称 = ?",
-                                    "and (金额 = ?", "or 收款人全称 = ?", ")"}));
+                                    "and (金额 = ?", "or 收款人全称 = ?", ")", " order by 打印序号"}));
     EXPECT_EQ(s.values, (QVariantList{"新版支票", "转账支票", 100.5, "100.5"}));
     const auto t = search::combinedQuery(search::TotalHead, {"O'Bank", "b"},
                                          {{"收款人全称", "包含", "5%_", ""}}, columns);

@@ -38,7 +38,7 @@ TEST_F(DateRangeTest, LinesPadMonthAndDay)
 {
     const auto s = search::dateRange(search::ListHead, {"b", "x"}, {2024, 3, 1}, {2024, 3, 15});
     EXPECT_EQ(s.lines, (QStringList{"select * from 打印数据", "where 年月日 >= ?", "and 年月日 <= ?",
-                                    "and 银行名称 = ?", " and 票据名称 = ?"}));
+                                    "and 银行名称 = ?", " and 票据名称 = ?", " order by 打印序号"}));
     EXPECT_EQ(s.values, (QVariantList{"2024-03-01", "2024-03-15", "b", "x"}));
     EXPECT_EQ(search::dayText({2024, 9, 5}), "2024-09-05");
 }
