@@ -13,6 +13,7 @@
 #include "print/PdfArchive.h"
 #include "templates/Catalogue.h"
 #include "templates/Jpeg.h"
+#include "templates/ShippedTemplate.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -40,8 +41,16 @@ void Tmain::fillTree()
         }
     }
     TreeView1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1Click(item); });
-    connect(TreeView1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { TreeView1Click(item); });
+    // The operator choosing a bill type without a template of its own is told
+    // so, and offered the shipped one to start from, before it loads; the
+    // reopening at start asks nothing (the login may still be waiting).
+    auto chosen = [this](QTreeWidgetItem *item) {
+        if (isBillNode(item) && templatePath(item, ".dat") != currentDatPath_)
+            catalogue::offerShippedTemplate(prompter_, appDir_, item->parent()->text(0), item->text(0));
+        TreeView1Click(item);
+    };
+    connect(TreeView1, &QTreeWidget::itemClicked, this, chosen);
+    connect(TreeView1, &QTreeWidget::itemActivated, this, chosen);
 
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {

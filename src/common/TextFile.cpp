@@ -3,6 +3,12 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace textfile {
 
@@ -29,6 +35,26 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
         return false;
     }
     return f.commit();
+}
+
+bool writeNewWhole(const QString &path, const QByteArray &bytes)
+{
+    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0)
+        return false;
+    temp.close();
+    const QByteArray from = QFile::encodeName(temp.fileName());
+    const QByteArray to = QFile::encodeName(path);
+    // The kernel refuses the rename when the name is taken, so nothing that
+    // appeared meanwhile is replaced; a file system without that refusal
+    // gets a hard link, which is refused the same way.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        temp.setAutoRemove(false);
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    return ::link(from.constData(), to.constData()) == 0; // the temporary name goes with temp
 }
 
 bool writeGbkLines(const QString &path, const QStringList &lines)

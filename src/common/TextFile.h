@@ -16,4 +16,8 @@ bool writeGbkLines(const QString &path, const QStringList &lines);
 // Writes bytes whole or not at all (temporary file, then rename).
 bool writeWhole(const QString &path, const QByteArray &bytes);
 
+// Writes bytes whole as a new file: false, and nothing changed, when a file
+// of that name is there already, even one made while this one was written.
+bool writeNewWhole(const QString &path, const QByteArray &bytes);
+
 } // namespace textfile

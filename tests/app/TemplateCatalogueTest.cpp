@@ -189,3 +189,76 @@ TEST_F(CatalogueFlow, ATemplateWithValuesOutOfRangeIsReportedOnceAndItsFileKept)
 }
 
 } // namespace
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// No template ships for 中国建设银行 → 转账支票: chosen in the tree it says
+// so and offers 新版支票's 转账支票; the answer decides whether anything is
+// copied.
+TEST_F(CatalogueFlow, ABillTypeWithoutATemplateOffersTheShippedOne)
+{
+    const QString ownRecord = "danju/中国建设银行/转账支票.dat", ownPicture = "danju/中国建设银行/转账支票.jpg";
+    const QString shippedRecord = "danju/新版支票/转账支票.dat", shippedPicture = "danju/新版支票/转账支票.jpg";
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "是" : "否");
+        AppRun run;
+        const QByteArray shipped = bytesOf(run.dir.path(shippedRecord));
+        Tmain &w = run.start();
+        ASSERT_TRUE(run.prompter.texts("ask").isEmpty());
+        QTreeWidgetItem *bank = w.TreeView1->findItems("中国建设银行", Qt::MatchExactly)[0];
+        QTreeWidgetItem *bill = bank->child(0);
+        ASSERT_EQ(bill->text(0), QStringLiteral("转账支票"));
+        bank->setExpanded(true);
+        w.TreeView1->scrollToItem(bill);
+        auto clickNode = [&](QTreeWidgetItem *node) {
+            QTest::mouseClick(w.TreeView1->viewport(), Qt::LeftButton, {},
+                              w.TreeView1->visualItemRect(node).center());
+        };
+
+        run.prompter.answers = {yes};
+        clickNode(bill);
+        ASSERT_EQ(run.prompter.texts("ask").size(), 1);
+        EXPECT_TRUE(run.prompter.texts("ask")[0].startsWith("中国建设银行的“转账支票”还没有自己的票据模板"));
+        EXPECT_TRUE(run.prompter.texts("message").isEmpty()) << run.prompter.all().join('|').toStdString();
+        EXPECT_EQ(w.currentDatPath(), run.dir.path(ownRecord));
+        EXPECT_EQ(QFile::exists(run.dir.path(ownRecord)), yes);
+        EXPECT_EQ(QFile::exists(run.dir.path(ownPicture)), yes);
+        DanJuCanShu shippedRec;
+        ASSERT_FALSE(readDanJuCanShuFile(run.dir.path(shippedRecord), shippedRec));
+        // 是: the shipped items over the shipped picture; 否: the empty box, told why.
+        EXPECT_EQ(w.record().skr_Count(), yes ? shippedRec.skr_Count() : 0);
+        EXPECT_EQ(w.record().hkr_Count(), yes ? shippedRec.hkr_Count() : 0);
+        EXPECT_EQ(w.Image1->pixmap().isNull(), !yes);
+
+        // Clicked again, or after another template, it asks only while it has no template of its own.
+        clickNode(bill);
+        clickNode(bank->child(1));
+        run.prompter.answers = {false};
+        clickNode(bill);
+        EXPECT_EQ(run.prompter.texts("ask").size(), yes ? 2 : 3); // 现金支票 asked too
+        if (!yes) {
+            EXPECT_FALSE(QDir(run.dir.path("danju/中国建设银行")).exists());
+            continue;
+        }
+        // Adjusted and saved, it is its own: the shipped template stays as shipped.
+        w.SpinEdit1->setValue(37);
+        ASSERT_TRUE(w.saveTemplate()) << run.prompter.all().join('|').toStdString();
+        DanJuCanShu saved;
+        ASSERT_FALSE(readDanJuCanShuFile(run.dir.path(ownRecord), saved));
+        EXPECT_EQ(saved.Left_Margin(), 37);
+        EXPECT_EQ(bytesOf(run.dir.path(shippedRecord)), shipped);
+        EXPECT_EQ(bytesOf(run.dir.path(ownPicture)), bytesOf(run.dir.path(shippedPicture)));
+    }
+}
+
+} // namespace
