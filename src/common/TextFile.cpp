@@ -3,7 +3,7 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -39,22 +39,28 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
 
 bool writeNewWhole(const QString &path, const QByteArray &bytes)
 {
-    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
-    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0)
+    // The bytes go first to a name of their own beside the file, made as any
+    // new file is (the umask decides who may read it).
+    QFile temp;
+    for (int attempt = 0; attempt < 16 && !temp.isOpen(); ++attempt) {
+        temp.setFileName(path + QStringLiteral(".%1.new").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                QLatin1Char('0')));
+        temp.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    if (!temp.isOpen())
         return false;
+    const bool written = temp.write(bytes) == bytes.size() && temp.flush() && ::fsync(temp.handle()) == 0;
     temp.close();
     const QByteArray from = QFile::encodeName(temp.fileName());
     const QByteArray to = QFile::encodeName(path);
     // The kernel refuses the rename when the name is taken, so nothing that
     // appeared meanwhile is replaced; a file system without that refusal
     // gets a hard link, which is refused the same way.
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
-        temp.setAutoRemove(false);
+    if (written && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    return ::link(from.constData(), to.constData()) == 0; // the temporary name goes with temp
+    const bool linked = written && (errno == EINVAL || errno == ENOSYS) && ::link(from.constData(), to.constData()) == 0;
+    ::unlink(from.constData());
+    return linked;
 }
 
 bool writeGbkLines(const QString &path, const QStringList &lines)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -75,6 +76,12 @@ TEST(ShippedTemplate, EveryBillTypeOfTheCatalogueGetsAWholeTemplate)
         EXPECT_EQ(folderFiles(dir, bank.name).size(), 2 * bank.bills.size()) << folderFiles(dir, bank.name).join(' ').toStdString();
     }
     EXPECT_EQ(copied, catalogue::nodeCount() - catalogue::fixedTree().size() - 4);
+    // Made as any new file is, readable by whom the umask lets, not private
+    // like a temporary file.
+    dir.write("danju/中国银行/made", "");
+    for (const char *suffix : {".dat", ".jpg"})
+        EXPECT_EQ(QFileInfo(own(dir, "中国银行", "转账支票", suffix)).permissions(),
+                  QFileInfo(dir.path("danju/中国银行/made")).permissions());
 }
 
 // What is there already is never replaced, and a refused or failed copy
