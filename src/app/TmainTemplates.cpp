@@ -40,16 +40,17 @@ void Tmain::fillTree()
         }
     }
     TreeView1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1Click(item); });
-    connect(TreeView1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { TreeView1Click(item); });
+    auto click = guarded(prompter_, [this](QTreeWidgetItem *item) { TreeView1Click(item); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, click);
+    connect(TreeView1, &QTreeWidget::itemActivated, this, click);
 
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (QTreeWidgetItem *item = TreeView1->itemAt(pos))
             TreeView1->setCurrentItem(item);
         QMenu menu(this);
-        menu.addAction(QStringLiteral("选择背景图片"), this, &Tmain::chooseBackgroundPicture);
-        menu.addAction(QStringLiteral("新单据"), this, &Tmain::addNewBillType);
+        menu.addAction(QStringLiteral("选择背景图片"), this, guarded(prompter_, [this] { chooseBackgroundPicture(); }));
+        menu.addAction(QStringLiteral("新单据"), this, guarded(prompter_, [this] { addNewBillType(); }));
         menu.exec(TreeView1->viewport()->mapToGlobal(pos));
     });
 }

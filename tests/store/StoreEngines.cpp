@@ -24,3 +24,19 @@ void useEngine(const TestAppDir &dir, StoreEngine engine)
     if (engine == StoreEngine::PostgreSQL)
         dir.write(QStringLiteral("data/connection.conf"), TestServer::instance().newDatabase().toUtf8() + '\n');
 }
+
+void loseDatabase(store::Database &db, StoreEngine engine)
+{
+    if (engine == StoreEngine::PostgreSQL)
+        TestServer::instance().stop();
+    else
+        db.close();
+}
+
+void restoreDatabase(store::Database &db, StoreEngine engine)
+{
+    if (engine == StoreEngine::PostgreSQL)
+        TestServer::instance().start();
+    else
+        db.reopen();
+}
