@@ -3,6 +3,7 @@
 #include "common/CommandError.h"
 #include "common/NumberFormat.h"
 #include "common/Prompter.h"
+#include "common/RunCommand.h"
 #include "editor/BillCanvas.h"
 #include "filling/BillBoxes.h"
 #include "filling/StoredValue.h"
@@ -96,7 +97,7 @@ bool BillBinding::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            EditMoveKeyDown(qobject_cast<ItemEdit *>(watched), key);
+            runCommand(prompter_, [&] { EditMoveKeyDown(qobject_cast<ItemEdit *>(watched), key); });
     }
     return false;
 }

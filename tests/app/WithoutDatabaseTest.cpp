@@ -7,6 +7,7 @@
 // server's client library not loaded yet, and these load it.
 #include "app/AppRun.h"
 #include "app/CommandTable.h"
+#include "app/Widgets.h"
 #include "common/GuardedApplication.h"
 #include "editor/BillCanvas.h"
 #include "editor/ItemEdit.h"
@@ -42,15 +43,11 @@ protected:
 
     void lose() { loseDatabase(data.ADOConnection1, GetParam()); }
     void restore() { restoreDatabase(data.ADOConnection1, GetParam()); }
-    // What the database says now that it is gone.
-    QString databaseMessage() const
+    // A fragment every message of the lost database holds: the program's own
+    // words for a closed connection, libpq's for a stopped server.
+    QString databaseWords() const
     {
-        try {
-            data.ADOConnection1.scalar(QStringLiteral("select 1"));
-        } catch (const store::DatabaseError &e) {
-            return e.text();
-        }
-        return {};
+        return GetParam() == StoreEngine::SQLite ? QStringLiteral("数据库没有连接。") : QStringLiteral("connection");
     }
     int storedBills() const { return data.ADOConnection1.scalar("select count(*) from 打印数据").toInt(); }
 
@@ -82,57 +79,68 @@ protected:
 
 ZP_STORE_ENGINES(WithoutDatabase);
 
-// Every menu command (and so its shortcut), run with the database gone. The
-// commands that need the database at once say so in the standard error
-// report; the others open their dialogs or file choosers, which the script
-// cancels. Either way nothing leaves the command and the window goes on.
+// Every menu command (and so its shortcut), run with the database gone.
+// Those that need the database before any dialog or chooser say so in one
+// standard error report, in the database's words, and leave the typed bill
+// as it was; the others open their dialogs or file choosers, which the script
+// cancels. Nothing leaves a command, and afterwards the window still works.
 TEST_P(WithoutDatabase, EveryMenuCommandShowsTheFailureAndTheWindowGoesOn)
 {
+    // The wide sample bill on paper of its own, so printing reaches its record.
+    w->command(QStringLiteral("自动设置打印机"))->trigger();
     typeBill(QStringLiteral("甲公司"), QStringLiteral("1200.5"));
-    lose();
-    const QString gone = databaseMessage();
-    ASSERT_FALSE(gone.isEmpty());
-    // The commands that reach the database before any dialog or chooser.
-    const QStringList reportFailure = {
-        QStringLiteral("定义打印需单独选择内容的项目"), QStringLiteral("汇款人帐号资料"),
+    const QStringList needDatabase = {
+        QStringLiteral("增减收款人打印内容"), QStringLiteral("定义打印需单独选择内容的项目"),
         QStringLiteral("收款人帐号资料"), QStringLiteral("改变数据库结构"), QStringLiteral("单条件查询"),
-        QStringLiteral("综合查询"), QStringLiteral("打印全部")};
-    QStringList ran;
-    for (const MenuCommand &c : menuCommands()) {
-        SCOPED_TRACE(c.caption.toStdString());
-        QAction *action = w->command(c.caption);
+        QStringLiteral("综合查询"), QStringLiteral("打印当前单据"), QStringLiteral("打印全部")};
+    auto run = [&](const QString &caption) {
+        QAction *action = w->command(caption);
         ASSERT_TRUE(action->isEnabled());
         prompter.shown.clear();
+        lose(); // before each: compaction, for one, connects anew
         try {
             action->trigger();
             QApplication::processEvents();
         } catch (...) {
             ADD_FAILURE() << "an exception left the command";
         }
-        const QStringList errors = prompter.texts("error");
-        if (reportFailure.contains(c.caption)) {
-            ASSERT_EQ(errors.size(), 1) << prompter.all().join('|').toStdString();
-            EXPECT_TRUE(errors[0].contains(gone)) << errors[0].toStdString();
-        }
-        for (const QString &error : errors)
+        for (const QString &error : prompter.texts("error"))
             EXPECT_FALSE(error.isEmpty());
-        ran << c.caption;
-        // Put a check item back as it was, so the next commands see the same window.
+        // A check item goes back as it was, so the next commands see the same window.
         if (action->isCheckable())
             action->trigger();
+    };
+    for (const QString &caption : needDatabase) {
+        SCOPED_TRACE(caption.toStdString());
+        run(caption);
+        const QStringList errors = prompter.texts("error");
+        ASSERT_EQ(errors.size(), 1) << prompter.all().join('|').toStdString();
+        EXPECT_TRUE(errors[0].contains(databaseWords())) << errors[0].toStdString();
+        expectBillOnScreen(QStringLiteral("甲公司"), QStringLiteral("1,200.50"));
     }
-    EXPECT_EQ(ran.size(), int(menuCommands().size()));
-
-    // The window is whole: the typed bill is there and is stored once the
-    // database is back.
-    expectBillOnScreen(QStringLiteral("甲公司"), QStringLiteral("1,200.50"));
-    EXPECT_TRUE(w->isVisible());
+    // The typed bill is stored, once, when the database is back.
     restore();
     prompter.shown.clear();
     w->BitBtn6->click();
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
     EXPECT_EQ(storedBills(), 1);
     EXPECT_EQ(data.ZpDataSet.text(QStringLiteral("收款人全称")), QStringLiteral("甲公司"));
+
+    // The rest; some of them show item names or reload the template by design.
+    for (const MenuCommand &c : menuCommands())
+        if (!needDatabase.contains(c.caption)) {
+            SCOPED_TRACE(c.caption.toStdString());
+            run(c.caption);
+        }
+
+    // The window still works once the database is back.
+    restore();
+    prompter.shown.clear();
+    typeBill(QStringLiteral("乙公司"), QStringLiteral("20"));
+    w->BitBtn6->click();
+    EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
+    EXPECT_EQ(storedBills(), 2);
+    EXPECT_TRUE(w->isVisible());
 }
 
 // The date arrows of the data page say what failed, once: the database's
@@ -140,13 +148,12 @@ TEST_P(WithoutDatabase, EveryMenuCommandShowsTheFailureAndTheWindowGoesOn)
 TEST_P(WithoutDatabase, TheDateArrowsSayWhatFailedOnce)
 {
     lose();
-    const QString gone = databaseMessage();
     for (UpDownSpinBox *arrow : {w->UpDown4, w->UpDown9}) {
         prompter.shown.clear();
         arrow->stepBy(-1);
         ASSERT_EQ(prompter.shown.size(), 1) << prompter.all().join('|').toStdString();
         EXPECT_EQ(prompter.shown[0].kind, "error");
-        EXPECT_EQ(prompter.shown[0].text, gone);
+        EXPECT_TRUE(prompter.shown[0].text.contains(databaseWords())) << prompter.shown[0].text.toStdString();
         EXPECT_NE(prompter.shown[0].text, search::SettingsError);
     }
     restore();
