@@ -3,6 +3,7 @@
 #include "common/AppDir.h"
 #include "common/AppFolderChoice.h"
 #include "common/Fonts.h"
+#include "common/GuardedApplication.h"
 #include "store/TDataModule1.h"
 
 #include <QApplication>
@@ -27,11 +28,12 @@ static AppFolderFacts appFolderFacts()
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zhipiao"));
     QApplication::setApplicationDisplayName(QStringLiteral("启衡支票打印软件"));
     installSongFace();
     WidgetPrompter prompter;
+    app.setPrompter(&prompter);
     QString layoutError;
     const AppDir appDir = prepareAppFolder(appFolderFacts(), &layoutError);
     if (!layoutError.isEmpty())
@@ -39,5 +41,7 @@ int main(int argc, char **argv)
     TDataModule1 data(prompter);
     Tmain window(appDir, prompter, data);
     window.showMaximized();
-    return app.exec();
+    const int result = app.exec();
+    app.setPrompter(nullptr);
+    return result;
 }

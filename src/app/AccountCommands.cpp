@@ -26,11 +26,11 @@
 
 namespace {
 
-void onMenu(Tmain &w, const QString &caption, const std::function<void()> &handler)
+void onMenu(Tmain &w, Prompter &prompter, const QString &caption, const std::function<void()> &handler)
 {
     QAction *action = w.command(caption);
     action->setEnabled(true);
-    QObject::connect(action, &QAction::triggered, &w, [handler](bool) { handler(); });
+    QObject::connect(action, &QAction::triggered, &w, guarded(prompter, handler));
 }
 
 // SetField_List_Value: the currency box lists the 币种 values of the
@@ -61,7 +61,7 @@ public:
         if (event->type() != QEvent::MouseButtonDblClick)
             return false;
         TDataModule1 &dm = w_.dataModule();
-        store::editCurrencyDictionary(dm, p_, &w_);
+        runCommand(p_, [&] { store::editCurrencyDictionary(dm, p_, &w_); });
         runCommand(p_, [&] { refillCurrencies(*w_.bizhong, store::currencySymbols(dm)); });
         return true;
     }
@@ -195,13 +195,13 @@ void connectAccountCommands(Tmain &w, Prompter &prompter)
     TDataModule1 &dm = w.dataModule();
     new PickButtons(w.canvas(), w.binding(), dm, w.record(), prompter, w.appDir(), &w);
     new CurrencyDoubleClick(w, prompter);
-    onMenu(w, QStringLiteral("定义打印需单独选择内容的项目"), [&w, &prompter, &dm] {
+    onMenu(w, prompter, QStringLiteral("定义打印需单独选择内容的项目"), [&w, &prompter, &dm] {
         store::Tsinglefield dialog(dm, prompter, w.appDir(), &w);
         prompter.exec(dialog);
     });
-    onMenu(w, QStringLiteral("增减收款人打印内容"), [&w, &prompter] { editPayeeItems(w, prompter); });
-    onMenu(w, QStringLiteral("收款人帐号资料"), [&w, &prompter, &dm] { accounts::editPayees(dm, prompter, w.appDir(), &w); });
-    onMenu(w, QStringLiteral("汇款人帐号资料"), [&w, &prompter, &dm] { accounts::editRemitters(dm, prompter, w.appDir(), &w); });
+    onMenu(w, prompter, QStringLiteral("增减收款人打印内容"), [&w, &prompter] { editPayeeItems(w, prompter); });
+    onMenu(w, prompter, QStringLiteral("收款人帐号资料"), [&w, &prompter, &dm] { accounts::editPayees(dm, prompter, w.appDir(), &w); });
+    onMenu(w, prompter, QStringLiteral("汇款人帐号资料"), [&w, &prompter, &dm] { accounts::editRemitters(dm, prompter, w.appDir(), &w); });
 
     // A double-click in a grid of the data page opens its entry dialog.
     for (store::DatasetGrid *grid : {w.DBGrid2, w.DBGrid1}) {
@@ -209,7 +209,7 @@ void connectAccountCommands(Tmain &w, Prompter &prompter)
                               | QAbstractItemView::SelectedClicked);
         const int kind = grid == w.DBGrid2 ? 1 : 2;
         QObject::connect(grid, &QAbstractItemView::doubleClicked, &w,
-                         [&w, &prompter, kind] { openEntryDialog(w, prompter, kind); });
+                         guarded(prompter, [&w, &prompter, kind] { openEntryDialog(w, prompter, kind); }));
     }
     // An attached row inserted outside its entry dialog is typed in there.
     dm.mainWindow.editAttachedRow = [&w, &prompter] {
@@ -221,7 +221,7 @@ void connectAccountCommands(Tmain &w, Prompter &prompter)
     for (const auto &[field, decimals] : formats)
         w.DBGrid1->datasetModel()->setDecimals(QString::fromUtf8(field), decimals);
 
-    QObject::connect(w.BitBtn1, &QPushButton::clicked, &w, [&w, &prompter] { saveRecordLayout(w, prompter); });
-    QObject::connect(w.BitBtn3, &QPushButton::clicked, &w, [&w] { initialRecordLayout(w); });
-    onMenu(w, QStringLiteral("增减汇款人打印内容"), [&w, &prompter] { editRemitterItems(w, prompter); });
+    QObject::connect(w.BitBtn1, &QPushButton::clicked, &w, guarded(prompter, [&w, &prompter] { saveRecordLayout(w, prompter); }));
+    QObject::connect(w.BitBtn3, &QPushButton::clicked, &w, guarded(prompter, [&w] { initialRecordLayout(w); }));
+    onMenu(w, prompter, QStringLiteral("增减汇款人打印内容"), [&w, &prompter] { editRemitterItems(w, prompter); });
 }

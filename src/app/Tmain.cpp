@@ -8,6 +8,7 @@
 #include "store/DatasetGrid.h"
 #include "store/DatasetNavigator.h"
 #include "common/Prompter.h"
+#include "common/RunCommand.h"
 
 #include <QAction>
 #include <QPrinter>
@@ -79,7 +80,7 @@ void Tmain::buildWindow()
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &Tmain::tickClock);
+    connect(Timer1, &QTimer::timeout, this, guarded(prompter_, [this] { tickClock(); }));
     Timer1->start();
     tickClock();
 }
@@ -398,6 +399,6 @@ void Tmain::showEvent(QShowEvent *event)
     if (!activated_) {
         activated_ = true;
         // Run after the window is on screen, as the first activation does.
-        QTimer::singleShot(0, this, &Tmain::FormActivate);
+        QTimer::singleShot(0, this, guarded(prompter_, [this] { FormActivate(); }));
     }
 }

@@ -126,7 +126,8 @@ void Tmain::onToggle(const QString &caption, const std::function<void(bool)> &ha
 {
     QAction *action = command(caption);
     action->setEnabled(true);
-    connect(action, &QAction::triggered, this, handler);
+    // Every menu command and its shortcut runs in the guard, once, here.
+    connect(action, &QAction::triggered, this, guarded(prompter_, handler));
 }
 
 void Tmain::onCommand(const QString &caption, const std::function<void()> &handler)
@@ -149,7 +150,7 @@ void Tmain::connectCommands()
         prompter_.exec(w);
     });
     connect(BitBtn5, &QPushButton::clicked, this, &QWidget::close);
-    connect(ToolButton6, &QToolButton::clicked, this, &Tmain::reloadTemplate);
+    connect(ToolButton6, &QToolButton::clicked, this, guarded(prompter_, [this] { reloadTemplate(); }));
 
     onCommand(QStringLiteral("位置调试状态提示"), [this] { canvas_->set_Edit_Label(); });
     // The count dialogs write the record at every click; the canvas follows once they close.

@@ -91,12 +91,14 @@ QPrinter &Tmain::printer() const
 
 void Tmain::connectBillCommands()
 {
-    connect(OpenButton, &QToolButton::clicked, this, [this] { runCommand(prompter_, [this] { binding_->OpenButtonClick(); }); });
+    // The buttons and boxes of the window run in the one guard, as the menu commands do.
+    auto guard = [this](auto fn) { return guarded(prompter_, std::move(fn)); };
+    connect(OpenButton, &QToolButton::clicked, this, guard([this] { binding_->OpenButtonClick(); }));
     for (QAbstractButton *save : {static_cast<QAbstractButton *>(ToolButton1), static_cast<QAbstractButton *>(BitBtn6)})
-        connect(save, &QAbstractButton::clicked, this, &Tmain::saveTemplate);
+        connect(save, &QAbstractButton::clicked, this, guard([this] { saveTemplate(); }));
     for (QAbstractButton *print : {static_cast<QAbstractButton *>(ToolButton2), static_cast<QAbstractButton *>(BitBtn2)})
-        connect(print, &QAbstractButton::clicked, this, &Tmain::printCurrentBill);
-    connect(ToolButton8, &QToolButton::clicked, this, &Tmain::printPreview);
+        connect(print, &QAbstractButton::clicked, this, guard([this] { printCurrentBill(); }));
+    connect(ToolButton8, &QToolButton::clicked, this, guard([this] { printPreview(); }));
     onCommand(QStringLiteral("打印当前单据"), [this] { printCurrentBill(); });
     onCommand(QStringLiteral("打印全部"), [this] { printAll(); });
     onCommand(QStringLiteral("打印预览"), [this] { printPreview(); });
@@ -107,22 +109,22 @@ void Tmain::connectBillCommands()
         if (auto error = archive::setOn(currentDatPath_, on))
             prompter_.message(*error);
     });
-    connect(ViewPdfCopy, &QPushButton::clicked, this, &Tmain::openPdfCopy);
+    connect(ViewPdfCopy, &QPushButton::clicked, this, guard([this] { openPdfCopy(); }));
 
     // Only the operator's own choices count: loading a template sets these boxes too.
-    connect(ComboBox1, &QComboBox::activated, this, [this] { binding_->ComboBox1Change(); });
-    connect(bizhong, &QComboBox::activated, this, [this] { runCommand(prompter_, [this] { binding_->bizhongChange(); }); });
+    connect(ComboBox1, &QComboBox::activated, this, guard([this] { binding_->ComboBox1Change(); }));
+    connect(bizhong, &QComboBox::activated, this, guard([this] { binding_->bizhongChange(); }));
 
     const std::pair<UpDownSpinBox *, render::DateEvent> dateSpinners[] = {
         {UpDown1, render::DateEvent::YearClick},
         {UpDown2, render::DateEvent::MonthClick},
         {UpDown3, render::DateEvent::DayClick}};
     for (const auto &[spinner, event] : dateSpinners)
-        connect(spinner, &UpDownSpinBox::stepped, this, [this, event = event] {
+        connect(spinner, &UpDownSpinBox::stepped, this, guard([this, event = event] {
             for (const QString &error : filling::showDateItems(*canvas_, UpDown1->value(), UpDown2->value(),
                                                                 UpDown3->value(), event, dateTables_))
                 prompter_.message(error);
-        });
+        }));
 
     auto paperApplied = [this](bool width, const sizestrip::PaperSize &size) {
         if (!size.ok) {
@@ -135,16 +137,16 @@ void Tmain::connectBillCommands()
         else
             Panel3->resize(Panel3->width(), size.panelPixels);
     };
-    connect(UpDown10, &UpDownSpinBox::stepped, this, [this, paperApplied](int v) { paperApplied(true, sizestrip::applyPaperWidth(record_, v)); });
-    connect(UpDown11, &UpDownSpinBox::stepped, this, [this, paperApplied](int v) { paperApplied(false, sizestrip::applyPaperHeight(record_, v)); });
-    connect(UpDown10, &UpDownSpinBox::entered, this, [this, paperApplied](const QString &text) {
+    connect(UpDown10, &UpDownSpinBox::stepped, this, guard([this, paperApplied](int v) { paperApplied(true, sizestrip::applyPaperWidth(record_, v)); }));
+    connect(UpDown11, &UpDownSpinBox::stepped, this, guard([this, paperApplied](int v) { paperApplied(false, sizestrip::applyPaperHeight(record_, v)); }));
+    connect(UpDown10, &UpDownSpinBox::entered, this, guard([this, paperApplied](const QString &text) {
         paperApplied(true, sizestrip::applyPaperWidthText(record_, text));
-    });
-    connect(UpDown11, &UpDownSpinBox::entered, this, [this, paperApplied](const QString &text) {
+    }));
+    connect(UpDown11, &UpDownSpinBox::entered, this, guard([this, paperApplied](const QString &text) {
         paperApplied(false, sizestrip::applyPaperHeightText(record_, text));
-    });
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { sizestrip::setFeedDirection(record_, true); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { sizestrip::setFeedDirection(record_, false); });
+    }));
+    connect(RadioButton1, &QRadioButton::clicked, this, guard([this] { sizestrip::setFeedDirection(record_, true); }));
+    connect(RadioButton2, &QRadioButton::clicked, this, guard([this] { sizestrip::setFeedDirection(record_, false); }));
     connectAccountCommands(*this, prompter_);
 }
 

@@ -3,6 +3,7 @@
 #include "app/Tmain.h"
 #include "app/Txiugai_mima.h"
 #include "common/Prompter.h"
+#include "common/RunCommand.h"
 
 #include <QAction>
 
@@ -11,7 +12,7 @@ void Tmain::khdl()
     Tkhdlw w(appDir_, data_, prompter_, this);
     // The window and its last template are made ready while the operator
     // types; it is shown only after the login succeeded.
-    w.setWhileWaiting([this] { prepareWhileLoggingIn(); });
+    w.setWhileWaiting([this] { runCommand(prompter_, [this] { prepareWhileLoggingIn(); }); });
     prompter_.exec(w);
     // The first activation closes the window, and so ends the program, unless
     // the operator logged in.

@@ -4,6 +4,7 @@
 #include "app/Tmain.h"
 #include "app/Widgets.h"
 #include "common/Prompter.h"
+#include "common/RunCommand.h"
 #include "search/SearchRun.h"
 #include "search/Tsingles.h"
 #include "search/Tzhcxw.h"
@@ -56,12 +57,12 @@ void Tmain::connectSearchCommands()
     };
     onCommand(QStringLiteral("单条件查询"), single);
     BitBtn4->setEnabled(true);
-    connect(BitBtn4, &QPushButton::clicked, this, single);
+    connect(BitBtn4, &QPushButton::clicked, this, guarded(prompter_, single));
     onCommand(QStringLiteral("综合查询"), [this] {
         Tzhcxw w(data_, prompter_, searchLink(), this);
         prompter_.exec(w);
     });
     // A click on an arrow searches; typing into the fields does not.
     for (UpDownSpinBox *spin : {UpDown4, UpDown5, UpDown6, UpDown7, UpDown8, UpDown9})
-        connect(spin, &UpDownSpinBox::stepped, this, [this] { Search_data_Formdate(); });
+        connect(spin, &UpDownSpinBox::stepped, this, guarded(prompter_, [this] { Search_data_Formdate(); }));
 }

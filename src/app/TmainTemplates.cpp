@@ -44,11 +44,11 @@ void Tmain::fillTree()
     // The operator choosing a bill type without a template of its own is told
     // so, and offered the shipped one to start from, before it loads; the
     // reopening at start asks nothing (the login may still be waiting).
-    auto chosen = [this](QTreeWidgetItem *item) {
+    auto chosen = guarded(prompter_, [this](QTreeWidgetItem *item) {
         if (isBillNode(item) && templatePath(item, ".dat") != currentDatPath_)
             catalogue::offerShippedTemplate(prompter_, appDir_, item->parent()->text(0), item->text(0));
         TreeView1Click(item);
-    };
+    });
     connect(TreeView1, &QTreeWidget::itemClicked, this, chosen);
     connect(TreeView1, &QTreeWidget::itemActivated, this, chosen);
 
@@ -57,8 +57,8 @@ void Tmain::fillTree()
         if (QTreeWidgetItem *item = TreeView1->itemAt(pos))
             TreeView1->setCurrentItem(item);
         QMenu menu(this);
-        menu.addAction(QStringLiteral("选择背景图片"), this, &Tmain::chooseBackgroundPicture);
-        menu.addAction(QStringLiteral("新单据"), this, &Tmain::addNewBillType);
+        menu.addAction(QStringLiteral("选择背景图片"), this, guarded(prompter_, [this] { chooseBackgroundPicture(); }));
+        menu.addAction(QStringLiteral("新单据"), this, guarded(prompter_, [this] { addNewBillType(); }));
         menu.exec(TreeView1->viewport()->mapToGlobal(pos));
     });
 }

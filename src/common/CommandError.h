@@ -13,3 +13,8 @@ public:
 private:
     QString text_;
 };
+
+// Ends the current command silently: whoever raised it has already said what
+// there was to say (or the operator chose to stop).
+class CommandAbandoned {
+};

@@ -172,8 +172,8 @@ Tindata_excel::Tindata_excel(TDataModule1 &data, Prompter &prompter, std::unique
     whole->addLayout(top, 1);
     whole->addWidget(status);
 
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, guarded(prompter_, [this] { ListBox1Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded(prompter_, [this] { Button3Click(); }));
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
     CreateLabel(recordGridFields);

@@ -1,6 +1,7 @@
 #include "filling/AccountEditors.h"
 
 #include "common/Prompter.h"
+#include "common/RunCommand.h"
 #include "filling/BoundEdits.h"
 #include "filling/GridColumns.h"
 #include "store/DatasetGrid.h"
@@ -126,7 +127,7 @@ AccountEditor::AccountEditor(accounts::Side side, TDataModule1 &dm, Prompter &pr
         b->setAutoDefault(false);
         bar->addWidget(b);
         if (run)
-            connect(b, &QPushButton::clicked, this, run);
+            connect(b, &QPushButton::clicked, this, guarded(prompter_, [this, run] { (this->*run)(); }));
         else
             connect(b, &QPushButton::clicked, this, &QDialog::accept); // pending changes stay pending
     };

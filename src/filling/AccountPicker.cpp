@@ -1,6 +1,7 @@
 #include "filling/AccountPicker.h"
 
 #include "common/Prompter.h"
+#include "common/RunCommand.h"
 #include "common/TextFile.h"
 #include "filling/BillBinding.h"
 #include "filling/GridColumns.h"
@@ -31,14 +32,7 @@ const int AccountBlockRows = 200;
 template <typename Fn>
 bool attempt(Prompter &prompter, Fn &&fn)
 {
-    try {
-        fn();
-        return true;
-    } catch (const store::Abort &) {
-    } catch (const CommandError &e) {
-        prompter.error(e.text());
-    }
-    return false;
+    return runCommand(prompter, fn);
 }
 
 } // namespace
@@ -108,21 +102,22 @@ AccountPicker::AccountPicker(accounts::Side side, TDataModule1 &dm, Prompter &pr
     ds_.setBlockSize(AccountBlockRows);
     grid_->setDataset(ds_, prompter_);
     navigator_->setDataset(ds_, prompter_);
-    connect(find, &QToolButton::clicked, this, &AccountPicker::search);
-    connect(text_, &QLineEdit::returnPressed, this, &AccountPicker::search);
-    connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+    auto guard = [this](void (AccountPicker::*run)()) { return guarded(prompter_, [this, run] { (this->*run)(); }); };
+    connect(find, &QToolButton::clicked, this, guard(&AccountPicker::search));
+    connect(text_, &QLineEdit::returnPressed, this, guard(&AccountPicker::search));
+    connect(grid_, &QAbstractItemView::doubleClicked, this, guarded(prompter_, [this](const QModelIndex &index) {
         if (!attempt(prompter_, [&] { ds_.moveTo(index.row() + 1); }))
             return;
         chooseCurrent();
-    });
-    connect(save, &QPushButton::clicked, this, &AccountPicker::saveAccount);
-    connect(saveFormat, &QPushButton::clicked, this, &AccountPicker::saveLayout);
-    connect(clearFormat, &QPushButton::clicked, this, &AccountPicker::clearLayout);
+    }));
+    connect(save, &QPushButton::clicked, this, guard(&AccountPicker::saveAccount));
+    connect(saveFormat, &QPushButton::clicked, this, guard(&AccountPicker::saveLayout));
+    connect(clearFormat, &QPushButton::clicked, this, guard(&AccountPicker::clearLayout));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Only the payee picker takes the current account on "返回"; the remitter
     // picker leaves it current for the next new bill.
     if (payee)
-        connect(back, &QPushButton::clicked, this, &AccountPicker::chooseCurrent);
+        connect(back, &QPushButton::clicked, this, guard(&AccountPicker::chooseCurrent));
     else
         connect(back, &QPushButton::clicked, this, &QDialog::accept);
 

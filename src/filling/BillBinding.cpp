@@ -3,6 +3,7 @@
 #include "common/CommandError.h"
 #include "common/NumberFormat.h"
 #include "common/Prompter.h"
+#include "common/RunCommand.h"
 #include "editor/BillCanvas.h"
 #include "filling/BillBoxes.h"
 #include "filling/StoredValue.h"
@@ -56,6 +57,17 @@ private:
     Dataset::Handler saved_;
 };
 
+// Takes back the row a failed save began. What made the save fail may fail
+// the cancel's own reading too (the attached rows follow the row it returns
+// to); the save's failure is the one to report.
+void cancelQuietly(Dataset &ds)
+{
+    try {
+        ds.cancel();
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 BillBinding::BillBinding(BillCanvas &canvas, TDataModule1 &data, DanJuCanShu &record, Prompter &prompter,
@@ -85,7 +97,7 @@ bool BillBinding::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            EditMoveKeyDown(qobject_cast<ItemEdit *>(watched), key);
+            runCommand(prompter_, [&] { EditMoveKeyDown(qobject_cast<ItemEdit *>(watched), key); });
     }
     return false;
 }
@@ -326,25 +338,40 @@ void BillBinding::Data_Table()
         refreshFieldNames();
         {
             ScrollReactionOff quiet(ds);
+            const bool wasBrowsing = ds.state() == Dataset::State::Browse;
             // With no record to change, the bill goes into a new one rather
             // than being lost.
             if (state_.newBill || ds.isEmpty())
                 ds.append();
             else
                 ds.edit();
-            if (ds.hasField(kAmount))
-                ds.setValue(kAmount, render::readBillAmount(state_.amountText).value());
-            for (ItemEdit *e : canvas_.editors(ItemGroup::skr)) {
-                const QString hint = filling::hintOf(e);
-                if (ds.hasField(hint) && !e->text().isEmpty())
-                    ds.setValue(hint, filling::storedValue(ds.fieldKind(hint), e->text()));
+            try {
+                if (ds.hasField(kAmount))
+                    ds.setValue(kAmount, render::readBillAmount(state_.amountText).value());
+                for (ItemEdit *e : canvas_.editors(ItemGroup::skr)) {
+                    const QString hint = filling::hintOf(e);
+                    if (ds.hasField(hint) && !e->text().isEmpty())
+                        ds.setValue(hint, filling::storedValue(ds.fieldKind(hint), e->text()));
+                }
+                for (ItemEdit *e : canvas_.editors(ItemGroup::hkr)) {
+                    const QString hint = filling::hintOf(e);
+                    if (hint != kAmount && ds.hasField(hint) && !e->text().isEmpty())
+                        ds.setValue(hint, filling::storedValue(ds.fieldKind(hint), e->text()));
+                }
+                ds.post();
+            } catch (...) {
+                // A save that failed leaves the records as they were: a new
+                // row left pending would be posted by the next save's append
+                // (or the next move) and the bill stored twice. The bill on
+                // screen keeps what was typed for the next try. A row that
+                // was written before the failure is the bill's record: the
+                // next try changes it.
+                if (ds.state() == Dataset::State::Browse)
+                    state_.newBill = false;
+                else if (wasBrowsing)
+                    cancelQuietly(ds);
+                throw;
             }
-            for (ItemEdit *e : canvas_.editors(ItemGroup::hkr)) {
-                const QString hint = filling::hintOf(e);
-                if (hint != kAmount && ds.hasField(hint) && !e->text().isEmpty())
-                    ds.setValue(hint, filling::storedValue(ds.fieldKind(hint), e->text()));
-            }
-            ds.post();
         }
     }
     DataTo_ZhiPiao_new();

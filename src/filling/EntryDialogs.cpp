@@ -1,6 +1,7 @@
 #include "filling/EntryDialogs.h"
 
 #include "common/Prompter.h"
+#include "common/RunCommand.h"
 #include "common/TextFile.h"
 #include "filling/AccountPicker.h"
 #include "filling/BoundEdits.h"
@@ -58,9 +59,9 @@ EntryDialog::EntryDialog(int kind, TDataModule1 &dm, Prompter &prompter, const A
     navigator->setDataset(ds_, prompter_);
     row->addWidget(navigator);
     connect(addButton(this, row, QStringLiteral("BitBtn1"), QStringLiteral("保存")), &QPushButton::clicked, this,
-            &EntryDialog::save);
+            guarded(prompter_, [this] { save(); }));
     connect(addButton(this, row, QStringLiteral("BitBtn2"), QStringLiteral("顺序重排")), &QPushButton::clicked, this,
-            &EntryDialog::reorder);
+            guarded(prompter_, [this] { reorder(); }));
     connect(addButton(this, row, QStringLiteral("BitBtn3"), QStringLiteral("返回")), &QPushButton::clicked, this,
             &QDialog::accept);
     row->addStretch();
@@ -71,12 +72,12 @@ EntryDialog::EntryDialog(int kind, TDataModule1 &dm, Prompter &prompter, const A
     column->addWidget(area_, 1);
 
     edits_ = new BoundEdits(ds_, prompter_, this);
-    connect(edits_, &BoundEdits::doubleClicked, this, [this] {
+    connect(edits_, &BoundEdits::doubleClicked, this, guarded(prompter_, [this] {
         accounts::selectPayee(dm_, prompter_, appDir_,
                               kind_ == 1 ? accounts::PayeeTarget::PrintRecord : accounts::PayeeTarget::AttachedRow,
                               nullptr, nullptr, this);
         edits_->refresh();
-    });
+    }));
     buildEdits();
 }
 
@@ -177,7 +178,7 @@ TEditFieldSelect::TEditFieldSelect(const QStringList &fields, const QString &fil
     for (const Action &a : actions) {
         QPushButton *b = addButton(this, buttons, QStringLiteral("Button%1").arg(n++), QString::fromUtf8(a.caption));
         if (a.run)
-            connect(b, &QPushButton::clicked, this, a.run);
+            connect(b, &QPushButton::clicked, this, guarded(prompter_, [this, run = a.run] { (this->*run)(); }));
         else
             connect(b, &QPushButton::clicked, this, &QDialog::reject);
     }

@@ -1,5 +1,6 @@
 #include "filling/PickButtons.h"
 
+#include "common/RunCommand.h"
 #include "editor/BillCanvas.h"
 #include "filling/AccountPicker.h"
 #include "store/DictionaryDialogs.h"
@@ -10,8 +11,10 @@ PickButtons::PickButtons(BillCanvas &canvas, BillBinding &binding, TDataModule1 
     : QObject(window), canvas_(canvas), binding_(binding), dm_(dm), record_(record), prompter_(prompter),
       appDir_(appDir), window_(window)
 {
-    connect(&canvas_, &BillCanvas::accountPickClicked, this, &PickButtons::accountPick);
-    connect(&canvas_, &BillCanvas::singlePickClicked, this, &PickButtons::singlePick);
+    connect(&canvas_, &BillCanvas::accountPickClicked, this,
+            guarded(prompter_, [this](ItemGroup group, int k) { accountPick(group, k); }));
+    connect(&canvas_, &BillCanvas::singlePickClicked, this,
+            guarded(prompter_, [this](ItemGroup group, int k) { singlePick(group, k); }));
 }
 
 void PickButtons::accountPick(ItemGroup group, int k)

@@ -1,5 +1,6 @@
 #include "maintenance/Tchangefield.h"
 #include "common/Prompter.h"
+#include "common/RunCommand.h"
 #include "maintenance/StructureRules.h"
 #include "store/StoreError.h"
 #include "store/TDataModule1.h"
@@ -64,12 +65,12 @@ Tchangefield::Tchangefield(TDataModule1 &data, Prompter &prompter, QWidget *pare
 
     // The arrow keys move the selection too: the table changed is always the
     // one shown selected.
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
-    connect(ListBox2, &QListWidget::currentRowChanged, this, [this] { ListBox2Click(); });
-    connect(Button1, &QPushButton::clicked, this, &Tchangefield::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &Tchangefield::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &Tchangefield::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &Tchangefield::Button4Click);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, guarded(prompter_, [this] { ListBox1Click(); }));
+    connect(ListBox2, &QListWidget::currentRowChanged, this, guarded(prompter_, [this] { ListBox2Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guarded(prompter_, [this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded(prompter_, [this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded(prompter_, [this] { Button3Click(); }));
+    connect(Button4, &QPushButton::clicked, this, guarded(prompter_, [this] { Button4Click(); }));
 
     FormActivate();
 }

@@ -40,24 +40,47 @@ void openPrintRecords(TDataModule1 &data, const Statement &statement)
         records.events.afterScroll(records);
 }
 
+namespace {
+
+// The total of a total statement; 0 when it finds no record.
+double readTotal(TDataModule1 &data, const Statement &statement)
+{
+    data.tongjidata.close();
+    data.tongjidata.setCommandLines(statement.lines, statement.values);
+    data.tongjidata.open();
+    return data.tongjidata.isEmpty() ? 0 : data.tongjidata.asFloat(QStringLiteral("Total"));
+}
+
+void showTotalText(const SearchLink &link, double total)
+{
+    if (link.showTotal)
+        link.showTotal(totalText(total));
+}
+
+// Why a search statement built from the operator's conditions failed: the
+// conditions, when the database still answers; else the database's own words.
+void showSearchFailure(TDataModule1 &data, Prompter &prompter, const store::DatabaseError &e)
+{
+    try {
+        data.ADOConnection1.scalar(QStringLiteral("select 1"));
+    } catch (const store::DatabaseError &) {
+        prompter.error(e.text());
+        return;
+    }
+    prompter.message(SettingsError);
+}
+
+} // namespace
+
 void showTotal(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const Statement &statement)
 {
     double total = 0;
     try {
-        data.tongjidata.close();
-        data.tongjidata.setCommandLines(statement.lines, statement.values);
-        data.tongjidata.open();
-    } catch (const store::DatabaseError &) {
-        prompter.message(SettingsError);
+        total = readTotal(data, statement);
+    } catch (const store::DatabaseError &e) {
+        showSearchFailure(data, prompter, e);
     }
-    try {
-        if (data.tongjidata.isOpen() && !data.tongjidata.isEmpty())
-            total = data.tongjidata.asFloat(QStringLiteral("Total"));
-    } catch (const store::DatabaseError &) {
-        total = 0;
-    }
-    if (link.showTotal)
-        link.showTotal(totalText(total));
+    showTotalText(link, total);
 }
 
 namespace {
@@ -88,13 +111,15 @@ std::optional<int> runCombinedQuery(TDataModule1 &data, Prompter &prompter, cons
         prompter.message(SettingsError);
         return std::nullopt;
     }
-    std::optional<int> count;
     try {
         openPrintRecords(data, list);
-        count = data.ZpDataSet.recordCount();
-    } catch (const store::DatabaseError &) {
-        prompter.message(SettingsError);
+    } catch (const store::DatabaseError &e) {
+        // Said once: the total would fail the same way.
+        showSearchFailure(data, prompter, e);
+        showTotalText(link, 0);
+        return std::nullopt;
     }
+    const int count = data.ZpDataSet.recordCount();
     showTotal(data, prompter, link, combinedQuery(TotalHead, *t, rows, columns));
     return count;
 }
@@ -126,12 +151,16 @@ void Search_data_Formdate(TDataModule1 &data, Prompter &prompter, const SearchLi
     const auto t = selected(data, link);
     if (!t)
         return;
+    // The range's statements are the program's own, never the operator's
+    // settings: a failure is the database's, said in its words, once.
+    double total = 0;
     try {
         openPrintRecords(data, dateRange(ListHead, *t, from, to));
-    } catch (const store::DatabaseError &) {
-        prompter.message(SettingsError);
+        total = readTotal(data, dateRange(TotalHead, *t, from, to));
+    } catch (const store::DatabaseError &e) {
+        prompter.error(e.text());
     }
-    showTotal(data, prompter, link, dateRange(TotalHead, *t, from, to));
+    showTotalText(link, total);
 }
 
 } // namespace search

@@ -33,8 +33,9 @@ QStringList printColumns(TDataModule1 &data);
 // store::DatabaseError when the statement fails; the records stay closed.
 void openPrintRecords(TDataModule1 &data, const Statement &statement);
 
-// Runs a total statement on tongjidata and shows its total: "查询设置错误！"
-// when it fails, 0 when it fails or finds no record.
+// Runs a total statement on tongjidata and shows its total, 0 when it fails or
+// finds no record. A failure says "查询设置错误！" while the database answers,
+// else the database's own message.
 void showTotal(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const Statement &statement);
 
 // The combined query of the condition rows; the number of records found, or
@@ -48,6 +49,7 @@ void runSingleCondition(TDataModule1 &data, Prompter &prompter, const SearchLink
                         const QString &value);
 
 // The date-range search (Search_data_Formdate), run at each spin-arrow click.
+// A failure shows the database's message once.
 void Search_data_Formdate(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const RangeDay &from,
                           const RangeDay &to);
 

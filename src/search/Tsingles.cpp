@@ -1,5 +1,6 @@
 #include "search/Tsingles.h"
 
+#include "common/RunCommand.h"
 #include "store/TDataModule1.h"
 
 #include <QCheckBox>
@@ -36,7 +37,7 @@ Tsingles::Tsingles(TDataModule1 &data, Prompter &prompter, search::SearchLink li
     run->setObjectName(QStringLiteral("Button1"));
     run->setGeometry(272, 48, 75, 25);
     run->setAutoDefault(false);
-    connect(run, &QPushButton::clicked, this, &Tsingles::Button1Click);
+    connect(run, &QPushButton::clicked, this, guarded(prompter_, [this] { Button1Click(); }));
     auto *back = new QPushButton(QStringLiteral("返回"), this);
     back->setObjectName(QStringLiteral("Button2"));
     back->setGeometry(356, 48, 75, 25);
@@ -61,7 +62,7 @@ bool Tsingles::eventFilter(QObject *watched, QEvent *event)
     if (watched == Edit1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Button1Click();
+            runCommand(prompter_, [this] { Button1Click(); });
             return true;
         }
     }

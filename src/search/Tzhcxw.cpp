@@ -1,5 +1,6 @@
 #include "search/Tzhcxw.h"
 
+#include "common/RunCommand.h"
 #include "store/TDataModule1.h"
 
 #include <QCheckBox>
@@ -47,7 +48,8 @@ Tzhcxw::Tzhcxw(TDataModule1 &data, Prompter &prompter, search::SearchLink link, 
         b->setAutoDefault(false);
         return b;
     };
-    connect(button("Button1", QStringLiteral("查询"), 300), &QPushButton::clicked, this, &Tzhcxw::Button1Click);
+    connect(button("Button1", QStringLiteral("查询"), 300), &QPushButton::clicked, this,
+            guarded(prompter_, [this] { Button1Click(); }));
     button("Button2", QStringLiteral("取消"), 384); // no action of its own
     connect(button("Button3", QStringLiteral("返回"), 468), &QPushButton::clicked, this, &QDialog::reject);
 

@@ -736,8 +736,10 @@ void Dataset::fetchBlockOf(int index) const
         }
     } catch (...) {
         heldBlocks_.pop_back();
+        blockReadFailed_ = true;
         throw;
     }
+    blockReadFailed_ = false;
     block.keys = std::move(wanted);
     for (const auto &[key, start] : starts)
         held_[key] = block.bytes.data() + start;

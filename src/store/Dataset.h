@@ -94,6 +94,9 @@ public:
     int blockSize() const { return blockSize_; }
     // Rows whose values are held in memory now.
     int heldRowCount() const;
+    // True once a block of rows could not be read (the database gone), until
+    // one is read again.
+    bool blockReadFailed() const { return blockReadFailed_; }
 
     // Rows saved in the snapshot (a row being inserted is not counted).
     int recordCount() const;
@@ -275,6 +278,7 @@ private:
     };
     mutable std::deque<HeldBlock> heldBlocks_;
     mutable std::unordered_map<qint64, const char *> held_;
+    mutable bool blockReadFailed_ = false;
     std::unordered_map<qint64, std::string> written_;
     mutable std::string scratch_; // the pending row packed, for cellAt
     mutable int lastIndex_ = -1;  // the row packedRow found last

@@ -4,6 +4,7 @@
 #include "store/StoreError.h"
 
 #include "common/Prompter.h"
+#include "common/RunCommand.h"
 
 #include <QHeaderView>
 
@@ -30,12 +31,7 @@ void DatasetGrid::setDataset(Dataset &dataset, Prompter &prompter)
                 if (following_ || ds_->isChangingRows() || !current.isValid()
                     || current.row() == ds_->currentIndex())
                     return;
-                try {
-                    ds_->moveTo(current.row() + 1);
-                } catch (const Abort &) {
-                } catch (const CommandError &e) {
-                    prompter_->error(e.text());
-                }
+                runCommand(*prompter_, [&] { ds_->moveTo(current.row() + 1); });
                 followDataset();
             });
     followDataset();

@@ -3,6 +3,9 @@
 #include "store/StoreError.h"
 
 #include "common/Prompter.h"
+#include "common/RunCommand.h"
+
+#include <utility>
 
 namespace store {
 
@@ -10,6 +13,7 @@ DatasetModel::DatasetModel(Dataset &dataset, Prompter &prompter, QObject *parent
     : QAbstractTableModel(parent), ds_(dataset), prompter_(prompter), columns_(dataset.fieldCount())
 {
     connect(&ds_, &Dataset::reset, this, [this] {
+        readFailureShown_ = false;
         beginResetModel();
         columns_ = ds_.fieldCount();
         endResetModel();
@@ -69,6 +73,31 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
+    // Called from the grid's paint: nothing may leave it.
+    try {
+        QVariant v = cellData(index, role);
+        if (readFailureShown_ && !ds_.blockReadFailed())
+            readFailureShown_ = false; // rows are read again: a new failure is news
+        return v;
+    } catch (...) {
+        readFailed(failureText());
+        return {};
+    }
+}
+
+void DatasetModel::readFailed(const QString &text) const
+{
+    if (std::exchange(readFailureShown_, true))
+        return;
+    // Said after the paint, not inside it: the report is a dialog of its own.
+    QMetaObject::invokeMethod(
+        const_cast<DatasetModel *>(this),
+        [this, text] { prompter_.error(QStringLiteral("有记录未能读出，列表中显示为空：%1").arg(text)); },
+        Qt::QueuedConnection);
+}
+
+QVariant DatasetModel::cellData(const QModelIndex &index, int role) const
+{
     if (role == Qt::DisplayRole)
         return displayText(index.row(), index.column());
     if (role == Qt::EditRole)
@@ -86,23 +115,22 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     const QString name = ds_.fieldNames().value(index.column());
-    try {
+    bool set = false;
+    runCommand(prompter_, [&] {
         if (ds_.currentIndex() != index.row())
             ds_.moveTo(index.row() + 1);
         if (ds_.currentIndex() != index.row())
-            return false;
+            return;
         if (ds_.textAt(index.row(), index.column()) == value.toString()
-            && ds_.state() == Dataset::State::Browse)
-            return true; // nothing typed: no reason to start editing
+            && ds_.state() == Dataset::State::Browse) {
+            set = true; // nothing typed: no reason to start editing
+            return;
+        }
         ds_.edit();
         ds_.setValue(name, value);
-        return true;
-    } catch (const Abort &) {
-        return false;
-    } catch (const CommandError &e) {
-        prompter_.error(e.text());
-        return false;
-    }
+        set = true;
+    });
+    return set;
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const

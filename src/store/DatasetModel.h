@@ -12,7 +12,9 @@ class Dataset;
 // headed by the field name. Editing a cell moves the dataset to the row,
 // puts it into edit state and assigns the value; the row is posted when the
 // dataset moves on or its navigator posts it. Errors go to the standard error
-// report; an abandoned operation says nothing.
+// report; an abandoned operation says nothing. Rows that cannot be read (the
+// database gone) show empty, and the failure is reported once, after the
+// paint, until rows can be read again.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -37,11 +39,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    QVariant cellData(const QModelIndex &index, int role) const;
+    void readFailed(const QString &text) const;
+
     Dataset &ds_;
     Prompter &prompter_;
     QHash<QString, int> decimals_;
     QHash<QString, bool> readOnly_;
     int columns_ = 0;
+    // A failure to read rows has been reported and stands.
+    mutable bool readFailureShown_ = false;
 };
 
 } // namespace store

@@ -3,6 +3,7 @@
 #include "store/StoreError.h"
 
 #include "common/Prompter.h"
+#include "common/RunCommand.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -93,12 +94,7 @@ void DatasetNavigator::updateButtons()
 
 void DatasetNavigator::run(Prompter &prompter, const std::function<void()> &operation)
 {
-    try {
-        operation();
-    } catch (const Abort &) {
-    } catch (const CommandError &e) {
-        prompter.error(e.text());
-    }
+    runCommand(prompter, operation);
 }
 
 void DatasetNavigator::press(Button b)

@@ -6,6 +6,7 @@
 #include "store/TDataModule1.h"
 
 #include "common/Prompter.h"
+#include "common/RunCommand.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -76,7 +77,8 @@ Tsele_w::Tsele_w(TDataModule1 &dm, Prompter &prompter, QWidget *parent)
     setWindowTitle(QStringLiteral("选择内容"));
     grid_ = buildDictionaryWindow(*this, dm.select_one, prompter, 120);
     setFixedSize(403, 245);
-    connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) { choose(index.row()); });
+    connect(grid_, &QAbstractItemView::doubleClicked, this,
+            guarded(prompter_, [this](const QModelIndex &index) { choose(index.row()); }));
     connect(findChild<QPushButton *>(QStringLiteral("Button4")), &QPushButton::clicked, this, [this] {
         dm_.dictionaryFieldName.clear();
         outcome_ = Outcome::Cleared;

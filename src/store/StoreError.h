@@ -20,7 +20,7 @@ public:
 // Raised by an event handler to abandon the dataset operation that called it,
 // after the handler has shown whatever it had to say. Whoever runs a command
 // drops it silently; the dataset keeps the state it had before the operation.
-class Abort {
+class Abort : public CommandAbandoned {
 };
 
 } // namespace store

@@ -5,6 +5,7 @@
 
 #include "common/AppDir.h"
 #include "common/Prompter.h"
+#include "common/RunCommand.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -48,7 +49,7 @@ Tsinglefield::Tsinglefield(TDataModule1 &dm, Prompter &prompter, const AppDir &a
         b->setAutoDefault(false);
         buttons->addWidget(b);
         if (a.run)
-            connect(b, &QPushButton::clicked, this, a.run);
+            connect(b, &QPushButton::clicked, this, guarded(prompter_, [this, run = a.run] { (this->*run)(); }));
         else
             connect(b, &QPushButton::clicked, this, &QDialog::reject); // unsaved changes are dropped
     }

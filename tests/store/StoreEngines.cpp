@@ -1,4 +1,5 @@
 #include "StoreEngines.h"
+#include "store/StoreError.h"
 
 
 std::string engineName(const ::testing::TestParamInfo<StoreEngine> &info)
@@ -23,4 +24,31 @@ void useEngine(const TestAppDir &dir, StoreEngine engine)
 {
     if (engine == StoreEngine::PostgreSQL)
         dir.write(QStringLiteral("data/connection.conf"), TestServer::instance().newDatabase().toUtf8() + '\n');
+}
+
+void loseDatabase(store::Database &db, StoreEngine engine)
+{
+    if (engine == StoreEngine::PostgreSQL)
+        TestServer::instance().stop();
+    else
+        db.close();
+}
+
+void restoreDatabase(store::Database &db, StoreEngine engine)
+{
+    if (engine == StoreEngine::SQLite) {
+        db.reopen();
+        return;
+    }
+    TestServer::instance().start();
+    // A connection that ran nothing while the server was away learns that it
+    // went only from its next statements, which fail; then it connects again.
+    // Those failures are the server's restart, not what the tests look at.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        try {
+            db.tableNames();
+            return;
+        } catch (const store::DatabaseError &) {
+        }
+    }
 }

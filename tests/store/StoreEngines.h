@@ -26,6 +26,24 @@ void openTestDatabase(store::Database &db, StoreEngine engine, const TestAppDir 
 // PostgreSQL, data/connection.conf names it.
 void useEngine(const TestAppDir &dir, StoreEngine engine);
 
+// Takes the database away from under a connected db, as a desk meets it: the
+// PostgreSQL server stops; an SQLite file has no server to lose, so its
+// connection is closed instead.
+void loseDatabase(store::Database &db, StoreEngine engine);
+// Brings it back: the server starts again and the connection finds it; the
+// SQLite connection opens again.
+void restoreDatabase(store::Database &db, StoreEngine engine);
+// Starts the PostgreSQL server again when a test that stopped it ends, however
+// it ends, so the tests after it find it running.
+struct ServerRestart {
+    StoreEngine engine;
+    ~ServerRestart()
+    {
+        if (engine == StoreEngine::PostgreSQL)
+            TestServer::instance().start();
+    }
+};
+
 #define ZP_STORE_ENGINES(Suite)                                                                                  \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(StoreEngine::SQLite, StoreEngine::PostgreSQL),      \
                              engineName)

@@ -6,7 +6,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <libpq-fe.h>
+#include "store/LibPq.h"
+
 #include <unistd.h>
 
 namespace {
@@ -134,11 +135,14 @@ void TestServer::stop()
 QString TestServer::newDatabase()
 {
     const QString name = QStringLiteral("zp_test_%1").arg(++databases_);
-    PGconn *c = PQconnectdb(connectionTo(root_, QStringLiteral("postgres")).toUtf8().constData());
-    if (PQstatus(c) == CONNECTION_OK) {
-        PQclear(PQexec(c, QStringLiteral("create database %1").arg(name).toUtf8().constData()));
+    // Through the library as the program opens it: a test program that never
+    // asks for a server does not load it.
+    const store::LibPq &pq = store::libPq();
+    PGconn *c = pq.PQconnectdb(connectionTo(root_, QStringLiteral("postgres")).toUtf8().constData());
+    if (pq.PQstatus(c) == CONNECTION_OK) {
+        pq.PQclear(pq.PQexec(c, QStringLiteral("create database %1").arg(name).toUtf8().constData()));
     }
-    PQfinish(c);
+    pq.PQfinish(c);
     return connectionTo(root_, name);
 }
 
