@@ -6,6 +6,8 @@
 #include "editor/BillCanvas.h"
 #include "editor/ItemEdit.h"
 #include "filling/BillBoxes.h"
+#include "print/PreviewRules.h"
+#include "print/Tprint_dy.h"
 #include "render/DateRender.h"
 #include "support/PdfWords.h"
 
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QStringEncoder>
 #include <QTest>
 #include <QToolButton>
@@ -205,6 +208,9 @@ TEST_F(PrintedBill, ABillAfterTheCalibrationPageIsBlackAndItsCopyIsWhatWasPrinte
     newBill("甲公司", "1200.5");
     w->printCurrentBill();
     EXPECT_TRUE(prompter.all().isEmpty()) << prompter.all().join('|').toStdString();
+    // ZP_SNAPSHOT=prefix keeps the printed page for a look by eye.
+    if (qEnvironmentVariableIsSet("ZP_SNAPSHOT"))
+        QFile::copy(bill, qEnvironmentVariable("ZP_SNAPSHOT") + "bill.pdf");
     const Ink ink = inkOf(renderPdfPage(bill, 100));
     EXPECT_GT(ink.dark, 0);
     EXPECT_EQ(ink.coloured, 0) << "every glyph black";
@@ -286,6 +292,37 @@ TEST_F(PrintedBill, ThePrinterDialogOffersTheTemplatesPaperAndAcceptingItPrintsT
             digits += word;
     EXPECT_TRUE(digits.contains("123456")) << digits.toStdString();
     EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+}
+
+TEST_F(PrintedBill, ThePreviewOpensOnTheChequeFittedToTheWindow)
+{
+    newBill("甲公司", "1234.56");
+    bool looked = false;
+    prompter.dialogs.push_back([&](QDialog &d) {
+        auto &preview = static_cast<Tprint_dy &>(d);
+        preview.show();
+        QApplication::processEvents();
+        looked = true;
+        // The 240 mm cheque does not fit A4: it shows on its own paper.
+        EXPECT_EQ(preview.sheet()->sheetTenths(), QSize(w->record().Paper_Width(), w->record().Paper_Height()));
+        EXPECT_EQ(preview.chosenFeed(), openingFeedPicture(w->record().JinZhi_Fangxiang()));
+        const QSize sheet = preview.sheet()->size();
+        EXPECT_GE(sheet.width(), 400) << "readable on an 800-pixel screen";
+        EXPECT_LE(sheet.width(), preview.findChild<QScrollArea *>("ScrollBox1")->viewport()->width());
+        const QImage shot = preview.sheet()->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                ink += qGray(shot.pixel(x, y)) < 128;
+        EXPECT_GT(ink, 200) << "the cheque's texts";
+        if (qEnvironmentVariableIsSet("ZP_SNAPSHOT"))
+            preview.grab().save(qEnvironmentVariable("ZP_SNAPSHOT") + "preview.png");
+        return QDialog::Accepted;
+    });
+    w->command("打印预览")->trigger();
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(prompter.texts("ask").isEmpty() && prompter.texts("error").isEmpty())
+        << prompter.all().join('|').toStdString();
 }
 
 } // namespace
