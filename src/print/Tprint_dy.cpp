@@ -147,7 +147,8 @@ Tprint_dy::Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir 
     QStringList help;
     for (const char *line : HelpLines)
         help << QString::fromUtf8(line);
-    auto *helpLabel = new QLabel(help.join('\n'), this);
+    // One paragraph, wrapped to the window's width.
+    auto *helpLabel = new QLabel(help.join(QString()), this);
     helpLabel->setObjectName("Label_help");
     helpLabel->setWordWrap(true);
     outer->addWidget(helpLabel);
