@@ -1,5 +1,6 @@
 #pragma once
 #include "common/AppDir.h"
+#include "print/DrawList.h"
 #include "render/DateRender.h"
 #include "templates/DanJuCanShu.h"
 
@@ -91,10 +92,11 @@ public:
     void printPreview();
     // "打印校准页": frames and names of the items over a millimetre grid.
     void printCalibrationPage();
-    // The PDF copy of a printed bill, for the current print record, when the
+    // The PDF copy of a printed bill (the draw list the printer was given),
+    // for the current print record, when the
     // template keeps copies ("打印时保存PDF副本"); a failure is shown and
     // stops nothing.
-    void keepPdfCopy(const BillContent &bill);
+    void keepPdfCopy(const DrawList &printed);
     // "查看PDF副本" on the data page: the current record's copy in the
     // system's viewer.
     void openPdfCopy();

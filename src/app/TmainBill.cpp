@@ -32,6 +32,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -40,7 +41,10 @@ void Tmain::buildBillTools()
 {
     BillWindowLink link;
     link.billDate = [this] { return QDate(UpDown1->value(), UpDown2->value(), UpDown3->value()); };
+    // Whoever sets the date here fills the date items itself, for its own
+    // event (a new bill, an account): the boxes say nothing of it.
     link.setBillDate = [this](const QDate &d) {
+        const QSignalBlocker year(UpDown1), month(UpDown2), day(UpDown3);
         UpDown1->setValue(d.year());
         UpDown2->setValue(d.month());
         UpDown3->setValue(d.day());
@@ -119,8 +123,10 @@ void Tmain::connectBillCommands()
         {UpDown1, render::DateEvent::YearClick},
         {UpDown2, render::DateEvent::MonthClick},
         {UpDown3, render::DateEvent::DayClick}};
+    // The date items follow the boxes however their value changes: arrows,
+    // wheel, keys, or digits typed (each keystroke that makes a value).
     for (const auto &[spinner, event] : dateSpinners)
-        connect(spinner, &UpDownSpinBox::stepped, this, guard([this, event = event] {
+        connect(spinner, &QSpinBox::valueChanged, this, guard([this, event = event] {
             for (const QString &error : filling::showDateItems(*canvas_, UpDown1->value(), UpDown2->value(),
                                                                 UpDown3->value(), event, dateTables_))
                 prompter_.message(error);
@@ -238,11 +244,10 @@ void Tmain::printCurrentBill()
         if (!billReadyToPrint())
             return;
         const BillContent bill = billContent();
+        // The copy is made once the record holds the bill's serial.
         if (::printCurrentBill(printer(), record_, SpinEdit1->value(), SpinEdit2->value(), bill, prompter_,
-                               writeBack)) {
+                               writeBack, [this](const DrawList &printed) { keepPdfCopy(printed); }))
             binding_->state().newBill = false;
-            keepPdfCopy(bill);
-        }
     });
 }
 
@@ -265,7 +270,7 @@ void Tmain::printAll()
             return billContent();
         };
         // Each bill's record is current right after it printed.
-        auto printed = [this](int, const BillContent &bill) { keepPdfCopy(bill); };
+        auto printed = [this](int, const DrawList &list) { keepPdfCopy(list); };
         if (::printAllRecords(printer(), record_, SpinEdit1->value(), SpinEdit2->value(), prompter_,
                               records.recordCount(), billAt, [this] { binding_->Data_Table(); }, printed))
             binding_->state().newBill = false;
@@ -281,7 +286,7 @@ void Tmain::printCalibrationPage()
     });
 }
 
-void Tmain::keepPdfCopy(const BillContent &bill)
+void Tmain::keepPdfCopy(const DrawList &printed)
 {
     store::Dataset &records = data_.ZpDataSet;
     if (currentDatPath_.isEmpty() || !archive::isOn(currentDatPath_) || !records.isOpen() || records.isEmpty())
@@ -292,7 +297,7 @@ void Tmain::keepPdfCopy(const BillContent &bill)
         prompter_.message(QStringLiteral("打印序号“%1”不能作为PDF副本的文件名，副本未保存。").arg(serial));
         return;
     }
-    if (auto error = archive::writeCopy(path, bill, record_))
+    if (auto error = archive::writeCopy(path, printer(), printed))
         prompter_.message(*error);
 }
 

@@ -1,6 +1,8 @@
 #include "app/WidgetPrompter.h"
 #include "app/MessageWindows.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -69,8 +71,28 @@ std::optional<QFont> WidgetPrompter::chooseFont(const QFont &initial)
     return f;
 }
 
+// Whether the operator accepted the printer's "Properties" window, the only
+// place the printer dialog shows the paper. Qt makes that window when it is
+// first opened, or else when the dialog is accepted, and then puts the
+// printer's default paper on the printer whether or not anyone saw it.
+static bool paperChosenIn(const QPrintDialog &dialog)
+{
+    const QList<QDialog *> windows = dialog.findChildren<QDialog *>();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QDialog *w) { return w->result() == QDialog::Accepted; });
+}
+
 bool WidgetPrompter::setupPrinter(QPrinter &printer)
 {
+    // The paper the printer was set up with before the dialog (the
+    // template's) stands unless the operator chose another in the dialog.
+    const QPageLayout preset = printer.pageLayout();
     QPrintDialog dialog(&printer, activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!paperChosenIn(dialog)) {
+        printer.setPageSize(preset.pageSize());
+        printer.setPageOrientation(preset.orientation());
+    }
+    return true;
 }

@@ -33,6 +33,20 @@ QString money(double value, const char16_t *pattern, bool blankZero)
     return numfmt::formatFloat(pattern, value);
 }
 
+// What a 金额 item shows, whether the amount was typed or read back from its
+// record: a bill prints one way however it was filled.
+QString amountItemText(double value)
+{
+    return numfmt::formatFloat(u"#,##0.00", value);
+}
+
+// The same for an amount read from a record, where 0 means none: the item is
+// then blank, as the capitals are.
+QString storedAmountItemText(double value)
+{
+    return value == 0 ? QString() : amountItemText(value);
+}
+
 // The amount text of a column: its plain decimal value, "0" when empty.
 QString amountOf(const Dataset &ds)
 {
@@ -158,7 +172,9 @@ void BillBinding::fillPayee()
     const Dataset &ds = data_.ZpDataSet;
     for (ItemEdit *e : canvas_.editors(ItemGroup::skr)) {
         const QString hint = filling::hintOf(e);
-        if (ds.hasField(hint))
+        if (hint == kAmount && ds.hasField(hint))
+            e->setText(storedAmountItemText(ds.asFloat(kAmount)));
+        else if (ds.hasField(hint))
             e->setText(ds.text(hint));
     }
 }
@@ -182,7 +198,7 @@ void BillBinding::fillRemitter(bool refill)
             }
             e->setText(capital == QStringLiteral("元整") ? QString() : capital);
         } else if (hint == kAmount && ds.hasField(hint)) {
-            e->setText(money(ds.asFloat(kAmount), u"#,##0.00", true));
+            e->setText(storedAmountItemText(ds.asFloat(kAmount)));
         } else if (ds.hasField(hint)) {
             if (ds.fieldKind(hint) == FieldKind::Bcd)
                 e->setText(money(ds.asFloat(hint), u"#0.00", !refill));
@@ -306,7 +322,7 @@ void BillBinding::DataTo_ZhiPiao_new()
             state_.amountText = amountOf(ds);
             if (state_.amountText != kNoAmount) {
                 state_.amountText = numfmt::amountText(ds.asFloat(kAmount));
-                e->setText(numfmt::formatFloat(u"#,##0.00", ds.asFloat(kAmount)));
+                e->setText(amountItemText(ds.asFloat(kAmount)));
                 if (amountShown)
                     showAmount();
             } else if (canvas_.editors(ItemGroup::XiaoXie1).size() > 5) {
@@ -455,7 +471,7 @@ void BillBinding::enterAmount(ItemEdit *editor, ItemGroup group)
     filling::showAmountBoxes(canvas_, record_, text, state_.currencySign,
                              link_.billTypeName ? link_.billTypeName() : QString());
     state_.amountText = text;
-    const QString shown = numfmt::formatFloat(u"#,##0.00", amount.value());
+    const QString shown = amountItemText(amount.value());
     for (ItemEdit *e : canvas_.editors(group))
         if (filling::hintOf(e) == kAmount)
             e->setText(shown);

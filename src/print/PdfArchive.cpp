@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -44,7 +43,7 @@ QString copyPath(const AppDir &appDir, const QString &serial)
                            .arg(date.toString(QStringLiteral("yyyy")), date.toString(QStringLiteral("MM")), serial));
 }
 
-std::optional<QString> writeCopy(const QString &path, const BillContent &bill, const DanJuCanShu &record)
+std::optional<QString> writeCopy(const QString &path, const QPrinter &paper, const DrawList &list)
 {
     const QString failed = QStringLiteral("PDF副本未能保存：%1").arg(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -54,13 +53,13 @@ std::optional<QString> writeCopy(const QString &path, const BillContent &bill, c
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(part);
-        const int width = record.Paper_Width() > 0 ? record.Paper_Width() : 2100;
-        const int height = record.Paper_Height() > 0 ? record.Paper_Height() : 2970;
-        pdf.setPageSize(QPageSize(QSizeF(width / 10.0, height / 10.0), QPageSize::Millimeter, QString(),
-                                  QPageSize::ExactMatch));
-        pdf.setPageOrientation(QPageLayout::Portrait);
+        // The draw list is in the paper printer's device pixels, from the
+        // corner of its printable area.
+        pdf.setResolution(paper.resolution());
+        pdf.setFullPage(paper.fullPage());
+        pdf.setPageLayout(paper.pageLayout());
         try {
-            Printzipiao(pdf, bill, record.Left_Margin(), record.Top_Margin());
+            printDrawList(pdf, list);
         } catch (const std::exception &) {
             QFile::remove(part);
             return failed;

@@ -1,10 +1,11 @@
 #pragma once
 #include "common/AppDir.h"
-#include "print/BillContent.h"
-#include "templates/DanJuCanShu.h"
+#include "print/DrawList.h"
 
 #include <QString>
 #include <optional>
+
+class QPrinter;
 
 // A PDF copy of every bill printed with a template, for the office's files:
 // archive/<yyyy>/<mm>/<打印序号>.pdf under the application folder. Whether a
@@ -23,9 +24,10 @@ std::optional<QString> setOn(const QString &datPath, bool on);
 // does not start with its date (yyyymmdd).
 QString copyPath(const AppDir &appDir, const QString &serial);
 
-// Draws the bill, as the printer draws it, into a PDF at path on paper of
-// the template's size with its margins; the file is written whole or not at
-// all. An error text when it cannot be written.
-std::optional<QString> writeCopy(const QString &path, const BillContent &bill, const DanJuCanShu &record);
+// Draws the draw list the printer was given into a PDF at path, on the
+// printer's page (paper, orientation, printable area) at its resolution, so
+// the copy is what went to paper; the file is written whole or not at all.
+// An error text when it cannot be written.
+std::optional<QString> writeCopy(const QString &path, const QPrinter &paper, const DrawList &list);
 
 } // namespace archive

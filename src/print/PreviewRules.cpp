@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 
 std::optional<double> zoomFactor(const QString &zoomText)
@@ -18,6 +19,19 @@ std::optional<double> zoomFactor(const QString &zoomText)
     if (zoomText == "100%")
         return PreviewBaseZoom;
     return std::nullopt;
+}
+
+double fitZoom(QSize pageTenths, QSize room)
+{
+    if (pageTenths.width() <= 0 || pageTenths.height() <= 0)
+        return PreviewBaseZoom;
+    const double f = std::min(room.width() * 10.0 / pageTenths.width(), room.height() * 10.0 / pageTenths.height());
+    return std::clamp(f, 1.0, PreviewBaseZoom);
+}
+
+int openingFeedPicture(int feedDirection)
+{
+    return feedDirection == 1 ? 1 : feedDirection == 0 ? 2 : 0;
 }
 
 QSize previewSheetPixels(int widthTenths, int heightTenths, double f)

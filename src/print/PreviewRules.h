@@ -11,7 +11,12 @@
 // "75%" 3, "100%" 3.7776); nothing for any other text.
 std::optional<double> zoomFactor(const QString &zoomText);
 inline constexpr double PreviewBaseZoom = 3.7776; // "100%": fonts keep their size
-inline const QString DefaultZoomText = QStringLiteral("50%");
+// The zoom box's first entry: the page scaled to fit the room it is shown in.
+inline const QString FitZoomText = QStringLiteral("适合窗口");
+inline const QString DefaultZoomText = FitZoomText;
+// Screen pixels per millimetre that fit a page of pageTenths (tenths of a
+// millimetre) into room pixels, never above "100%" nor below "25%".
+double fitZoom(QSize pageTenths, QSize room);
 
 // The sheet's size in pixels for a sheet of the given tenths of a millimetre.
 QSize previewSheetPixels(int widthTenths, int heightTenths, double f);
@@ -35,6 +40,10 @@ struct FeedMode {
 };
 // Mode k (1..5); nothing for any other k.
 std::optional<FeedMode> feedMode(int k);
+// The picture the preview opens with for a template's feed direction: 1 for
+// horizontal feed (1), 2 (the bill printer) for vertical feed (0), none (0)
+// for any other value.
+int openingFeedPicture(int feedDirection);
 
 struct PreviewMargins {
     int left = 0; // Left_Margin, tenths of a millimetre

@@ -1,5 +1,6 @@
 #include "print/PrintCommands.h"
 
+#include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "print/CalibrationPage.h"
 #include "print/PrintEngine.h"
@@ -25,6 +26,13 @@ bool setUpPrinter(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spin
         automatic(printer, record);
         return true;
     }
+    // The dialog opens on the paper the automatic set-up would choose, so
+    // accepting it prints the whole bill. A printer that refuses that paper
+    // leaves the choice to the operator in the dialog.
+    try {
+        automatic(printer, record);
+    } catch (const CommandError &) {
+    }
     return prompter.setupPrinter(printer);
 }
 
@@ -36,7 +44,8 @@ bool mayPrintOffPage(const QStringList &offPage, Prompter &prompter)
 } // namespace
 
 bool printCurrentBill(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, const BillContent &bill,
-                      Prompter &prompter, const std::function<void()> &writeBack)
+                      Prompter &prompter, const std::function<void()> &writeBack,
+                      const std::function<void(const DrawList &)> &printed)
 {
     if (!setUpPrinter(printer, record, spinLeft, spinTop, prompter, setPrinterForOneBill))
         return false;
@@ -46,13 +55,15 @@ bool printCurrentBill(QPrinter &printer, DanJuCanShu &record, int spinLeft, int 
     printDrawList(printer, list);
     if (writeBack)
         writeBack();
+    if (printed)
+        printed(list);
     return true;
 }
 
 bool printAllRecords(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, Prompter &prompter,
                      int count, const std::function<BillContent(int)> &billAt,
                      const std::function<void()> &writeBack,
-                     const std::function<void(int, const BillContent &)> &printed)
+                     const std::function<void(int, const DrawList &)> &printed)
 {
     if (!setUpPrinter(printer, record, spinLeft, spinTop, prompter, setPrinter1))
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 #include "print/BillContent.h"
+#include "print/DrawList.h"
 #include "templates/DanJuCanShu.h"
 
 #include <QStringList>
@@ -12,8 +13,9 @@ class QPrinter;
 // The print commands of the main window. Both copy the margins from the main
 // window's spin boxes (SpinEdit1, SpinEdit2) into the record first, then set
 // the printer up: automatically when Auto_SetPrinter is on, otherwise through
-// the printer set-up dialog, whose cancelling ends the command with nothing
-// printed and nothing written (false is returned).
+// the printer set-up dialog, opened on the paper the automatic set-up would
+// choose; its cancelling ends the command with nothing printed and nothing
+// written (false is returned).
 //
 // Before anything is printed, every value's place is compared with the
 // printer's page: a value that would fall off it is named in a question, and
@@ -25,9 +27,11 @@ class QPrinter;
 
 // "打印" / "打印当前单据" / "打印票据": the bill now shown; when the set-up is
 // automatic on A4 (setPrinter2) if the bill fits it, else on the template's
-// own paper (setPrinter1).
+// own paper (setPrinter1). printed(list), when given, runs after writeBack
+// with the draw list the printer was given.
 bool printCurrentBill(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, const BillContent &bill,
-                      Prompter &prompter, const std::function<void()> &writeBack);
+                      Prompter &prompter, const std::function<void()> &writeBack,
+                      const std::function<void(const DrawList &)> &printed = {});
 
 // "打印全部": every print record of the template, each as its own document, on
 // paper of the template's size (setPrinter1) when the set-up is automatic.
@@ -40,11 +44,12 @@ bool printCurrentBill(QPrinter &printer, DanJuCanShu &record, int spinLeft, int 
 // The question asked for values that would fall off the page.
 QString offPageQuestion(const QStringList &names);
 
-// printed(i, bill), when given, runs after bill i has been printed.
+// printed(i, list), when given, runs after bill i has been printed, with the
+// draw list the printer was given.
 bool printAllRecords(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, Prompter &prompter,
                      int count, const std::function<BillContent(int)> &billAt,
                      const std::function<void()> &writeBack,
-                     const std::function<void(int, const BillContent &)> &printed = {});
+                     const std::function<void(int, const DrawList &)> &printed = {});
 
 // "打印校准页": the calibration page of the bill now shown, on paper of the
 // template's size (setPrinter1) when the set-up is automatic. Nothing is

@@ -3,6 +3,7 @@
 #include "common/CommandError.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 
@@ -66,23 +67,37 @@ void printDrawList(QPrinter &printer, const DrawList &list)
     printPage(printer, [&list](QPainter &painter) { paintDrawList(painter, list); });
 }
 
+void startPage(QPainter &painter)
+{
+    painter.setPen(QPen(Qt::black));
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(QFont());
+    // A printer's paint engine outlives its jobs and keeps the pen and brush
+    // the last one used (the calibration page's blue frames), while a new
+    // painter takes the engine to hold its own black defaults and sends none
+    // of them: the whole state is sent again before the first thing drawn.
+    if (QPaintEngine *engine = painter.paintEngine())
+        engine->setDirty(QPaintEngine::AllDirty);
+}
+
 void printPage(QPrinter &printer, const std::function<void(QPainter &)> &paint)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         throw CommandError(QStringLiteral("打印机错误：无法开始打印 %1").arg(printerLabel(printer)));
+    startPage(painter);
     paint(painter);
     if (!painter.end())
         throw CommandError(QStringLiteral("打印机错误：打印未能完成 %1").arg(printerLabel(printer)));
 }
 
 void printAll(QPrinter &printer, int count, const std::function<BillContent(int)> &billAt, int leftMargin,
-              int topMargin, const std::function<void(int, const BillContent &)> &printed)
+              int topMargin, const std::function<void(int, const DrawList &)> &printed)
 {
     for (int i = 0; i < count; ++i) {
-        const BillContent bill = billAt(i);
-        Printzipiao(printer, bill, leftMargin, topMargin);
+        const DrawList list = printerDrawList(printer, billAt(i), leftMargin, topMargin);
+        printDrawList(printer, list);
         if (printed)
-            printed(i, bill);
+            printed(i, list);
     }
 }

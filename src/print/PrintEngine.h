@@ -35,13 +35,18 @@ void Printzipiao(QPrinter &printer, const BillContent &bill, int leftMargin, int
 // The same for a draw list made by printerDrawList for this printer.
 void printDrawList(QPrinter &printer, const DrawList &list);
 // One printer document of one page painted by paint; a document that cannot
-// be begun or finished throws CommandError.
+// be begun or finished throws CommandError. Every page starts in black ink,
+// with no brush and the default font, whatever the printer printed before.
 void printPage(QPrinter &printer, const std::function<void(QPainter &)> &paint);
 
 // Prints count bills, each as its own document, in order. billAt(i) is called
 // just before bill i (from 0) is printed; it moves to record i, refills the
 // bill and returns it (and may retarget the printer, e.g. another PDF file).
 // A failing document stops the run with its CommandError.
-// printed(i, bill), when given, runs after bill i has been printed.
+// printed(i, list), when given, runs after bill i has been printed, with the
+// draw list the printer was given.
 void printAll(QPrinter &printer, int count, const std::function<BillContent(int)> &billAt, int leftMargin,
-              int topMargin, const std::function<void(int, const BillContent &)> &printed = {});
+              int topMargin, const std::function<void(int, const DrawList &)> &printed = {});
+// The start of every page: black pen, no brush, the default font, all sent to
+// the printer afresh.
+void startPage(QPainter &painter);

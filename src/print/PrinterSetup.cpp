@@ -97,3 +97,14 @@ void setPrinterForOneBill(QPrinter &printer, const DanJuCanShu &record)
     else
         setPrinter1(printer, record);
 }
+
+QSize oneBillPageTenths(const DanJuCanShu &record)
+{
+    const QSize a4Sideways(2970, 2100);
+    const int feed = record.JinZhi_Fangxiang();
+    if ((feed == 0 || feed == 1) && fitsA4(record))
+        return feed == 0 ? a4Sideways : a4Sideways.transposed();
+    if (record.Paper_Width() > 0 && record.Paper_Height() > 0)
+        return {record.Paper_Width(), record.Paper_Height()};
+    return a4Sideways;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "templates/DanJuCanShu.h"
 
+#include <QSize>
 #include <QStringList>
 
 class QPrinter;
@@ -30,6 +31,13 @@ bool fitsA4(const DanJuCanShu &record);
 // the template's own paper (setPrinter1), so that no value is lost off an A4
 // sheet narrower than the bill.
 void setPrinterForOneBill(QPrinter &printer, const DanJuCanShu &record);
+
+// The page setPrinterForOneBill prints a bill on, as it lies under the print
+// head (across × down), in tenths of a millimetre: A4 turned by the feed
+// direction when the bill fits it, else the template's paper, Paper_Width
+// across. A feed direction other than 0 or 1, or a paper without a size,
+// gives the template's paper or else A4 lying sideways.
+QSize oneBillPageTenths(const DanJuCanShu &record);
 
 // Asks the printer to take the paper from its manual feed: recorded as the
 // printer's paper source and, for a printer reached through CUPS, sent as the

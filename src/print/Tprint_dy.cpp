@@ -7,6 +7,7 @@
 #include "print/FeedPictures.h"
 #include "print/PreviewRules.h"
 #include "print/PrintEngine.h"
+#include "print/PrinterSetup.h"
 #include "templates/Jpeg.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -27,13 +29,16 @@ namespace {
 
 const char *const HelpLines[] = {
     "提示：按照软件自动调整的参数打印时，可能打印结果仍有1厘米左右的偏差，这时以最后一位小写数字为准，如偏下5毫米，则上边距数值在原来的基础上减去50,反之则相反；如偏右4毫米",
-    "则左边距的数值在原来的基础上减去40,反之，则相反调整。小写数字打印正确后，如其他内容有偏差，则可返回主界面，点击工具栏上的钥匙图标，这时，票据模板上的其他内容可",
+    "则左边距的数值在原来的基础上减去40,反之，则相反调整。小写数字打印正确后，如其他内容有偏差，则可返回主界面，点击工具栏上的“解开移动锁定”按钮，这时，票据模板上的其他内容可",
     "用鼠标拖动，根据打印效果，进行相应移动即可。整个单据打印正确后，点击保存按钮，可将单据参数保存，下次不用调整。",
 };
 
 constexpr int SheetLeft = 10;
 constexpr int SheetTop = 4;
 const QSize FeedThumbSize(96, 72);
+// The instruction picture stands beside the page: kept small enough to leave
+// the page most of the window.
+const QSize InstructionPictureBound(240, 240);
 
 } // namespace
 
@@ -100,7 +105,6 @@ Tprint_dy::Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir 
 {
     setObjectName("Tprint_dy");
     setWindowTitle(QStringLiteral("票据打印预览"));
-    setWindowState(Qt::WindowMaximized);
 
     auto *outer = new QVBoxLayout(this);
 
@@ -109,7 +113,7 @@ Tprint_dy::Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir 
     tools->addWidget(new QLabel(QStringLiteral("显示比例"), this));
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->addItems({"25%", "50%", "75%", "100%"});
+    ComboBox1->addItems({FitZoomText, "25%", "50%", "75%", "100%"});
     ComboBox1->setCurrentText(DefaultZoomText);
     tools->addWidget(ComboBox1);
     tools->addWidget(new QLabel(QStringLiteral("位置校正："), this));
@@ -143,8 +147,10 @@ Tprint_dy::Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir 
     QStringList help;
     for (const char *line : HelpLines)
         help << QString::fromUtf8(line);
-    auto *helpLabel = new QLabel(help.join('\n'), this);
+    // One paragraph, wrapped to the window's width.
+    auto *helpLabel = new QLabel(help.join(QString()), this);
     helpLabel->setObjectName("Label_help");
+    helpLabel->setWordWrap(true);
     outer->addWidget(helpLabel);
 
     // Feed pictures and the instruction text.
@@ -178,17 +184,27 @@ Tprint_dy::Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir 
     sheet_->move(SheetLeft, SheetTop);
     ScrollBox1->setWidget(canvas);
     ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->installEventFilter(this);
     mainArea_->addWidget(ScrollBox1, 1, 1);
     mainArea_->setRowStretch(1, 1);
     mainArea_->setColumnStretch(1, 1);
     outer->addLayout(mainArea_, 1);
 
-    // Opening: margins, the automatic set-up and the zoom as they are.
+    // Opening: margins and the automatic set-up as they are; the bill on the
+    // page it prints on, with the picture of its feed direction.
     Edit3->setText(QString::number(record_.Left_Margin()));
     Edit4->setText(QString::number(record_.Top_Margin()));
     CheckBox1->setChecked(record_.Auto_SetPrinter());
-    applyZoom();
+    const QSize page = oneBillPageTenths(record_);
+    sheet_->setSheetSize(page.width(), page.height());
+    if (const int k = openingFeedPicture(record_.JinZhi_Fangxiang()))
+        showFeed(k);
     showCalibration(false);
+    // Most of the screen, whatever the window system makes of a maximised
+    // dialog; the page then scales to the room it gets.
+    if (QScreen *s = screen())
+        resize(s->availableGeometry().size() * 0.9);
+    applyZoom();
 
     connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { applyZoom(); });
     connect(Edit3, &QLineEdit::textEdited, this, [this] { marginEdited(true); });
@@ -221,6 +237,8 @@ void Tprint_dy::setBill(const BillContent &bill)
 
 bool Tprint_dy::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ScrollBox1 && event->type() == QEvent::Resize && ComboBox1->currentText() == FitZoomText)
+        applyZoom();
     if (event->type() == QEvent::MouseButtonPress) {
         for (int k = 1; k <= 5; ++k) {
             if (watched == feedPictures_[std::size_t(k - 1)]) {
@@ -234,8 +252,12 @@ bool Tprint_dy::eventFilter(QObject *watched, QEvent *event)
 
 void Tprint_dy::applyZoom()
 {
-    if (auto f = zoomFactor(ComboBox1->currentText()))
+    if (ComboBox1->currentText() == FitZoomText) {
+        const QSize room = ScrollBox1->maximumViewportSize() - QSize(SheetLeft * 2, SheetTop * 2);
+        sheet_->setZoom(fitZoom(sheet_->sheetTenths(), room));
+    } else if (auto f = zoomFactor(ComboBox1->currentText())) {
         sheet_->setZoom(*f);
+    }
 }
 
 void Tprint_dy::setMargin(bool left, int value)
@@ -303,30 +325,46 @@ void Tprint_dy::placeInstructionPicture(int dock)
     Image1->show();
 }
 
+bool Tprint_dy::showFeed(int k)
+{
+    const auto mode = feedMode(k);
+    if (!mode)
+        return false;
+    const QString picturePath = appDir_.path(mode->picture);
+    const auto picture = loadJpeg(picturePath);
+    if (!picture) {
+        prompter_.error(QStringLiteral("图片无法读取：%1").arg(picturePath));
+        return false;
+    }
+    Image1->setPixmap(QPixmap::fromImage(
+        picture->scaled(picture->size().boundedTo(InstructionPictureBound), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    placeInstructionPicture(mode->dock);
+    chosen_ = k;
+    colourFrames();
+    QFile text(appDir_.path(mode->text));
+    if (text.open(QIODevice::ReadOnly))
+        Memo1->setPlainText(gbk::decode(text.readAll()));
+    return true;
+}
+
 void Tprint_dy::chooseFeed(int k)
 {
     const auto mode = feedMode(k);
     if (!mode)
         return;
 
-    sheet_->setSheetSize(PreviewSheetWidth, PreviewSheetHeight);
     CheckBox1->setChecked(true);
     autoSetPrinterToggled(true);
     record_.set_JinZhi_Fangxiang(mode->feedDirection);
     if (feedDirectionChanged)
         feedDirectionChanged(mode->feedDirection);
+    // The page the bill now prints on, fed this way.
+    const QSize page = oneBillPageTenths(record_);
+    sheet_->setSheetSize(page.width(), page.height());
+    applyZoom();
 
-    const QString picturePath = appDir_.path(mode->picture);
-    const auto picture = loadJpeg(picturePath);
-    if (!picture) {
-        prompter_.error(QStringLiteral("图片无法读取：%1").arg(picturePath));
+    if (!showFeed(k))
         return;
-    }
-    Image1->setPixmap(QPixmap::fromImage(*picture));
-    placeInstructionPicture(mode->dock);
-    chosen_ = k;
-    colourFrames();
-
     runFeedMarginChecks(
         k, {record_.Left_Margin(), record_.Top_Margin()}, record_.Paper_Width(), record_.Paper_Height(),
         [this](const QString &question) { return prompter_.ask(question); },
@@ -334,8 +372,4 @@ void Tprint_dy::chooseFeed(int k)
             setMargin(left, value);
             prompter_.message(message);
         });
-
-    QFile text(appDir_.path(mode->text));
-    if (text.open(QIODevice::ReadOnly))
-        Memo1->setPlainText(gbk::decode(text.readAll()));
 }

@@ -18,17 +18,18 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 
-// The sheet of the preview: an A4 page lying sideways (once a feed picture
-// is chosen) with the bill's texts where the printer puts them, or the
-// calibration page as it would print with the same margins.
+// The sheet of the preview: the page the bill prints on, with the bill's
+// texts where the printer puts them, or the calibration page as it would
+// print with the same margins.
 class PreviewSheet : public QWidget {
     Q_OBJECT
 public:
     PreviewSheet(const DanJuCanShu &record, const BillContent &bill, QWidget *parent);
     void setZoom(double f);
     double zoom() const { return f_; }
-    // Sheet size in tenths of a millimetre (0 × 0 until a feed picture is chosen).
+    // Sheet size in tenths of a millimetre.
     void setSheetSize(int widthTenths, int heightTenths);
+    QSize sheetTenths() const { return {widthTenths_, heightTenths_}; }
     void setShowCalibration(bool on);
     bool showsCalibration() const { return calibration_; }
 
@@ -45,7 +46,10 @@ private:
     bool calibration_ = false;
 };
 
-// "票据打印预览": the bill as it will be printed, and feed calibration. Every
+// "票据打印预览": the bill as it will be printed, and feed calibration. It
+// opens on the page the bill prints on (as the automatic printer set-up
+// chooses it), scaled to fit, with the picture of the template's feed
+// direction shown; a click on a feed picture chooses that feed. Every
 // change goes straight into the template record in memory; the main window
 // follows through the hooks below.
 class Tprint_dy : public QDialog {
@@ -83,6 +87,9 @@ private:
     void showCalibration(bool on);
     void colourFrames();
     void placeInstructionPicture(int dock);
+    // Shows feed picture k as chosen, with its instruction picture and text;
+    // false when its picture cannot be read (shown as an error).
+    bool showFeed(int k);
 
     DanJuCanShu &record_;
     BillContent bill_;

@@ -134,9 +134,9 @@ TEST_F(BillRoad, SizeStripAndDateSpinners)
             month = e;
     ASSERT_TRUE(month);
     EXPECT_EQ(month->text(), QStringLiteral("零壹拾"));
-    // Typing a value alone changes no item.
+    // The item follows the box however its value changes.
     w->UpDown2->setValue(3);
-    EXPECT_EQ(month->text(), QStringLiteral("零壹拾"));
+    EXPECT_EQ(month->text(), w->capitalDateTables().month.value(2));
 }
 
 TEST_F(BillRoad, MoveModeNudgesAnItemAndShowsTheReadout)

@@ -81,9 +81,11 @@ TEST_F(PrintSafety, AWideBillPrintsEveryValueOnItsOwnPaper)
 
 TEST_F(PrintSafety, ValuesOffThePageAreNamedAndNothingPrintsUnlessTheOperatorSaysYes)
 {
-    // The printer dialog keeps A4 portrait, narrower than the bill.
-    w->printer().setPageSize(QPageSize(QPageSize::A4));
-    w->printer().setPageOrientation(QPageLayout::Portrait);
+    // The operator chooses A4 portrait in the printer dialog, narrower than the bill.
+    prompter.printerDialog = [](QPrinter &printer) {
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+    };
     prompter.printerAccepted = true;
     newBill("甲公司", "1234.56");
     w->printCurrentBill();

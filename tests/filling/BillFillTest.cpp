@@ -30,7 +30,8 @@ TEST_F(BillFillTest, ShowsTheRecordWithItsAmountInCapitalsFiguresAndBoxes)
                                 {"汇出银行", "工行"}, {"对勾", "x"}});
     start();
     EXPECT_EQ(binding->state().amountText, "1234.56");
-    EXPECT_EQ(texts(ItemGroup::skr), (QStringList{"甲公司", "1234.56", "12.5"}));
+    // The 金额 item shows the amount as typing it does, on either side.
+    EXPECT_EQ(texts(ItemGroup::skr), (QStringList{"甲公司", "1,234.56", "12.5"}));
     EXPECT_EQ(texts(ItemGroup::hkr), (QStringList{"壹仟贰佰叁拾肆元伍角陆分", "1,234.56", "12.50", "√", "工行"}));
     EXPECT_EQ(texts(ItemGroup::XiaoXie1),
               (QStringList{"", "", "", "", "", "￥", "1", "2", "3", "4", "5", "6"}));
@@ -45,8 +46,9 @@ TEST_F(BillFillTest, ZeroAmountAndZeroDecimalLeaveTheRemitterItemsAndBoxesBlank)
     start();
     data.ZpDataSet.next(); // the record of 0, after one with an amount
     EXPECT_EQ(binding->state().amountText, "0");
-    // Payee items show the raw values; a blank payee column blanks its item.
-    EXPECT_EQ(texts(ItemGroup::skr), (QStringList{"", "0", "0"}));
+    // Other payee items show the raw values; a blank payee column blanks its
+    // item; no amount leaves 金额 blank on both sides.
+    EXPECT_EQ(texts(ItemGroup::skr), (QStringList{"", "", "0"}));
     EXPECT_EQ(texts(ItemGroup::hkr), (QStringList{"", "", "", "√", ""}));
     EXPECT_EQ(texts(ItemGroup::XiaoXie1), QStringList(12, QString()));
     EXPECT_EQ(texts(ItemGroup::DaXie), QStringList(8, QString()));

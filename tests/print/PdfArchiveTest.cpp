@@ -1,9 +1,12 @@
 #include "print/PdfArchive.h"
 
+#include "print/PrintEngine.h"
 #include "support/PdfWords.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPageSize>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,12 +41,9 @@ TEST(PdfArchive, TheSwitchLivesBesideTheRecordAndLeavesItAlone)
     EXPECT_EQ(record.readAll(), QByteArray(DanJuCanShu::RecordSize, '\x5a'));
 }
 
-TEST(PdfArchive, ACopyHoldsTheBillOnTheTemplatesPaperOrIsNotWrittenAtAll)
+TEST(PdfArchive, ACopyIsWhatWentToPaperOrIsNotWrittenAtAll)
 {
     QTemporaryDir dir;
-    DanJuCanShu record;
-    record.set_Paper_Width(2400);
-    record.set_Paper_Height(800);
     BillContent bill;
     BillItem payee;
     payee.text = "甲公司";
@@ -52,20 +52,38 @@ TEST(PdfArchive, ACopyHoldsTheBillOnTheTemplatesPaperOrIsNotWrittenAtAll)
     payee.font.setPointSize(12);
     bill.items(ItemGroup::skr).append(payee);
 
+    // The paper: a bill turned on its own paper, at a printer's resolution,
+    // with margins the printer cannot print in.
+    QPrinter paper(QPrinter::HighResolution);
+    paper.setOutputFormat(QPrinter::PdfFormat);
+    paper.setOutputFileName(dir.filePath("paper.pdf"));
+    paper.setResolution(600);
+    paper.setPageSize(QPageSize(QSizeF(80, 240), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    paper.setPageOrientation(QPageLayout::Landscape);
+    paper.setPageMargins(QMarginsF(4, 3, 4, 3), QPageLayout::Millimeter);
+    const DrawList list = printerDrawList(paper, bill, 50, -20);
+    printDrawList(paper, list);
+
     const QString path = dir.filePath("archive/2024/03/20240305_0001.pdf");
-    ASSERT_FALSE(archive::writeCopy(path, bill, record));
-    const auto pages = readPdfWords(path);
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_NEAR(pages[0].width * 25.4 / 72, 240, 0.5);
-    ASSERT_EQ(pages[0].words.size(), 1u);
-    EXPECT_EQ(pages[0].words[0].text, "甲公司");
+    ASSERT_FALSE(archive::writeCopy(path, paper, list));
+    const auto printed = readPdfWords(dir.filePath("paper.pdf")), kept = readPdfWords(path);
+    ASSERT_EQ(printed.size(), 1u);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NEAR(kept[0].width * 25.4 / 72, 240, 0.5);
+    EXPECT_NEAR(kept[0].height * 25.4 / 72, 80, 0.5);
+    ASSERT_EQ(kept[0].words.size(), 1u);
+    ASSERT_EQ(printed[0].words.size(), 1u);
+    EXPECT_EQ(kept[0].words[0].text, "甲公司");
+    EXPECT_NEAR(kept[0].words[0].xMin, printed[0].words[0].xMin, 0.01);
+    EXPECT_NEAR(kept[0].words[0].yMin, printed[0].words[0].yMin, 0.01);
+    EXPECT_NEAR(kept[0].words[0].yMax, printed[0].words[0].yMax, 0.01);
 
     // A file standing where the month's folder should be: reported, nothing left behind.
     QFile blocker(dir.filePath("archive/2024/04"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QString blocked = dir.filePath("archive/2024/04/20240401_0001.pdf");
-    const auto error = archive::writeCopy(blocked, bill, record);
+    const auto error = archive::writeCopy(blocked, paper, list);
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->contains("PDF副本未能保存"));
     EXPECT_EQ(QDir(dir.filePath("archive/2024")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),

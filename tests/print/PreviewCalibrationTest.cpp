@@ -7,6 +7,7 @@
 #include "support/TestAppDir.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPageSize>
@@ -46,7 +47,8 @@ struct PreviewCalibration : ::testing::Test {
         bill.items(ItemGroup::skr) = {payee, purpose};
 
         w = std::make_unique<Tprint_dy>(record, bill, dir.appDir(), prompter);
-        w->chooseFeed(1); // sideways A4; with these margins it asks nothing
+        w->findChild<QComboBox *>("ComboBox1")->setCurrentText("50%");
+        w->chooseFeed(1); // A4 upright; with these margins it asks nothing
     }
 
     QCheckBox *calibrationBox() const { return w->findChild<QCheckBox *>("CalibrationBox"); }
@@ -68,7 +70,7 @@ bool isFrameBlue(QRgb p) { return qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) <
 TEST_F(PreviewCalibration, SwitchShowsTheCalibrationPageAtTheMarginsInTheBoxes)
 {
     ASSERT_TRUE(prompter.texts("ask").isEmpty());
-    ASSERT_EQ(w->sheet()->size(), QSize(594, 420));
+    ASSERT_EQ(w->sheet()->size(), QSize(420, 594));
     ASSERT_NE(calibrationBox(), nullptr);
     EXPECT_EQ(calibrationBox()->text(), "显示校准页");
     EXPECT_FALSE(calibrationBox()->isChecked()) << "the preview opens on the bill";

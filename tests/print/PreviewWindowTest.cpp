@@ -5,11 +5,14 @@
 #include "support/TestAppDir.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -53,7 +56,7 @@ struct PreviewFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(PreviewFixture, OpensWithTheTemplatesValuesAndNoSheet)
+TEST_F(PreviewFixture, OpensWithTheTemplatesValues)
 {
     TestAppDir dir;
     record.set_Auto_SetPrinter(true);
@@ -62,8 +65,73 @@ TEST_F(PreviewFixture, OpensWithTheTemplatesValuesAndNoSheet)
     EXPECT_EQ(child<QLineEdit>(*w, "Edit3")->text(), "30");
     EXPECT_EQ(child<QLineEdit>(*w, "Edit4")->text(), "0");
     EXPECT_TRUE(child<QCheckBox>(*w, "CheckBox1")->isChecked());
-    EXPECT_EQ(child<QComboBox>(*w, "ComboBox1")->currentText(), "50%");
-    EXPECT_EQ(w->sheet()->size(), QSize(0, 0)) << "nothing to show before a feed picture is chosen";
+    EXPECT_EQ(child<QComboBox>(*w, "ComboBox1")->currentText(), "适合窗口");
+}
+
+// Each feed direction opens on the page the bill prints on, with its picture
+// chosen and nothing asked or changed; the page fills the room it has, keeps
+// the paper's proportions and shows the bill.
+TEST_F(PreviewFixture, OpensShowingTheBillOnItsPageReadably)
+{
+    struct Case {
+        int feed, paperWidth, paperHeight;
+        QSize page; // tenths of a millimetre, as it lies
+        int picture;
+    };
+    const Case cases[] = {
+        {0, 1710, 800, {2970, 2100}, 2},  // A4 turned for vertical feed
+        {1, 1710, 800, {2100, 2970}, 1},  // A4 upright for horizontal feed
+        {1, 2400, 1016, {2400, 1016}, 1}, // wider than A4: the bill's own paper
+    };
+    for (const Case &c : cases) {
+        TestAppDir dir;
+        record.set_JinZhi_Fangxiang(c.feed);
+        record.set_Paper_Width(c.paperWidth);
+        record.set_Paper_Height(c.paperHeight);
+        prompter.shown.clear();
+        auto w = open(dir);
+        w->show();
+        QApplication::processEvents();
+        SCOPED_TRACE(c.paperWidth * 10 + c.feed);
+
+        EXPECT_TRUE(prompter.all().isEmpty()) << prompter.all().join('|').toStdString();
+        EXPECT_EQ(record.Left_Margin(), 30);
+        EXPECT_EQ(record.JinZhi_Fangxiang(), c.feed);
+        EXPECT_EQ(w->chosenFeed(), c.picture);
+        EXPECT_TRUE(child<QLabel>(*w, "Image1")->isVisible()) << "the instruction picture of that feed";
+        EXPECT_FALSE(child<QPlainTextEdit>(*w, "Memo1")->toPlainText().isEmpty());
+
+        const QSize screen = w->screen()->availableGeometry().size();
+        EXPECT_GE(w->width(), screen.width() * 8 / 10);
+        EXPECT_GE(w->height(), screen.height() * 8 / 10);
+        const QSize sheet = w->sheet()->size();
+        EXPECT_EQ(w->sheet()->sheetTenths(), c.page);
+        EXPECT_NEAR(double(sheet.width()) / sheet.height(), double(c.page.width()) / c.page.height(), 0.01);
+        const QSize room = child<QScrollArea>(*w, "ScrollBox1")->viewport()->size();
+        EXPECT_LE(sheet.width(), room.width());
+        EXPECT_LE(sheet.height(), room.height());
+        EXPECT_TRUE(sheet.width() >= room.width() * 0.8 || sheet.height() >= room.height() * 0.8)
+            << "the page fills the room it has: " << sheet.width() << "x" << sheet.height() << " in "
+            << room.width() << "x" << room.height();
+
+        const QImage shot = w->sheet()->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                ink += qGray(shot.pixel(x, y)) < 128;
+        EXPECT_GT(ink, 20) << "the bill's text on the page";
+        if (qEnvironmentVariableIsSet("ZP_SNAPSHOT"))
+            w->grab().save(qEnvironmentVariable("ZP_SNAPSHOT") + QString::number(c.paperWidth + c.feed) + ".png");
+    }
+}
+
+TEST_F(PreviewFixture, HintsNameWhatIsOnScreen)
+{
+    TestAppDir dir;
+    auto w = open(dir);
+    const QString help = child<QLabel>(*w, "Label_help")->text();
+    EXPECT_FALSE(help.contains("钥匙")) << "no key picture on the tool bar";
+    EXPECT_TRUE(help.contains("“解开移动锁定”")) << "the tool bar button by its hint";
 }
 
 TEST_F(PreviewFixture, FeedPictureSetsUpTheTemplateAndOffersTheMarginCorrection)
@@ -71,6 +139,7 @@ TEST_F(PreviewFixture, FeedPictureSetsUpTheTemplateAndOffersTheMarginCorrection)
     TestAppDir dir;
     prompter.answers = {true};
     auto w = open(dir);
+    child<QComboBox>(*w, "ComboBox1")->setCurrentText("50%");
     w->chooseFeed(2);
 
     EXPECT_EQ(prompter.texts("ask"), QStringList({"对于当前单据，上边距数值过小，需要软件自动调整吗？"}));
@@ -90,6 +159,7 @@ TEST_F(PreviewFixture, FeedPictureSetsUpTheTemplateAndOffersTheMarginCorrection)
     w->chooseFeed(1);
     EXPECT_EQ(record.JinZhi_Fangxiang(), 1);
     EXPECT_EQ(feeds.back(), 1);
+    EXPECT_EQ(w->sheet()->size(), QSize(420, 594)) << "fed flat, the bill prints on A4 upright";
 }
 
 TEST_F(PreviewFixture, AMissingInstructionPictureStopsTheClick)
@@ -98,11 +168,13 @@ TEST_F(PreviewFixture, AMissingInstructionPictureStopsTheClick)
     dir.remove("set/支票激光上进90.jpg");
     prompter.answers = {true, true};
     auto w = open(dir);
+    child<QComboBox>(*w, "ComboBox1")->setCurrentText("50%");
+    const int opened = w->chosenFeed();
     w->chooseFeed(3);
     ASSERT_EQ(prompter.texts("error").size(), 1);
     EXPECT_TRUE(prompter.texts("ask").isEmpty()) << "no margin check after the picture failed";
     EXPECT_EQ(record.Left_Margin(), 30);
-    EXPECT_EQ(w->chosenFeed(), 0);
+    EXPECT_EQ(w->chosenFeed(), opened) << "the picture chosen stays chosen";
     EXPECT_EQ(w->sheet()->size(), QSize(594, 420)) << "the steps before the picture were done";
 }
 
@@ -113,7 +185,7 @@ TEST_F(PreviewFixture, ZoomResizesTheSheetAndTheBillIsDrawnWhereThePreviewMapsIt
     w->chooseFeed(1); // mode 1 with LM 30, TM 0 asks nothing
     ASSERT_TRUE(prompter.texts("ask").isEmpty());
     child<QComboBox>(*w, "ComboBox1")->setCurrentText("100%");
-    EXPECT_EQ(w->sheet()->size(), QSize(1122, 793));
+    EXPECT_EQ(w->sheet()->size(), QSize(793, 1122)) << "A4 upright";
 
     child<QComboBox>(*w, "ComboBox1")->setCurrentText("50%");
     const QImage shot = w->sheet()->grab().toImage();

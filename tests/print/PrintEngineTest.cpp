@@ -1,9 +1,12 @@
 #include "print/PrintEngine.h"
 
+#include "print/CalibrationPage.h"
+
 #include "support/PdfWords.h"
 #include "common/CommandError.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -121,6 +124,36 @@ TEST(PrintEngine, PrintAllSendsEachBillAsItsOwnDocument)
         EXPECT_EQ(pages[0].words[0].text, QString("No%1").arg(i));
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("unused.pdf")));
+}
+
+// The printer is kept between jobs: what one job drew with (the calibration
+// page's blue frames, a brush) must not colour the next bill.
+TEST(PrintEngine, EveryBillIsBlackWhateverThePrinterPrintedBefore)
+{
+    QTemporaryDir dir;
+    auto printer = pdfPrinter(dir.filePath("before.pdf"));
+    BillContent bill;
+    bill.items(ItemGroup::skr).append(item("甲公司收款", 100, 100, 24));
+    printCalibrationPage(*printer, bill, 0, 0);
+    printPage(*printer, [](QPainter &painter) {
+        painter.setPen(QColor(200, 0, 0));
+        painter.setBrush(QColor(0, 160, 0));
+        painter.drawRect(100, 100, 2000, 2000);
+    });
+    printer->setOutputFileName(dir.filePath("bill.pdf"));
+    Printzipiao(*printer, bill, 0, 0);
+
+    const QImage page = renderPdfPage(dir.filePath("bill.pdf"), 100);
+    ASSERT_FALSE(page.isNull());
+    int dark = 0, coloured = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 40;
+            dark += c.red() < 128 && c.green() < 128 && c.blue() < 128;
+        }
+    EXPECT_GT(dark, 50);
+    EXPECT_EQ(coloured, 0);
 }
 
 TEST(PrintEngine, ADocumentThatCannotBeginIsAnErrorNotASuccess)

@@ -1,6 +1,7 @@
 #include "support/PdfWords.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 
@@ -26,4 +27,15 @@ std::vector<PdfPage> readPdfWords(const QString &pdfPath)
         }
     }
     return pages;
+}
+
+QImage renderPdfPage(const QString &pdfPath, int dpi)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath("page");
+    QProcess p;
+    p.start("pdftoppm", {"-png", "-singlefile", "-f", "1", "-l", "1", "-r", QString::number(dpi), pdfPath, prefix});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QImage(prefix + ".png");
 }

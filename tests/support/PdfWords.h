@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QString>
 #include <vector>
 
@@ -14,3 +15,6 @@ struct PdfPage {
 
 // The pages of the file; empty when pdftotext cannot read it.
 std::vector<PdfPage> readPdfWords(const QString &pdfPath);
+
+// The first page drawn as pixels by pdftoppm at dpi; a null image when it cannot.
+QImage renderPdfPage(const QString &pdfPath, int dpi);

@@ -47,9 +47,11 @@ std::optional<QFont> ScriptedPrompter::chooseFont(const QFont &)
     return f;
 }
 
-bool ScriptedPrompter::setupPrinter(QPrinter &)
+bool ScriptedPrompter::setupPrinter(QPrinter &printer)
 {
     shown.push_back({"printer", {}});
+    if (printerDialog)
+        printerDialog(printer);
     return printerAccepted;
 }
 

@@ -32,6 +32,9 @@ public:
     std::deque<std::optional<QFont>> fonts;
     std::deque<std::function<int(QDialog &)>> dialogs;
     bool printerAccepted = false;
+    // The operator's hand in the printer dialog: sees the printer as the
+    // dialog opens on it and may change it, before printerAccepted answers.
+    std::function<void(QPrinter &)> printerDialog;
 
     std::vector<Shown> shown;
     // The texts shown of one kind, in order.
