@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <libpq-fe.h>
 #include <unistd.h>
 
 namespace {
@@ -134,11 +133,10 @@ void TestServer::stop()
 QString TestServer::newDatabase()
 {
     const QString name = QStringLiteral("zp_test_%1").arg(++databases_);
-    PGconn *c = PQconnectdb(connectionTo(root_, QStringLiteral("postgres")).toUtf8().constData());
-    if (PQstatus(c) == CONNECTION_OK) {
-        PQclear(PQexec(c, QStringLiteral("create database %1").arg(name).toUtf8().constData()));
-    }
-    PQfinish(c);
+    // The server's own client program: a test program that links no client
+    // library shows that the program loads it only when a server is named.
+    run({bin_ + QStringLiteral("/createdb"), QStringLiteral("-h"), root_, QStringLiteral("-U"),
+         QStringLiteral("postgres"), name});
     return connectionTo(root_, name);
 }
 
