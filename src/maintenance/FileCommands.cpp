@@ -33,7 +33,9 @@ QString reconnect(TDataModule1 &data)
 class SoleUse {
 public:
     explicit SoleUse(store::Database &db) : db_(db), refused_(db.takeSoleUse()) {}
-    ~SoleUse() { db_.endSoleUse(); }
+    ~SoleUse() { end(); }
+    // Before a result waits for the operator: others may open the file again.
+    void end() { db_.endSoleUse(); }
     // Empty when taken, else why not.
     const QString &refused() const { return refused_; }
 
@@ -110,6 +112,7 @@ bool N47Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
     reason = backupDatabase(data.ADOConnection1, safety);
     if (!reason.isEmpty()) {
         QFile::remove(work);
+        alone.end();
         prompter.message(QStringLiteral("恢复失败，数据没有改变。\n") + reason);
         return false;
     }
@@ -129,10 +132,12 @@ bool N47Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
     QFile::remove(work);
     if (!reason.isEmpty()) {
         QString again = reconnect(data);
+        alone.end();
         prompter.message(QStringLiteral("恢复失败，数据没有改变。\n") + reason
                          + (again.isEmpty() ? QString() : QLatin1Char('\n') + again));
         return true;
     }
+    alone.end();
     prompter.message(QStringLiteral("数据已经恢复。恢复前的数据保存在“%1”。").arg(safety)
                      + (notReopened.isEmpty() ? QString() : QLatin1Char('\n') + notReopened));
     return true;
@@ -172,6 +177,7 @@ bool N25Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
 
     if (QString failed = reconnect(data); !failed.isEmpty())
         reason += (reason.isEmpty() ? QString() : QStringLiteral("\n")) + failed;
+    alone.end();
     prompter.message(reason.isEmpty() ? QStringLiteral("操作成功") : QStringLiteral("操作失败\n") + reason);
     return true;
 }

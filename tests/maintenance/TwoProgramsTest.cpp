@@ -1,6 +1,6 @@
 // Restore and compaction beside another program saving bills on the same
 // database file: the other program runs in a process of its own (this test
-// program again, running only TwoPrograms.SavingProgram).
+// program again, running only OtherProgram.SavingBills).
 #include "MaintenanceFixture.h"
 #include "maintenance/FileCommands.h"
 #include "store/FileUseLock.h"
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ void say(const QString &line)
 
 // The other program: saves bills one after another, saying so once each save
 // has been reported done, until the file "stop" appears in the folder.
-TEST(TwoPrograms, SavingProgram)
+TEST(OtherProgram, SavingBills)
 {
     const QString folder = qEnvironmentVariable(kFolderVariable);
     if (folder.isEmpty())
@@ -88,7 +89,7 @@ struct TwoPrograms : MaintenanceFixture {
         other.setProcessEnvironment(env);
         other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         output.clear();
-        other.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TwoPrograms.SavingProgram"});
+        other.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OtherProgram.SavingBills"});
     }
     // Reads the other program's lines until `count` lines start with `mark`
     // (or it ends); the lines so far.
@@ -194,8 +195,8 @@ TEST_F(TwoPrograms, AProgramStartingWhileTheFileIsReplacedWaits)
     start(300);
     ASSERT_TRUE(other.waitForFinished(60000));
     output += other.readAllStandardOutput();
-    EXPECT_EQ(lines(), QStringList{"refused 无法打开数据库文件“" + database() + "”："
-                                   + store::FileUseLock::beingReplacedText()});
+    EXPECT_EQ(lines().filter(QRegularExpression("^(refused|ready)")),
+              QStringList{"refused 无法打开数据库文件“" + database() + "”：" + store::FileUseLock::beingReplacedText()});
 
     start();
     data.ADOConnection1.endSoleUse();
