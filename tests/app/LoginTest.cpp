@@ -93,7 +93,9 @@ TEST_P(Login, TheUntouchedDialogAddsAndLogsInTheDefaultOperator)
     // Exactly one operator, every right set, the password kept as a hash.
     auto &db = data->ADOConnection1;
     EXPECT_EQ(db.scalar("select count(*) from 用户权限管理").toInt(), 1);
-    EXPECT_EQ(db.scalar("select 修改数据 + 删除数据 + 管理员权限 + 汇总数据 + 查询数据 from 用户权限管理").toInt(), 5);
+    EXPECT_EQ(db.scalar("select count(*) from 用户权限管理 where 修改数据 and 删除数据 and 管理员权限 and 汇总数据 and 查询数据")
+                  .toInt(),
+              1);
     EXPECT_TRUE(stored("1").startsWith("$argon2id$"));
     // The operator's row stays current for the password change.
     EXPECT_EQ(data->zh.text("操作员姓名"), "1");
