@@ -125,7 +125,9 @@ QStringList bareWords(const QString &sqlText)
 {
     QStringList out;
     const qsizetype n = sqlText.size();
-    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() > 0x7f; };
+    auto isWordChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() > 0x7f;
+    };
     for (qsizetype i = 0; i < n;) {
         const QChar c = sqlText[i];
         const QChar next = i + 1 < n ? sqlText[i + 1] : QChar();
@@ -184,9 +186,12 @@ QString checkOnlyProgramObjects(const QString &filePath, const QString &schemaPa
                 if (ok && !sequence)
                     if (QString why = checkTable(file, name, sqlText); !why.isEmpty())
                         return why;
+                static const QStringList sequenceWords{QStringLiteral("create"), QStringLiteral("table"),
+                                                       QStringLiteral("sqlite_sequence"), QStringLiteral("name"),
+                                                       QStringLiteral("seq")};
                 if (ok && sequence)
                     for (const QString &w : bareWords(sqlText))
-                        ok = ok && QStringList{"create", "table", "sqlite_sequence", "name", "seq"}.contains(w.toLower());
+                        ok = ok && sequenceWords.contains(w.toLower());
             } else if (type == QLatin1String("index")) {
                 const auto it = ours.indexes.find(name.toLower());
                 ok = it != ours.indexes.end() && indexShape(file, name, table) == it.value();

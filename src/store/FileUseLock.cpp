@@ -82,10 +82,11 @@ QString FileUseLock::share(const QString &databasePath, int waitMs)
     // A shared lock on a read-only descriptor needs read access, which it has.
     const QDeadlineTimer deadline(waitMs);
     while (!setLock(fd, F_RDLCK)) {
-        if ((errno != EAGAIN && errno != EACCES) || deadline.hasExpired()) {
-            const bool busy = errno == EAGAIN || errno == EACCES;
+        const int error = errno;
+        const bool busy = error == EAGAIN || error == EACCES;
+        if (!busy || deadline.hasExpired()) {
             ::close(fd);
-            return busy ? beingReplacedText() : QString::fromLocal8Bit(strerror(errno));
+            return busy ? beingReplacedText() : QString::fromLocal8Bit(strerror(error));
         }
         QThread::msleep(20);
     }
