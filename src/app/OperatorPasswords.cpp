@@ -19,12 +19,17 @@ void initialise()
 constexpr unsigned long long kPasses = 2;
 constexpr size_t kMemory = 19 * 1024 * 1024;
 
+} // namespace
+
 bool isHash(const QString &stored)
 {
-    return stored.startsWith(QLatin1String(crypto_pwhash_STRPREFIX));
+    return stored.startsWith(hashPrefix());
 }
 
-} // namespace
+QString hashPrefix()
+{
+    return QStringLiteral(crypto_pwhash_STRPREFIX);
+}
 
 QString hash(const QString &password)
 {

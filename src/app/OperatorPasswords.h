@@ -25,4 +25,9 @@ enum class Match {
 // Compares a typed password with the stored text, letter case counting.
 Match check(const QString &stored, const QString &typed);
 
+// True when the stored text is an Argon2id hash; the text every such hash
+// starts with.
+bool isHash(const QString &stored);
+QString hashPrefix();
+
 } // namespace passwords

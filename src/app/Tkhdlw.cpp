@@ -86,7 +86,11 @@ Tkhdlw::Tkhdlw(const AppDir &appDir, TDataModule1 &data, Prompter &prompter, QWi
     bar->setSizeGripEnabled(false);
     bar->setGeometry(0, 144 - 20, 301, 20);
     bar->addWidget(new QLabel(QStringLiteral("提示"), bar));
-    bar->addWidget(new QLabel(QStringLiteral("默认登录密码 ") + login::DefaultPassword, bar), 1);
+    hint_ = new QLabel(defaultHint(), bar);
+    bar->addWidget(hint_, 1);
+    retryTimer_ = new QTimer(this);
+    retryTimer_->setSingleShot(true);
+    connect(retryTimer_, &QTimer::timeout, this, &Tkhdlw::retryWaitOver);
 
     for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(ComboBox1->lineEdit()),
                        static_cast<QWidget *>(ComboBox2->lineEdit())})
@@ -94,8 +98,16 @@ Tkhdlw::Tkhdlw(const AppDir &appDir, TDataModule1 &data, Prompter &prompter, QWi
     Edit1->setFocus();
 }
 
+QString Tkhdlw::defaultHint()
+{
+    return QStringLiteral("默认登录密码 ") + login::DefaultPassword;
+}
+
 void Tkhdlw::BitBtn1Click()
 {
+    // Pressed meanwhile by the keyboard: the wait is not over.
+    if (retryTimer_->isActive())
+        return;
     const QString name = ComboBox1->currentText();
     if (name.isEmpty()) {
         prompter_.notice(QStringLiteral("用户名称不能为空!"));
@@ -117,6 +129,24 @@ void Tkhdlw::BitBtn1Click()
         return;
     }
     prompter_.notice(QStringLiteral("用户登录失败！请重新输入密码！\n密码遗忘时请与软件供应商联系。"));
+    ++wrongInARow_;
+    // Trying password after password takes ever longer; the wait starts once
+    // the operator has read the message.
+    const std::chrono::milliseconds wait = login::retryDelay(wrongInARow_);
+    if (wait.count() > 0) {
+        BitBtn1->setEnabled(false);
+        hint_->setText(QStringLiteral("密码已连续输错%1次，请等%2秒再试。")
+                           .arg(wrongInARow_)
+                           .arg(std::chrono::duration_cast<std::chrono::seconds>(wait).count()));
+        retryTimer_->start(wait);
+    }
+}
+
+void Tkhdlw::retryWaitOver()
+{
+    retryTimer_->stop();
+    BitBtn1->setEnabled(true);
+    hint_->setText(defaultHint());
 }
 
 void Tkhdlw::BitBtn2Click()
@@ -184,4 +214,9 @@ bool Tkhdlw::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+QString Tkhdlw::hint() const
+{
+    return hint_->text();
 }

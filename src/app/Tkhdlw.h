@@ -5,7 +5,9 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QTimer;
 class QPushButton;
 class Prompter;
 class TDataModule1;
@@ -29,6 +31,13 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
+    // After five wrong passwords in a row "登录" waits a while before the
+    // next try (login::retryDelay), and the status bar says how long: the
+    // timer runs the wait, retryWaitOver ends it.
+    const QTimer *retryTimer() const { return retryTimer_; }
+    void retryWaitOver();
+    QString hint() const;
+
     // Work the program does while the operator types: run once, when the
     // event loop first has nothing to do after the dialog has been painted.
     // Not run when the dialog closes before that.
@@ -43,6 +52,8 @@ private:
     void passwordEntered();
     void nameEntered(QComboBox *box, const QString &file, const QString &emptyText, QWidget *next);
 
+    static QString defaultHint();
+
     AppDir appDir_;
     TDataModule1 &data_;
     Prompter &prompter_;
@@ -52,4 +63,7 @@ private:
     QComboBox *ComboBox2 = nullptr;
     QLineEdit *Edit1 = nullptr;
     QPushButton *BitBtn1 = nullptr;
+    QLabel *hint_ = nullptr;
+    QTimer *retryTimer_ = nullptr;
+    int wrongInARow_ = 0;
 };

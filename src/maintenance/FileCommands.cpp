@@ -2,6 +2,7 @@
 #include "common/AppDir.h"
 #include "common/Prompter.h"
 #include "maintenance/DatabaseFiles.h"
+#include "maintenance/ProgramSchema.h"
 #include "store/SqliteEngine.h"
 #include "store/StoreError.h"
 #include "store/TDataModule1.h"
@@ -26,6 +27,22 @@ QString reconnect(TDataModule1 &data)
     }
     return {};
 }
+
+// The database file for this program alone until the command ends: no other
+// program has it open, and none opens it before it is in place again.
+class SoleUse {
+public:
+    explicit SoleUse(store::Database &db) : db_(db), refused_(db.takeSoleUse()) {}
+    ~SoleUse() { end(); }
+    // Before a result waits for the operator: others may open the file again.
+    void end() { db_.endSoleUse(); }
+    // Empty when taken, else why not.
+    const QString &refused() const { return refused_; }
+
+private:
+    store::Database &db_;
+    QString refused_;
+};
 
 } // namespace
 
@@ -76,21 +93,38 @@ bool N47Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
     QString reason = copyFileOver(chosen, work);
     if (reason.isEmpty())
         reason = checkProgramDatabase(work);
+    if (reason.isEmpty())
+        reason = checkOnlyProgramObjects(work, TDataModule1::schemaFile(appDir));
     if (!reason.isEmpty()) {
         QFile::remove(work);
         prompter.message(QStringLiteral("“%1”不是有效的数据库备份。\n%2").arg(chosen, reason));
         return false;
     }
 
-    data.disconnectDatabase();
+    SoleUse alone(data.ADOConnection1);
+    if (!alone.refused().isEmpty()) {
+        QFile::remove(work);
+        prompter.message(alone.refused());
+        return false;
+    }
+    // The data it replaces, as committed, while no other program can write.
     const QString safety = safetyCopyFile(appDir);
-    reason = copyFileOver(database, safety);
-    if (reason.isEmpty())
-        reason = renameOver(work, database);
+    reason = backupDatabase(data.ADOConnection1, safety);
+    if (!reason.isEmpty()) {
+        QFile::remove(work);
+        alone.end();
+        prompter.message(QStringLiteral("恢复失败，数据没有改变。\n") + reason);
+        return false;
+    }
+    data.disconnectDatabase();
+    reason = renameOver(work, database);
+    QString notReopened;
     if (reason.isEmpty()) {
-        if (QString failed = reconnect(data); !failed.isEmpty()) {
+        notReopened = reconnect(data);
+        if (!data.ADOConnection1.isOpen()) {
             // Back to the data that was there: the safety copy holds it.
-            reason = failed;
+            reason = notReopened;
+            notReopened.clear();
             if (QString back = copyFileOver(safety, database); !back.isEmpty())
                 reason += QLatin1Char('\n') + back;
         }
@@ -98,11 +132,14 @@ bool N47Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
     QFile::remove(work);
     if (!reason.isEmpty()) {
         QString again = reconnect(data);
+        alone.end();
         prompter.message(QStringLiteral("恢复失败，数据没有改变。\n") + reason
                          + (again.isEmpty() ? QString() : QLatin1Char('\n') + again));
         return true;
     }
-    prompter.message(QStringLiteral("数据已经恢复。恢复前的数据保存在“%1”。").arg(safety));
+    alone.end();
+    prompter.message(QStringLiteral("数据已经恢复。恢复前的数据保存在“%1”。").arg(safety)
+                     + (notReopened.isEmpty() ? QString() : QLatin1Char('\n') + notReopened));
     return true;
 }
 
@@ -110,6 +147,11 @@ bool N25Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
 {
     if (data.ADOConnection1.isServer()) {
         prompter.message(QStringLiteral("数据保存在数据库服务器上，由服务器整理（VACUUM），不能在这里压缩。"));
+        return false;
+    }
+    SoleUse alone(data.ADOConnection1);
+    if (!alone.refused().isEmpty()) {
+        prompter.message(alone.refused());
         return false;
     }
     const QString database = TDataModule1::databaseFile(appDir);
@@ -135,6 +177,7 @@ bool N25Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
 
     if (QString failed = reconnect(data); !failed.isEmpty())
         reason += (reason.isEmpty() ? QString() : QStringLiteral("\n")) + failed;
+    alone.end();
     prompter.message(reason.isEmpty() ? QStringLiteral("操作成功") : QStringLiteral("操作失败\n") + reason);
     return true;
 }

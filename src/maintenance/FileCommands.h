@@ -5,18 +5,23 @@ class Prompter;
 class TDataModule1;
 
 // The "数据管理" commands that work on the database file. Each asks and
-// reports through the prompter; restore and compaction close every dataset
-// and the connection while they replace the file and connect again before
-// they return, to the new file or, when anything failed, to the one that
-// was there before.
+// reports through the prompter. Restore and compaction replace the file, so
+// they run only while no other program has it open (else they say so, with
+// store::FileUseLock::otherProgramsText(), and change nothing) and keep
+// others from opening it until they are done; they close every dataset and
+// the connection while they replace the file and connect again before they
+// return, to the new file or, when anything failed, to the one that was
+// there before, with the datasets that were open opened again.
 namespace maintenance {
 
 // "备份数据库文件": the database, as committed, copied to a file the
 // operator names while it stays connected.
 void N30Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir);
 
-// "恢复数据库文件": a backup the operator picks, checked first, takes the
-// database's place; the data it replaces is kept in the safety copy.
+// "恢复数据库文件": a backup the operator picks, checked first (a sound
+// database holding the program's tables and no schema object the program
+// does not make), takes the database's place; the data it replaces is kept
+// in the safety copy.
 // True when the datasets were closed (the caller opens its template again).
 bool N47Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir);
 

@@ -10,13 +10,13 @@
 #include <QLockFile>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <tuple>
+#include <utility>
+
 namespace store {
 
-namespace {
-
-// The statements of a schema script: separated by ';' at a line end, with
-// "--" comment lines left out.
-QStringList schemaStatements(const QString &script)
+QStringList Database::scriptStatements(const QString &script)
 {
     QStringList out;
     QString current;
@@ -38,6 +38,8 @@ QStringList schemaStatements(const QString &script)
         out << current.trimmed();
     return out;
 }
+
+namespace {
 
 // Statements after which what is known of the tables' columns may be wrong
 // (a rolled-back transaction may have held data definition).
@@ -79,6 +81,15 @@ QString putInPlace(const QString &work, const QString &filePath)
     if (!QFile::rename(work, filePath))
         return QStringLiteral("无法写入文件。");
     return {};
+}
+
+// The file now at a name: device and inode, zeros when there is none.
+std::pair<quint64, quint64> fileIdentity(const QString &filePath)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(filePath).constData(), &info) != 0)
+        return {0, 0};
+    return {quint64(info.st_dev), quint64(info.st_ino)};
 }
 
 void bindAll(Statement &st, const QVariantList &values)
@@ -183,11 +194,20 @@ void Database::open(const QString &filePath)
         throw DatabaseError(QStringLiteral("找不到数据库文件“%1”。").arg(filePath));
     if (info.size() == 0)
         throw DatabaseError(QStringLiteral("无法打开数据库文件“%1”：%2").arg(filePath, emptyFileReason));
+    // Marked in use before it is opened, so a file another program is
+    // replacing is opened only once it is in place.
+    if (!(use_.isAlone() && use_.databasePath() == filePath)) {
+        if (QString busy = use_.share(filePath, replacementWait_); !busy.isEmpty())
+            throw DatabaseError(QStringLiteral("无法打开数据库文件“%1”：%2").arg(filePath, busy));
+    }
     try {
         engine_ = std::make_unique<SqliteEngine>(filePath);
     } catch (const DatabaseError &e) {
+        if (!use_.isAlone())
+            use_.release();
         throw DatabaseError(QStringLiteral("无法打开数据库文件“%1”：%2").arg(filePath, e.text()));
     }
+    std::tie(fileDevice_, fileNode_) = fileIdentity(filePath);
     path_ = filePath;
     connection_.clear();
     noteStructureChange();
@@ -198,7 +218,7 @@ void Database::runSchema(const QString &schemaPath, Engine &engine)
     QFile schema(schemaPath);
     if (!schema.open(QIODevice::ReadOnly))
         throw DatabaseError(QStringLiteral("无法读取建库脚本“%1”。").arg(schemaPath));
-    for (const QString &s : schemaStatements(QString::fromUtf8(schema.readAll())))
+    for (const QString &s : scriptStatements(QString::fromUtf8(schema.readAll())))
         engine.execute(engine.definition(s));
 }
 
@@ -254,6 +274,7 @@ void Database::openOrCreate(const QString &filePath, const QString &schemaPath)
 void Database::connectServer(const QString &connectionString, const QString &schemaPath)
 {
     close();
+    use_.release();
     try {
         auto engine = std::make_unique<PostgresEngine>(connectionString);
         // Desks starting at once on an empty database: one makes the tables,
@@ -293,6 +314,31 @@ void Database::close()
     writeDepth_ = 0;
     kept_.clear();
     engine_.reset();
+    if (!use_.isAlone())
+        use_.release();
+}
+
+QString Database::takeSoleUse()
+{
+    if (isServer() || !engine_)
+        return QStringLiteral("数据库没有连接。");
+    return use_.takeAlone();
+}
+
+void Database::endSoleUse()
+{
+    if (!use_.isAlone())
+        return;
+    if (engine_ && !isServer())
+        use_.shareAgain();
+    else
+        use_.release();
+}
+
+QString Database::fileReplacedText()
+{
+    return QStringLiteral("数据库文件已被另一个程序替换（恢复或整理），这里的修改无法保存到新的文件中。"
+                          "请退出程序后重新打开。");
 }
 
 QStringList Database::tableNames() const
@@ -396,8 +442,12 @@ void Database::changeColumnType(const QString &table, const QString &column, con
 
 void Database::beginWrite()
 {
-    if (writeDepth_ == 0)
-        engine().beginWrite();
+    if (writeDepth_ == 0) {
+        Engine &e = engine();
+        if (!isServer() && fileIdentity(path_) != std::pair(fileDevice_, fileNode_))
+            throw DatabaseError(fileReplacedText());
+        e.beginWrite();
+    }
     ++writeDepth_;
 }
 

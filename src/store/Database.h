@@ -1,6 +1,7 @@
 #pragma once
 #include "store/Engine.h"
 #include "store/FieldKind.h"
+#include "store/FileUseLock.h"
 
 #include <unordered_map>
 #include <QString>
@@ -24,8 +25,11 @@ public:
 
     // Connects to an existing database file. A missing file, an empty one, or
     // one that is not a database raises DatabaseError and leaves the
-    // connection closed; nothing is created.
+    // connection closed; nothing is created. While another program replaces
+    // the file (restore, compaction) the connection waits for it, up to the
+    // replacement wait.
     void open(const QString &filePath);
+    void setReplacementWait(int milliseconds) { replacementWait_ = milliseconds; }
     // Creates the database file from a schema script (statements separated by
     // ';' at line ends) when the file is missing or empty, then connects to
     // it. The file appears whole or not at all, also when several programs
@@ -42,6 +46,16 @@ public:
     // The file last connected to (kept after close, for reconnecting).
     const QString &filePath() const { return path_; }
 
+    // Sole use of the database file, for the commands that replace it: empty
+    // when no other program has the file open, and none can open it until
+    // endSoleUse; else why not (FileUseLock::otherProgramsText() when other
+    // programs have it open), nothing changed. Closing and opening the same
+    // file again meanwhile keeps it.
+    QString takeSoleUse();
+    void endSoleUse();
+    bool hasSoleUse() const { return use_.isAlone(); }
+    // The text a write gets once the connected file was replaced by another.
+    static QString fileReplacedText();
     // Table names without the engine's own tables, in name order.
     QStringList tableNames() const;
     // The table's name as stored when a table of that name exists (letter case
@@ -72,6 +86,9 @@ public:
     void backupInto(const QString &destinationPath);
     // Empty when the file is a database this program can open, else the reason.
     static QString checkDatabaseFile(const QString &filePath);
+    // The statements of a schema script: separated by ';' at a line end,
+    // "--" comment lines left out.
+    static QStringList scriptStatements(const QString &script);
 
     // Changes whenever the tables' structure may have changed (connecting,
     // closing, data definition run through execute, a column's type changed),
@@ -83,6 +100,9 @@ public:
     // its turn), so a rule that looks a value up and then writes it cannot
     // race another program doing the same. Nested calls join the outermost.
     // A commit that fails rolls the write back, so the next write can begin.
+    // Once the connected file is no longer the one at its name (replaced by
+    // hand, or by a program that does not mark its use), every write is
+    // refused with fileReplacedText(): it would go to a file without a name.
     void beginWrite();
     void commitWrite();
     void rollbackWrite();
@@ -124,6 +144,10 @@ private:
     QString schemaPath_;
     quint64 generation_ = 1;
     int writeDepth_ = 0;
+    FileUseLock use_;
+    int replacementWait_ = 30000;
+    // The connected file as the file system knows it (device, inode).
+    quint64 fileDevice_ = 0, fileNode_ = 0;
 };
 
 } // namespace store

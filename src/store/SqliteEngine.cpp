@@ -1,4 +1,5 @@
 #include "store/SqliteEngine.h"
+#include "store/Database.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
 
@@ -36,8 +37,11 @@ public:
             return false;
         }
         // The statement's own code tells why; reset it so it can run again.
-        const QString text = messageOf(db_);
-        const bool unique = sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_UNIQUE;
+        const int code = sqlite3_extended_errcode(db_);
+        // "attempt to write a readonly database" says nothing of the file
+        // having been replaced under the connection.
+        const QString text = code == SQLITE_READONLY_DBMOVED ? Database::fileReplacedText() : messageOf(db_);
+        const bool unique = code == SQLITE_CONSTRAINT_UNIQUE;
         sqlite3_reset(st_);
         if (unique)
             throw UniqueConflict(text);
@@ -94,11 +98,18 @@ SqliteEngine::SqliteEngine(const QString &filePath, bool readOnly)
     } else {
         // Another program writing the file is waited for, a while.
         sqlite3_busy_timeout(db_, 5000);
+        // The schema of a file is not trusted: no statement may corrupt the
+        // file on purpose (defensive), and what the schema holds may call no
+        // function with side effects (a file offered for restore is checked
+        // for objects the program does not make; this holds besides).
+        if (sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
+            || sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK)
+            reason = messageOf(db_);
         // A page cache that holds a template's records (32 MB, the library's
         // default is 2 MB): opening them again, or scrolling back through
         // them, reads no page twice while no other program writes the file.
         sqlite3_exec(db_, "pragma cache_size = -32768", nullptr, nullptr, nullptr);
-        if (sqlite3_exec(db_, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (reason.isEmpty() && sqlite3_exec(db_, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
             reason = messageOf(db_);
     }
     if (!reason.isEmpty()) {

@@ -135,24 +135,70 @@ void TDataModule1::connectDatabase(const AppDir &appDir)
         ADOConnection1.openOrCreate(databaseFile(appDir), schemaFile(appDir));
 }
 
+namespace {
+
+// In the order the file commands close them, then the rest. A master comes
+// before its detail, so opening them again in this order finds the master's
+// row set when the detail follows it.
+std::vector<Dataset *> everyDataset(TDataModule1 &dm)
+{
+    return {&dm.ZpDataSet, &dm.CreateTable, &dm.hkr_data, &dm.searchData, &dm.tongjidata, &dm.fubiaodata,
+            &dm.zhanghu, &dm.select_one, &dm.zidian, &dm.zh, &dm.s1, &dm.searchData1};
+}
+
+} // namespace
+
 void TDataModule1::closeDatasets()
 {
-    // In the order the file commands close them, then the rest.
-    for (Dataset *ds : {&ZpDataSet, &CreateTable, &hkr_data, &searchData, &tongjidata, &fubiaodata, &zhanghu,
-                        &select_one, &zidian, &zh, &s1, &searchData1})
+    for (Dataset *ds : everyDataset(*this))
         ds->close();
+}
+
+void TDataModule1::rememberOpenDatasets()
+{
+    openBeforeDisconnect_.clear();
+    for (Dataset *ds : everyDataset(*this))
+        if (ds->isOpen())
+            openBeforeDisconnect_.push_back({ds, ds->bookmark()});
 }
 
 void TDataModule1::disconnectDatabase()
 {
+    rememberOpenDatasets();
     closeDatasets();
     ADOConnection1.close();
 }
 
 void TDataModule1::reconnectDatabase()
 {
+    if (ADOConnection1.isOpen())
+        rememberOpenDatasets();
     closeDatasets();
     ADOConnection1.reopen();
+    reopenDatasets();
+}
+
+void TDataModule1::reopenDatasets()
+{
+    const std::vector<OpenDataset> open = std::exchange(openBeforeDisconnect_, {});
+    std::optional<store::DatabaseError> failed;
+    for (const OpenDataset &o : open) {
+        Dataset &ds = *o.dataset;
+        // Quietly: the bill on screen is the main window's to fill again.
+        auto scrolled = std::exchange(ds.events.afterScroll, {});
+        try {
+            ds.open();
+            if (o.row.index >= 0 && !ds.gotoBookmark(o.row) && !ds.isEmpty())
+                ds.first();
+        } catch (const store::DatabaseError &e) {
+            ds.close();
+            if (!failed)
+                failed = e;
+        }
+        ds.events.afterScroll = std::move(scrolled);
+    }
+    if (failed)
+        throw *failed;
 }
 
 const QStringList &TDataModule1::printRecordStatement()

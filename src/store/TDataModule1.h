@@ -63,9 +63,14 @@ public:
     // (a missing file, an empty server database). Raises store::DatabaseError
     // when it cannot.
     void connectDatabase(const AppDir &appDir);
-    // Closes every dataset and the connection (before the file is replaced).
+    // Closes every dataset and the connection (before the file is replaced),
+    // remembering which datasets were open and on which row.
     void disconnectDatabase();
-    // Connects again to the same database.
+    // Connects again to the same database and opens the datasets that were
+    // open before disconnectDatabase again, each on the row it stood on
+    // where that row is still there (the operator's row of zh above all).
+    // A dataset that cannot be opened again does not keep the others closed;
+    // the first failure is raised after all were tried.
     void reconnectDatabase();
 
     store::Database ADOConnection1;
@@ -137,6 +142,8 @@ private:
     void recomputeFromAttachedRows();
     std::optional<SelectedBill> selectedBill() const;
     void closeDatasets();
+    void rememberOpenDatasets();
+    void reopenDatasets();
     // After a post found its new serial taken by another program: the next one.
     bool serialTaken(store::Dataset &ds);
 
@@ -147,4 +154,9 @@ private:
     bool serialGiven_ = false; // the post being made got its serial from the rules
     int answer_ = 0;
     bool attachedEntryOpen_ = false;
+    struct OpenDataset {
+        store::Dataset *dataset;
+        store::Dataset::Bookmark row;
+    };
+    std::vector<OpenDataset> openBeforeDisconnect_;
 };

@@ -1,8 +1,10 @@
 #include "app/AppRun.h"
+#include "app/OperatorLogin.h"
 #include "app/OperatorPasswords.h"
 #include "app/Tkhdlw.h"
 #include "app/Txiugai_mima.h"
 #include "common/TextFile.h"
+#include "store/StoreEngines.h"
 
 #include "app/StatusBar1.h"
 #include "app/Widgets.h"
@@ -22,18 +24,30 @@ namespace {
 
 const QString kFailed = QStringLiteral("用户登录失败！请重新输入密码！\n密码遗忘时请与软件供应商联系。");
 
-// The login dialog over a database made from the shipped schema.
-struct Login : ::testing::Test {
+// The login dialog over a database made from the shipped schema, on the
+// SQLite file and on a PostgreSQL server.
+struct Login : ::testing::TestWithParam<StoreEngine> {
     TestAppDir dir{false};
     ScriptedPrompter prompter;
     std::unique_ptr<TDataModule1> data;
 
     void SetUp() override
     {
+        ZP_REQUIRE_ENGINE();
         QFile schema(QStringLiteral(ZP_ASSETS_DIR) + "/data/zpdata.sql");
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         dir.write("data/zpdata.sql", schema.readAll());
+        useEngine(dir, GetParam());
         restart();
+    }
+    // Every write refused from now on, as on a file the program may only read.
+    void makeReadOnly(bool readOnly = true)
+    {
+        if (GetParam() == StoreEngine::SQLite)
+            data->ADOConnection1.execute(readOnly ? "pragma query_only = 1" : "pragma query_only = 0");
+        else
+            data->ADOConnection1.execute(readOnly ? "set session characteristics as transaction read only"
+                                                  : "set session characteristics as transaction read write");
     }
     // The next start of the program on the same folder.
     void restart()
@@ -60,7 +74,7 @@ struct Login : ::testing::Test {
     }
 };
 
-TEST_F(Login, TheUntouchedDialogAddsAndLogsInTheDefaultOperator)
+TEST_P(Login, TheUntouchedDialogAddsAndLogsInTheDefaultOperator)
 {
     Tkhdlw w(dir.appDir(), *data, prompter);
     EXPECT_EQ(w.windowTitle(), "登录系统");
@@ -79,13 +93,15 @@ TEST_F(Login, TheUntouchedDialogAddsAndLogsInTheDefaultOperator)
     // Exactly one operator, every right set, the password kept as a hash.
     auto &db = data->ADOConnection1;
     EXPECT_EQ(db.scalar("select count(*) from 用户权限管理").toInt(), 1);
-    EXPECT_EQ(db.scalar("select 修改数据 + 删除数据 + 管理员权限 + 汇总数据 + 查询数据 from 用户权限管理").toInt(), 5);
+    EXPECT_EQ(db.scalar("select count(*) from 用户权限管理 where 修改数据 and 删除数据 and 管理员权限 and 汇总数据 and 查询数据")
+                  .toInt(),
+              1);
     EXPECT_TRUE(stored("1").startsWith("$argon2id$"));
     // The operator's row stays current for the password change.
     EXPECT_EQ(data->zh.text("操作员姓名"), "1");
 }
 
-TEST_F(Login, NamesAndPasswordsCompareExactly)
+TEST_P(Login, NamesAndPasswordsCompareExactly)
 {
     addOperator("Abc", passwords::hash("Secret"));
     addOperator("O'Brien", passwords::hash("p"));
@@ -107,21 +123,71 @@ TEST_F(Login, NamesAndPasswordsCompareExactly)
     EXPECT_EQ(data->ADOConnection1.scalar("select count(*) from 用户权限管理").toInt(), 2);
 }
 
-TEST_F(Login, APasswordKeptAsTypedIsStoredHashedOnceItMatches)
+// Data of an earlier version keeps its passwords as typed: the first login
+// that matches stores every one of them hashed, so the others still get in.
+TEST_P(Login, PasswordsKeptAsTypedAreAllStoredHashedOnceOneMatches)
 {
     addOperator("王五", "abc");
+    addOperator("赵六", "xyz");
     EXPECT_FALSE(attempt("王五", "ABC"));
     EXPECT_EQ(stored("王五"), "abc");
     EXPECT_TRUE(attempt("王五", "abc"));
     EXPECT_TRUE(stored("王五").startsWith("$argon2id$"));
+    EXPECT_TRUE(stored("赵六").startsWith("$argon2id$"));
+    EXPECT_EQ(data->zh.text("操作员姓名"), "王五");
     EXPECT_TRUE(attempt("王五", "abc"));
+    EXPECT_TRUE(attempt("赵六", "xyz"));
     EXPECT_FALSE(attempt("王五", stored("王五"))); // the hash is no password
+}
+
+// Once a database holds a hash, nothing the program writes is plain text: a
+// plain password found then was put there by other means and lets no one in.
+TEST_P(Login, APasswordAsTypedBesideAHashIsRefused)
+{
+    addOperator("甲", passwords::hash("a"));
+    addOperator("乙", "planted");
+    EXPECT_FALSE(attempt("乙", "planted"));
+    EXPECT_EQ(stored("乙"), "planted");
+    EXPECT_TRUE(attempt("甲", "a"));
+    // The same with the hash of another operator rewritten as plain text.
+    data->ADOConnection1.execute("update 用户权限管理 set 密码 = ? where 操作员姓名 = ?", {"b", "甲"});
+    addOperator("丙", passwords::hash("c"));
+    EXPECT_FALSE(attempt("甲", "b"));
+}
+
+// A file that cannot be written: the operator with the right password gets
+// in, and the password is stored hashed at a later login that can write.
+TEST_P(Login, AnUpgradeTheFileRefusesStillLetsTheOperatorIn)
+{
+    char old[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(old, "pw", 2, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), 0);
+    struct Case {
+        const char *name;
+        QString kept;
+        const char *password;
+    };
+    for (const Case &c : {Case{"王五", "abc", "abc"}, Case{"赵六", QString::fromLatin1(old), "pw"}}) {
+        SCOPED_TRACE(c.name);
+        restart();
+        data->ADOConnection1.execute("delete from 用户权限管理", {});
+        addOperator(c.name, c.kept);
+        makeReadOnly();
+        EXPECT_TRUE(attempt(c.name, c.password));
+        EXPECT_TRUE(prompter.shown.empty()) << prompter.all().join('|').toStdString();
+        EXPECT_EQ(stored(c.name), c.kept);
+        EXPECT_EQ(data->zh.text("操作员姓名"), c.name);
+        EXPECT_TRUE(attempt(c.name, c.password));
+        makeReadOnly(false);
+        EXPECT_TRUE(attempt(c.name, c.password));
+        EXPECT_NE(stored(c.name), c.kept);
+        EXPECT_EQ(passwords::check(stored(c.name), c.password), passwords::Match::Yes);
+    }
 }
 
 // A hash made at other costs (as by an earlier version) still lets its
 // operator in, and is then made again at today's costs; a wrong password
 // leaves it alone.
-TEST_F(Login, AHashOfOtherCostsIsMadeAgainOnceItMatches)
+TEST_P(Login, AHashOfOtherCostsIsMadeAgainOnceItMatches)
 {
     char old[crypto_pwhash_STRBYTES];
     ASSERT_EQ(crypto_pwhash_str(old, "pw", 2, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), 0);
@@ -136,7 +202,7 @@ TEST_F(Login, AHashOfOtherCostsIsMadeAgainOnceItMatches)
     EXPECT_EQ(stored("赵六"), again);
 }
 
-TEST_F(Login, EmptyNameOrPasswordAndTheNameList)
+TEST_P(Login, EmptyNameOrPasswordAndTheNameList)
 {
     Tkhdlw w(dir.appDir(), *data, prompter);
     w.passwordEdit()->clear();
@@ -160,7 +226,7 @@ TEST_F(Login, EmptyNameOrPasswordAndTheNameList)
     EXPECT_TRUE(again.loggedIn());
 }
 
-TEST_F(Login, ChangedPasswordHoldsFromTheNextStart)
+TEST_P(Login, ChangedPasswordHoldsFromTheNextStart)
 {
     ASSERT_TRUE(attempt("1", "1"));
     Txiugai_mima w(*data, prompter);
@@ -170,12 +236,73 @@ TEST_F(Login, ChangedPasswordHoldsFromTheNextStart)
     w.confirmation()->setText("新密码8");
     w.BitBtn1Click();
     w.confirmation()->setText("新密码9");
+    // The current password is asked for: a desk left logged in keeps its own.
+    for (const char *current : {"", "2", "1 "}) {
+        w.currentPassword()->setText(current);
+        w.BitBtn1Click();
+        EXPECT_EQ(w.currentPassword()->text(), "");
+    }
+    EXPECT_EQ(passwords::check(stored("1"), "1"), passwords::Match::Yes);
+    w.currentPassword()->setText("1");
     w.BitBtn1Click();
-    EXPECT_EQ(prompter.texts("notice"), (QStringList{"不能设置为空密码!", "两此输入的密码不一致!", "密码修改成功!"}));
+    EXPECT_EQ(prompter.texts("notice"), (QStringList{"不能设置为空密码!", "两此输入的密码不一致!", "原密码不正确!",
+                                                     "原密码不正确!", "原密码不正确!", "密码修改成功!"}));
 
     restart();
     EXPECT_FALSE(attempt("1", "1"));
     EXPECT_TRUE(attempt("1", "新密码9"));
+}
+
+TEST(LoginRetry, TheWaitGrowsAfterFiveWrongPasswordsInARow)
+{
+    const struct {
+        int wrong;
+        int seconds;
+    } cases[] = {{0, 0}, {1, 0}, {4, 0}, {5, 1}, {6, 2}, {7, 4}, {10, 32}, {11, 60}, {12, 60}, {1000, 60}};
+    for (const auto &c : cases)
+        EXPECT_EQ(login::retryDelay(c.wrong).count(), c.seconds) << c.wrong;
+}
+
+// The dialog waits without blocking: "登录" is off and the status bar says
+// how long until the timer ends the wait.
+TEST_P(Login, AfterFiveWrongPasswordsTheDialogWaitsLongerEachTime)
+{
+    addOperator("Abc", passwords::hash("Secret"));
+    Tkhdlw w(dir.appDir(), *data, prompter);
+    auto *login = w.findChild<QPushButton *>("BitBtn1");
+    w.operatorBox()->setCurrentText("Abc");
+    for (int i = 1; i <= 4; ++i) {
+        w.passwordEdit()->setText("wrong");
+        w.BitBtn1Click();
+        EXPECT_TRUE(login->isEnabled());
+        EXPECT_FALSE(w.retryTimer()->isActive());
+    }
+    const struct {
+        int wrong;
+        int waitMs;
+    } waits[] = {{5, 1000}, {6, 2000}, {7, 4000}};
+    for (const auto &c : waits) {
+        SCOPED_TRACE(c.wrong);
+        w.passwordEdit()->setText("wrong");
+        w.BitBtn1Click();
+        EXPECT_FALSE(login->isEnabled());
+        ASSERT_TRUE(w.retryTimer()->isActive());
+        EXPECT_EQ(w.retryTimer()->interval(), c.waitMs);
+        EXPECT_EQ(w.hint(), QString("密码已连续输错%1次，请等%2秒再试。").arg(c.wrong).arg(c.waitMs / 1000));
+        // Enter meanwhile tries nothing, even with the right password.
+        const int shown = int(prompter.shown.size());
+        w.passwordEdit()->setText("Secret");
+        w.BitBtn1Click();
+        EXPECT_FALSE(w.loggedIn());
+        EXPECT_EQ(int(prompter.shown.size()), shown);
+        w.retryWaitOver();
+        EXPECT_TRUE(login->isEnabled());
+        EXPECT_EQ(w.hint(), "默认登录密码 1");
+    }
+    EXPECT_EQ(prompter.texts("notice").size(), 7);
+    w.passwordEdit()->setText("Secret");
+    w.BitBtn1Click();
+    EXPECT_TRUE(w.loggedIn());
 }
 
 // Leaving the login without success ends the program: the window closes at
@@ -261,22 +388,43 @@ TEST(LoginAtStart, TheWindowIsMadeReadyWhileTheOperatorTypes)
     }
 }
 
-TEST(LoginAtStart, PasswordChangeIsAMenuCommand)
+// The menu command works on the logged-in operator's row, also after the
+// database file was compacted or restored under it.
+TEST(LoginAtStart, PasswordChangeIsAMenuCommandAlsoAfterCompactionAndRestore)
 {
     AppRun run;
     Tmain &w = run.start();
     ASSERT_TRUE(w.command("修改密码")->isEnabled());
-    run.prompter.dialogs.push_back([](QDialog &d) {
-        auto &dialog = static_cast<Txiugai_mima &>(d);
-        dialog.newPassword()->setText("7");
-        dialog.confirmation()->setText("7");
-        dialog.BitBtn1Click();
-        return int(QDialog::Rejected);
-    });
-    w.command("修改密码")->trigger();
-    EXPECT_EQ(run.prompter.texts("notice"), QStringList{"密码修改成功!"});
-    EXPECT_EQ(passwords::check(run.data.ADOConnection1.scalar("select 密码 from 用户权限管理").toString(), "7"),
-              passwords::Match::Yes);
+    auto change = [&](const QString &current, const QString &next) {
+        run.prompter.shown.clear();
+        run.prompter.dialogs.push_back([=](QDialog &d) {
+            auto &dialog = static_cast<Txiugai_mima &>(d);
+            dialog.currentPassword()->setText(current);
+            dialog.newPassword()->setText(next);
+            dialog.confirmation()->setText(next);
+            dialog.BitBtn1Click();
+            return int(QDialog::Rejected);
+        });
+        w.command("修改密码")->trigger();
+        EXPECT_EQ(run.prompter.all(), (QStringList{"xiugai_mima", "密码修改成功!"}));
+        EXPECT_EQ(passwords::check(run.data.ADOConnection1.scalar("select 密码 from 用户权限管理").toString(), next),
+                  passwords::Match::Yes);
+    };
+    change("1", "7");
+
+    run.prompter.fileNames = {run.dir.path("b.db")};
+    w.command("备份数据库文件")->trigger();
+    w.command("整理压缩数据文件")->trigger();
+    ASSERT_TRUE(run.prompter.texts("message").contains("操作成功"));
+    change("7", "8");
+
+    run.prompter.answers = {true};
+    run.prompter.fileNames = {run.dir.path("b.db")};
+    w.command("恢复数据库文件")->trigger();
+    ASSERT_TRUE(run.prompter.texts("message").value(0).startsWith("数据已经恢复。"));
+    change("7", "9"); // the backup's password
 }
+
+ZP_STORE_ENGINES(Login);
 
 } // namespace

@@ -218,8 +218,52 @@ TEST_F(FileCommands, CompactionShrinksTheFileAndKeepsEveryRow)
                   .toInt(),
               3);
     EXPECT_FALSE(QFileInfo::exists(compactionWorkFile(dir.appDir())));
-    // The records are closed: the caller opens its template again.
-    EXPECT_FALSE(data.ZpDataSet.isOpen());
+    // The records are open again, from the compacted file.
+    ASSERT_TRUE(data.ZpDataSet.isOpen());
+    EXPECT_EQ(data.ZpDataSet.recordCount(), 100);
+}
+
+// Every dataset open before a restore or a compaction is open again after
+// it, on its row; the operator's row above all, which the password change
+// edits ("数据集“zh”没有打开。" until a restart otherwise).
+TEST_F(FileCommands, RestoreAndCompactionOpenAgainEveryDatasetThatWasOpen)
+{
+    addRecords(5);
+    data.ADOConnection1.execute("insert into 用户权限管理 (操作员姓名, 密码) values ('甲', 'x'), ('乙', 'y')", {});
+    data.ADOConnection1.execute("insert into 附表 (打印序号1, 金额) values ('20240501_0003', 7)", {});
+    prompter.fileNames = {dir.path("b.db")};
+    N30Click(data, prompter, dir.appDir());
+
+    for (const char *command : {"整理压缩数据文件", "恢复数据库文件"}) {
+        SCOPED_TRACE(command);
+        data.Open_Data(kBank, kBill);
+        data.ZpDataSet.moveTo(3); // 20240501_0003, with its attached row
+        data.zh.setCommandLines({"Select * from 用户权限管理", "where 操作员姓名 = ?"}, {"乙"});
+        data.zh.open();
+        data.Open_skr_Data();
+        data.OpenMe_Data();
+        data.dictionaryValues("币种");
+        ASSERT_EQ(data.fubiaodata.recordCount(), 1);
+
+        prompter.answers = {true};
+        prompter.fileNames = {dir.path("b.db")};
+        EXPECT_TRUE(qstrcmp(command, "整理压缩数据文件") == 0 ? N25Click(data, prompter, dir.appDir())
+                                                              : N47Click(data, prompter, dir.appDir()));
+
+        for (store::Dataset *ds : {&data.ZpDataSet, &data.fubiaodata, &data.zh, &data.zhanghu, &data.hkr_data,
+                                   &data.zidian})
+            EXPECT_TRUE(ds->isOpen()) << ds->objectName().toStdString();
+        for (store::Dataset *ds : {&data.CreateTable, &data.searchData, &data.tongjidata, &data.select_one, &data.s1,
+                                   &data.searchData1})
+            EXPECT_FALSE(ds->isOpen()) << ds->objectName().toStdString();
+        EXPECT_EQ(data.ZpDataSet.text("打印序号"), "20240501_0003");
+        EXPECT_EQ(data.fubiaodata.text("金额"), "7");
+        EXPECT_EQ(data.zh.text("操作员姓名"), "乙");
+        data.zh.edit();
+        data.zh.setValue("密码", "z");
+        data.zh.post();
+        EXPECT_EQ(data.ADOConnection1.scalar("select 密码 from 用户权限管理 where 操作员姓名 = '乙'").toString(), "z");
+    }
 }
 
 TEST_F(FileCommands, FailedCompactionLeavesTheFileAndReconnects)

@@ -179,3 +179,43 @@ TEST_F(DatabaseFileTest, CompactsIntoANewFile)
     other.open(copy);
     EXPECT_EQ(other.scalar("select count(*) from 打印数据").toInt(), 2);
 }
+
+// Nothing in a file's schema is trusted: no statement can rewrite the
+// schema, and what the schema holds may call only harmless functions.
+TEST_F(DatabaseFileTest, TheFilesSchemaIsNotTrusted)
+{
+    EXPECT_EQ(db.scalar("pragma trusted_schema").toInt(), 0);
+    db.execute("pragma writable_schema = on");
+    EXPECT_THROW(db.execute("update sqlite_master set sql = 'create table 打印数据 (x)' where name = '打印数据'", {}),
+                 DatabaseError);
+    EXPECT_EQ(db.columnNames("打印数据"), (QStringList{"ID", "金额", "用途"}));
+}
+
+// Two connections to one file, as two programs: sole use only while the
+// other is closed, and the other waits for it to end (here briefly).
+TEST_F(DatabaseFileTest, SoleUseOnlyWhileNoOtherConnectionHasTheFile)
+{
+    const QString file = dir.path("data/t.db");
+    Database other;
+    other.setReplacementWait(50);
+    other.open(file);
+    EXPECT_EQ(db.takeSoleUse(), FileUseLock::otherProgramsText());
+    EXPECT_FALSE(db.hasSoleUse());
+    other.close();
+    EXPECT_EQ(db.takeSoleUse(), "");
+    try {
+        other.open(file);
+        ADD_FAILURE() << "opened a file in sole use";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.text().endsWith(FileUseLock::beingReplacedText())) << e.text().toStdString();
+    }
+    // Closing and opening the file again keeps it.
+    db.close();
+    db.open(file);
+    EXPECT_TRUE(db.hasSoleUse());
+    EXPECT_THROW(other.open(file), DatabaseError);
+    db.endSoleUse();
+    other.open(file);
+    EXPECT_EQ(other.scalar("select count(*) from 打印数据").toInt(), 2);
+    EXPECT_EQ(db.takeSoleUse(), FileUseLock::otherProgramsText());
+}

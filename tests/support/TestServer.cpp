@@ -6,8 +6,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include "store/LibPq.h"
-
 #include <unistd.h>
 
 namespace {
@@ -135,14 +133,10 @@ void TestServer::stop()
 QString TestServer::newDatabase()
 {
     const QString name = QStringLiteral("zp_test_%1").arg(++databases_);
-    // Through the library as the program opens it: a test program that never
-    // asks for a server does not load it.
-    const store::LibPq &pq = store::libPq();
-    PGconn *c = pq.PQconnectdb(connectionTo(root_, QStringLiteral("postgres")).toUtf8().constData());
-    if (pq.PQstatus(c) == CONNECTION_OK) {
-        pq.PQclear(pq.PQexec(c, QStringLiteral("create database %1").arg(name).toUtf8().constData()));
-    }
-    pq.PQfinish(c);
+    // The server's own client program: a test program that links no client
+    // library shows that the program loads it only when a server is named.
+    run({bin_ + QStringLiteral("/createdb"), QStringLiteral("-h"), root_, QStringLiteral("-U"),
+         QStringLiteral("postgres"), name});
     return connectionTo(root_, name);
 }
 
