@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,12 @@ public:
     void beginWrite();
     void commitWrite();
     void rollbackWrite();
+    // Whether a write is open on this connection.
+    bool writing() const { return writeDepth_ > 0; }
+    // Runs work at once, or when the open write has ended (committed or
+    // rolled back): a message waiting for the operator must not hold the
+    // write, and with it every other program's saves.
+    void whenNotWriting(std::function<void()> work);
 
     // For the store's own classes: the engine, and a kept statement for a
     // text, reset when the use ends. A text in use already gets a new one.
@@ -115,6 +122,7 @@ private:
         bool busy = false;
     };
     void noteStructureChange();
+    void runAfterWrite();
     void runSchema(const QString &schemaPath, Engine &engine);
 
     std::unique_ptr<Engine> engine_;
@@ -124,6 +132,7 @@ private:
     QString schemaPath_;
     quint64 generation_ = 1;
     int writeDepth_ = 0;
+    std::vector<std::function<void()>> afterWrite_;
 };
 
 } // namespace store

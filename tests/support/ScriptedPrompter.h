@@ -32,6 +32,9 @@ public:
     std::deque<std::optional<QFont>> fonts;
     std::deque<std::function<int(QDialog &)>> dialogs;
     bool printerAccepted = false;
+    // Runs while a notice is shown, as if the operator did something else
+    // meanwhile (another desk working on).
+    std::function<void(const QString &)> whileNoticeShown;
 
     std::vector<Shown> shown;
     // The texts shown of one kind, in order.
