@@ -6,6 +6,7 @@
 #include "editor/BillCanvas.h"
 #include "editor/PrintItemsDialog.h"
 #include "filling/AccountEditors.h"
+#include "filling/BillBinding.h"
 #include "filling/EntryDialogs.h"
 #include "filling/GridColumns.h"
 #include "filling/PickButtons.h"
@@ -34,8 +35,9 @@ void onMenu(Tmain &w, Prompter &prompter, const QString &caption, const std::fun
 }
 
 // SetField_List_Value: the currency box lists the 币种 values of the
-// dictionary, in table order; its text stays as it was.
-void refillCurrencies(QComboBox &box, const QStringList &values)
+// dictionary, in table order; its text stays as it was while the dictionary
+// still has it. True when the box shows another text now.
+bool refillCurrencies(QComboBox &box, const QStringList &values)
 {
     const QString current = box.currentText();
     box.clear();
@@ -45,6 +47,7 @@ void refillCurrencies(QComboBox &box, const QStringList &values)
         box.setCurrentIndex(at);
     else if (box.isEditable())
         box.setEditText(current);
+    return box.currentText() != current;
 }
 
 // A double-click on the currency box opens the dictionary editor.
@@ -62,7 +65,11 @@ public:
             return false;
         TDataModule1 &dm = w_.dataModule();
         runCommand(p_, [&] { store::editCurrencyDictionary(dm, p_, &w_); });
-        runCommand(p_, [&] { refillCurrencies(*w_.bizhong, store::currencySymbols(dm)); });
+        runCommand(p_, [&] {
+            // The shown sign deleted: the bill takes the one the box shows now.
+            if (refillCurrencies(*w_.bizhong, store::currencySymbols(dm)))
+                w_.binding().bizhongChange();
+        });
         return true;
     }
 
@@ -143,13 +150,23 @@ void openEntryDialog(Tmain &w, Prompter &p, int kind)
     p.exec(dialog);
 }
 
+// The record grid's layout file of the loaded template: the grid shows its
+// records whichever node the tree highlights.
+QString loadedRecordLayoutFile(const Tmain &w)
+{
+    QString file = w.currentDatPath();
+    if (file.isEmpty())
+        return {};
+    file.chop(QStringLiteral(".dat").size());
+    return file + QStringLiteral(".dbg");
+}
+
 // "保存列表格式".
 void saveRecordLayout(Tmain &w, Prompter &p)
 {
-    const auto bill = selectedBillType(w);
-    if (!bill)
+    const QString file = loadedRecordLayoutFile(w);
+    if (file.isEmpty())
         return;
-    const QString file = catalogue::templatePath(w.appDir(), bill->first, bill->second, QStringLiteral(".dbg"));
     if (!GridColumns::of(*w.DBGrid2).saveFile(file))
         p.message(QStringLiteral("无法写入文件 %1").arg(file));
 }
@@ -158,10 +175,10 @@ void saveRecordLayout(Tmain &w, Prompter &p)
 // once; not saved until "保存列表格式".
 void initialRecordLayout(Tmain &w)
 {
-    const auto bill = selectedBillType(w);
-    if (!bill)
+    const QString file = loadedRecordLayoutFile(w);
+    if (file.isEmpty())
         return;
-    QFile::remove(catalogue::templatePath(w.appDir(), bill->first, bill->second, QStringLiteral(".dbg")));
+    QFile::remove(file);
     gridlayout::Layout layout;
     QStringList names;
     for (ItemGroup g : {ItemGroup::skr, ItemGroup::hkr})

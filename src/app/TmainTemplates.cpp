@@ -164,9 +164,10 @@ void Tmain::openTemplateData(QTreeWidgetItem *billNode)
 void Tmain::TreeView1Click(QTreeWidgetItem *item)
 {
     if (isBillNode(item) && templatePath(item, ".dat") != currentDatPath_) {
-        Read_TuPiao_Name(item);
+        // The picture follows the record only once the record was accepted.
         if (!Read_Danju_CanShu(item))
             return;
+        Read_TuPiao_Name(item);
         const int index = record_.BiZhong_Index();
         if (index >= 0 && index < bizhong->count())
             bizhong->setCurrentIndex(index);
@@ -214,9 +215,9 @@ bool Tmain::reloadTemplate()
     QTreeWidgetItem *item = TreeView1->currentItem();
     if (!isBillNode(item))
         return false;
-    Read_TuPiao_Name(item);
     if (!Read_Danju_CanShu(item))
         return false;
+    Read_TuPiao_Name(item);
     Create_Edit_Label();
     openTemplateData(item);
     showNewBill();

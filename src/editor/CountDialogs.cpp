@@ -1,6 +1,7 @@
 #include "editor/CountDialogs.h"
 
 #include "common/Prompter.h"
+#include "templates/DanJuCanShu.h"
 
 #include <QFormLayout>
 #include <QPushButton>
@@ -19,8 +20,8 @@ CountDialog::CountDialog(const QString &objectName, const QString &caption, std:
     for (Count &count : counts) {
         auto *spin = new QSpinBox(this);
         spin->setObjectName(count.objectName);
-        spin->setRange(0, MaxCount);
-        spin->setValue(qBound(0, count.value, MaxCount));
+        spin->setRange(0, count.maximum);
+        spin->setValue(qBound(0, count.value, count.maximum));
         connect(spin, &QSpinBox::valueChanged, this, [write = std::move(count.write)](int value) {
             if (write)
                 write(value);
@@ -38,7 +39,7 @@ void showXiaoXieCountDialog(Prompter &prompter, int xiaoXie1Count, std::function
 {
     CountDialog dialog(QStringLiteral("XiaoXieCountDialog"), QStringLiteral("小写金额显示位数"),
                        {{QStringLiteral("XiaoXie1_Count"), QStringLiteral("小写金额位数"), xiaoXie1Count,
-                         std::move(writeXiaoXie1Count)}});
+                         std::move(writeXiaoXie1Count), DanJuCanShu::ItemCapacity}});
     prompter.exec(dialog);
 }
 
@@ -47,8 +48,8 @@ void showMimaCountDialog(Prompter &prompter, int mima1Count, int mima2Count,
 {
     CountDialog dialog(QStringLiteral("MimaCountDialog"), QStringLiteral("密码位数定义"),
                        {{QStringLiteral("Mima1_Count"), QStringLiteral("第一行密码位数"), mima1Count,
-                         std::move(writeMima1Count)},
+                         std::move(writeMima1Count), DanJuCanShu::MimaCapacity},
                         {QStringLiteral("Mima2_Count"), QStringLiteral("第二行密码位数"), mima2Count,
-                         std::move(writeMima2Count)}});
+                         std::move(writeMima2Count), DanJuCanShu::MimaCapacity}});
     prompter.exec(dialog);
 }

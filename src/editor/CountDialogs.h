@@ -20,9 +20,8 @@ public:
         QString label;
         int value = 0;
         std::function<void(int)> write;
+        int maximum = 0; // the most boxes the template record holds
     };
-
-    static constexpr int MaxCount = 100;
 
     CountDialog(const QString &objectName, const QString &caption, std::vector<Count> counts,
                 QWidget *parent = nullptr);

@@ -21,12 +21,12 @@ XlsxPackage::~XlsxPackage()
     unzClose(zip_);
 }
 
-std::optional<QByteArray> XlsxPackage::part(const QString &name)
+bool XlsxPackage::openPart(const QString &name)
 {
     const QString broken = QStringLiteral("“%1”已损坏（%2），不能作为Excel工作簿读取").arg(fileName_, name);
     // Case-insensitive, as Excel itself finds parts.
     if (unzLocateFile(zip_, name.toUtf8().constData(), 2) != UNZ_OK)
-        return std::nullopt;
+        return false;
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         throw WorkbookError(broken);
@@ -36,27 +36,75 @@ std::optional<QByteArray> XlsxPackage::part(const QString &name)
         throw WorkbookError(QStringLiteral("“%1”的%2太大，不能读入").arg(fileName_, name));
     if (unzOpenCurrentFile(zip_) != UNZ_OK)
         throw WorkbookError(broken);
-    QByteArray bytes;
-    // The size in the header is only a hint: the stream decides, within the limit.
-    bytes.reserve(int(std::min<quint64>(info.uncompressed_size, 64u * 1024 * 1024)));
-    char buffer[64 * 1024];
-    for (;;) {
-        const int n = unzReadCurrentFile(zip_, buffer, sizeof buffer);
-        if (n < 0) {
-            unzCloseCurrentFile(zip_);
-            throw WorkbookError(broken);
-        }
-        if (n == 0)
-            break;
-        if (bytes.size() + qint64(n) > kMaxPartBytes) {
-            unzCloseCurrentFile(zip_);
-            throw WorkbookError(QStringLiteral("“%1”的%2太大，不能读入").arg(fileName_, name));
-        }
-        bytes.append(buffer, n);
-    }
-    if (unzCloseCurrentFile(zip_) != UNZ_OK) // a wrong checksum shows here
-        throw WorkbookError(broken);
+    return true;
+}
+
+std::optional<QByteArray> XlsxPackage::part(const QString &name)
+{
+    const std::unique_ptr<Stream> s = stream(name);
+    if (!s)
+        return std::nullopt;
+    QByteArray bytes = s->readAll();
+    if (!s->fault().isEmpty())
+        throw WorkbookError(s->fault());
     return bytes;
+}
+
+std::unique_ptr<XlsxPackage::Stream> XlsxPackage::stream(const QString &name)
+{
+    if (!openPart(name))
+        return nullptr;
+    return std::make_unique<Stream>(zip_, name,
+                                    QStringLiteral("“%1”已损坏（%2），不能作为Excel工作簿读取").arg(fileName_, name),
+                                    QStringLiteral("“%1”的%2太大，不能读入").arg(fileName_, name));
+}
+
+XlsxPackage::Stream::Stream(void *zip, QString partName, QString brokenText, QString tooLargeText)
+    : zip_(zip), part_(std::move(partName)), broken_(std::move(brokenText)), tooLarge_(std::move(tooLargeText))
+{
+    QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+XlsxPackage::Stream::~Stream()
+{
+    if (open_)
+        unzCloseCurrentFile(zip_);
+}
+
+qint64 XlsxPackage::Stream::fail(const QString &why)
+{
+    if (open_)
+        unzCloseCurrentFile(zip_);
+    open_ = false;
+    fault_ = why;
+    setErrorString(why);
+    return -1;
+}
+
+qint64 XlsxPackage::Stream::readData(char *data, qint64 maxSize)
+{
+    if (!open_)
+        return fault_.isEmpty() ? 0 : -1;
+    // The size in the header is only a hint: the stream decides, within the limit.
+    const int n = unzReadCurrentFile(zip_, data, unsigned(std::min<qint64>(maxSize, 64 * 1024)));
+    if (n < 0)
+        return fail(broken_);
+    if (n == 0) {
+        open_ = false;
+        if (unzCloseCurrentFile(zip_) != UNZ_OK) // a wrong checksum shows here
+            return fail(broken_);
+        return 0;
+    }
+    total_ += n;
+    if (total_ > kMaxPartBytes)
+        return fail(tooLarge_);
+    for (int i = 0; i < n; ++i) {
+        if (data[i] == '<' || data[i] == '>')
+            run_ = 0;
+        else if (++run_ > kMaxRunBytes)
+            return fail(tooLarge_);
+    }
+    return n;
 }
 
 bool XlsxPackage::directoryReads()

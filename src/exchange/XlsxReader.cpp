@@ -10,17 +10,103 @@ namespace exchange {
 namespace {
 
 constexpr qint64 kMaxSharedStrings = kMaxSheetCells;
+// A worksheet nests its elements a few deep (sheetData, row, c, is, r, t);
+// a part nesting deeper is damaged, and the XML reader would keep every
+// element it entered.
+constexpr int kMaxXmlDepth = 64;
+// Longer than any cell holds, well short of what would fill the memory.
+constexpr qsizetype kMaxTextChars = 1024 * 1024;
+// Far more sheets, relationships and number formats than a workbook has.
+constexpr qsizetype kMaxListed = 65536;
 
 QString brokenText(const QString &path, const QString &part)
 {
     return QStringLiteral("“%1”已损坏（%2），不能作为Excel工作簿读取").arg(QFileInfo(path).fileName(), part);
 }
 
-void checkXml(const QXmlStreamReader &xml, const QString &path, const QString &part)
+QString tooLargeText(const QString &path, const QString &part)
 {
-    if (xml.hasError())
-        throw WorkbookError(brokenText(path, part));
+    return QStringLiteral("“%1”的%2太大，不能读入").arg(QFileInfo(path).fileName(), part);
 }
+
+} // namespace
+
+// The XML of one part, token by token, with its nesting and texts bounded.
+// A part read as a stream is never held whole.
+class XlsxReader::PartXml {
+public:
+    PartXml(const QByteArray &bytes, const QString &path, const QString &part) : xml_(bytes), path_(path), part_(part)
+    {
+    }
+    PartXml(std::unique_ptr<XlsxPackage::Stream> stream, const QString &path, const QString &part)
+        : stream_(std::move(stream)), xml_(stream_.get()), path_(path), part_(part)
+    {
+    }
+
+    bool atEnd() const { return xml_.atEnd(); }
+    QXmlStreamReader::TokenType next()
+    {
+        const QXmlStreamReader::TokenType token = xml_.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth_ > kMaxXmlDepth)
+            throw WorkbookError(brokenText(path_, part_));
+        if (token == QXmlStreamReader::EndElement)
+            --depth_;
+        if (token == QXmlStreamReader::Invalid)
+            check();
+        return token;
+    }
+    QStringView name() const { return xml_.name(); }
+    QXmlStreamAttributes attributes() const { return xml_.attributes(); }
+
+    // After a start element: passes over the rest of it.
+    void skipElement()
+    {
+        for (int open = 1; open > 0 && !atEnd();) {
+            const QXmlStreamReader::TokenType token = next();
+            open += token == QXmlStreamReader::StartElement ? 1 : token == QXmlStreamReader::EndElement ? -1 : 0;
+        }
+    }
+    // After a start element: the text in it and its children, to its end.
+    QString elementText()
+    {
+        QString text;
+        for (int open = 1; open > 0 && !atEnd();) {
+            const QXmlStreamReader::TokenType token = next();
+            open += token == QXmlStreamReader::StartElement ? 1 : token == QXmlStreamReader::EndElement ? -1 : 0;
+            if (token == QXmlStreamReader::Characters || token == QXmlStreamReader::EntityReference)
+                append(text, xml_.text());
+        }
+        return text;
+    }
+    void append(QString &text, QStringView more) const
+    {
+        if (text.size() + more.size() > kMaxTextChars)
+            throw WorkbookError(tooLargeText(path_, part_));
+        text += more;
+    }
+
+    // Throws when the part is damaged or was cut at a limit.
+    void check() const
+    {
+        if (stream_ && !stream_->fault().isEmpty())
+            throw WorkbookError(stream_->fault());
+        if (xml_.hasError())
+            throw WorkbookError(brokenText(path_, part_));
+    }
+    const QString &path() const { return path_; }
+    const QString &part() const { return part_; }
+
+private:
+    std::unique_ptr<XlsxPackage::Stream> stream_;
+    QXmlStreamReader xml_;
+    QString path_;
+    QString part_;
+    int depth_ = 0;
+};
+
+namespace {
+
+using PartXml = XlsxReader::PartXml;
 
 // Text in the file may hold characters XML cannot carry, written as _xHHHH_.
 QString unescapeXmlText(QString text)
@@ -41,17 +127,17 @@ QString unescapeXmlText(QString text)
 
 // The text of a string item (<si>, <is>) up to its end: its <t> or the <t> of
 // its runs, leaving out the phonetic guides that ride along.
-QString readRichText(QXmlStreamReader &xml)
+QString readRichText(PartXml &xml)
 {
     QString text;
     int depth = 1;
     while (depth > 0 && !xml.atEnd()) {
-        switch (xml.readNext()) {
+        switch (xml.next()) {
         case QXmlStreamReader::StartElement:
             if (xml.name() == QLatin1String("t"))
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                xml.append(text, xml.elementText());
             else if (xml.name() == QLatin1String("rPh"))
-                xml.skipCurrentElement();
+                xml.skipElement();
             else
                 ++depth;
             break;
@@ -91,10 +177,12 @@ QHash<QString, Relationship> readRelationships(XlsxPackage &package, const QStri
     const std::optional<QByteArray> bytes = package.part(relsPart);
     if (!bytes)
         return relationships;
-    QXmlStreamReader xml(*bytes);
+    PartXml xml(*bytes, path, relsPart);
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Relationship"))
+        if (xml.next() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Relationship"))
             continue;
+        if (relationships.size() >= kMaxListed)
+            throw WorkbookError(tooLargeText(path, relsPart));
         const QXmlStreamAttributes a = xml.attributes();
         if (a.value(QLatin1String("TargetMode")) == QLatin1String("External"))
             continue;
@@ -102,7 +190,7 @@ QHash<QString, Relationship> readRelationships(XlsxPackage &package, const QStri
                              {a.value(QLatin1String("Type")).toString(),
                               xlsxPartName(folder, a.value(QLatin1String("Target")).toString())});
     }
-    checkXml(xml, path, relsPart);
+    xml.check();
     return relationships;
 }
 
@@ -208,9 +296,9 @@ void XlsxReader::readWorkbook()
         throw WorkbookError(QStringLiteral("“%1”不是Excel工作簿").arg(QFileInfo(path_).fileName()));
     const QHash<QString, Relationship> relationships = readRelationships(*package_, path_, workbookPart);
 
-    QXmlStreamReader xml(*bytes);
+    PartXml xml(*bytes, path_, workbookPart);
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        if (xml.next() != QXmlStreamReader::StartElement)
             continue;
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == QLatin1String("workbookPr")) {
@@ -218,13 +306,15 @@ void XlsxReader::readWorkbook()
             if (date1904 == QLatin1String("1") || date1904 == QLatin1String("true"))
                 dates_ = DateSystem::From1904;
         } else if (xml.name() == QLatin1String("sheet")) {
+            if (names_.size() >= kMaxListed)
+                throw WorkbookError(tooLargeText(path_, workbookPart));
             const auto found = relationships.constFind(relationshipId(a).toString());
             names_ << a.value(QLatin1String("name")).toString();
             // A sheet without its part reads as an empty one.
             sheetParts_ << (found == relationships.constEnd() ? QString() : found->part);
         }
     }
-    checkXml(xml, path_, workbookPart);
+    xml.check();
 
     readSharedStrings(partOfType(relationships, QLatin1String("/sharedStrings"), QStringLiteral("xl/sharedStrings.xml")));
     readStyles(partOfType(relationships, QLatin1String("/styles"), QStringLiteral("xl/styles.xml")));
@@ -232,18 +322,23 @@ void XlsxReader::readWorkbook()
 
 void XlsxReader::readSharedStrings(const QString &part)
 {
-    const std::optional<QByteArray> bytes = package_->part(part);
-    if (!bytes)
+    std::unique_ptr<XlsxPackage::Stream> stream = package_->stream(part);
+    if (!stream)
         return;
-    QXmlStreamReader xml(*bytes);
+    PartXml xml(std::move(stream), path_, part);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
-            if (qint64(shared_.size()) >= kMaxSharedStrings)
+        if (xml.next() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
+            if (qint64(sharedEnds_.size()) >= kMaxSharedStrings)
                 throw WorkbookError(QStringLiteral("“%1”的文字太多，不能读入").arg(QFileInfo(path_).fileName()));
-            shared_.push_back(readRichText(xml));
+            // One text after another, no string of its own each: a table of
+            // millions of empty items costs four bytes an item.
+            sharedText_ += readRichText(xml);
+            sharedEnds_.push_back(quint32(sharedText_.size()));
         }
     }
-    checkXml(xml, path_, part);
+    xml.check();
+    sharedText_.squeeze();
+    sharedEnds_.shrink_to_fit();
 }
 
 void XlsxReader::readStyles(const QString &part)
@@ -252,16 +347,18 @@ void XlsxReader::readStyles(const QString &part)
     if (!bytes)
         return;
     QHash<int, FormatKind> custom;
-    QXmlStreamReader xml(*bytes);
+    PartXml xml(*bytes, path_, part);
     bool inCellXfs = false;
     while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
+        const QXmlStreamReader::TokenType token = xml.next();
         if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs"))
             inCellXfs = false;
         if (token != QXmlStreamReader::StartElement)
             continue;
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == QLatin1String("numFmt")) {
+            if (custom.size() >= kMaxListed)
+                throw WorkbookError(brokenText(path_, part));
             custom.insert(a.value(QLatin1String("numFmtId")).toInt(), formatKind(a.value(QLatin1String("formatCode"))));
         } else if (xml.name() == QLatin1String("cellXfs")) {
             inCellXfs = true;
@@ -276,7 +373,7 @@ void XlsxReader::readStyles(const QString &part)
                                                              : Shown::Number);
         }
     }
-    checkXml(xml, path_, part);
+    xml.check();
 }
 
 Sheet XlsxReader::sheet(int index)
@@ -285,15 +382,17 @@ Sheet XlsxReader::sheet(int index)
         throw WorkbookError(QStringLiteral("工作簿中没有第%1个工作表").arg(index + 1));
     SheetGrid grid(kMaxXlsxRows, kMaxXlsxColumns);
     const QString part = sheetParts_.at(index);
-    const std::optional<QByteArray> bytes = part.isEmpty() ? std::nullopt : package_->part(part);
-    if (!bytes)
+    std::unique_ptr<XlsxPackage::Stream> stream = part.isEmpty() ? nullptr : package_->stream(part);
+    if (!stream)
         return grid.take(names_.at(index));
 
-    QXmlStreamReader xml(*bytes);
+    PartXml xml(std::move(stream), path_, part);
+    // The shared texts the cells use, each made once and shared by its cells.
+    QHash<quint32, QString> usedShared;
     qint64 row = -1;
     qint64 column = -1;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        if (xml.next() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QLatin1String("row")) {
             const QStringView r = xml.attributes().value(QLatin1String("r"));
@@ -318,21 +417,21 @@ Sheet XlsxReader::sheet(int index)
         bool hasValue = false;
         QString inlineText;
         while (!xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
+            const QXmlStreamReader::TokenType token = xml.next();
             if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("c"))
                 break;
             if (token != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == QLatin1String("v")) {
-                value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                value = xml.elementText();
                 hasValue = true;
             } else if (xml.name() == QLatin1String("is")) {
                 inlineText = readRichText(xml);
             } else {
-                xml.skipCurrentElement(); // the formula and anything newer
+                xml.skipElement(); // the formula and anything newer
             }
         }
-        checkXml(xml, path_, part);
+        xml.check();
 
         QVariant cell;
         if (type == QLatin1String("inlineStr")) {
@@ -342,9 +441,14 @@ Sheet XlsxReader::sheet(int index)
         } else if (type == QLatin1String("s")) {
             bool ok = false;
             const qint64 at = value.toLongLong(&ok);
-            if (!ok || at < 0 || at >= qint64(shared_.size()))
+            if (!ok || at < 0 || at >= qint64(sharedEnds_.size()))
                 throw WorkbookError(brokenText(path_, part));
-            cell = shared_[size_t(at)];
+            auto used = usedShared.constFind(quint32(at));
+            if (used == usedShared.constEnd()) {
+                const qsizetype start = at == 0 ? 0 : sharedEnds_[size_t(at - 1)];
+                used = usedShared.insert(quint32(at), sharedText_.mid(start, sharedEnds_[size_t(at)] - start));
+            }
+            cell = *used;
         } else if (type == QLatin1String("str")) {
             cell = unescapeXmlText(value);
         } else if (type == QLatin1String("b")) {
@@ -368,7 +472,7 @@ Sheet XlsxReader::sheet(int index)
         }
         grid.set(row, column, std::move(cell));
     }
-    checkXml(xml, path_, part);
+    xml.check();
     return grid.take(names_.at(index));
 }
 

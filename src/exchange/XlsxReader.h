@@ -19,6 +19,8 @@ public:
     QStringList sheetNames() const override { return names_; }
     Sheet sheet(int index) override;
 
+    class PartXml;
+
 private:
     // How a style shows a number: as it is, as a date, as a date with a time.
     enum class Shown : char { Number, Date, DateTime };
@@ -31,7 +33,9 @@ private:
     std::unique_ptr<XlsxPackage> package_;
     QStringList names_;
     QStringList sheetParts_;
-    std::vector<QString> shared_;
+    // The shared strings, one after another; each one's end in sharedEnds_.
+    QString sharedText_;
+    std::vector<quint32> sharedEnds_;
     std::vector<Shown> styles_;
     DateSystem dates_ = DateSystem::From1900;
 };

@@ -108,11 +108,12 @@ void saveSide(TDataModule1 &dm, BillCanvas &canvas, const DanJuCanShu &record, S
 
 void Save_zhanghu_data(TDataModule1 &dm, BillCanvas &canvas, const DanJuCanShu &record)
 {
-    if (!dm.ZpDataSet.isOpen() || dm.ZpDataSet.isEmpty() || !dm.ZpDataSet.hasField(table(Side::Payee).nameField))
+    if (!dm.ZpDataSet.isOpen() || dm.ZpDataSet.isEmpty())
         return;
-    saveSide(dm, canvas, record, Side::Payee);
-    if (dm.ZpDataSet.hasField(table(Side::Remitter).nameField))
-        saveSide(dm, canvas, record, Side::Remitter);
+    // Each side on its own: a print record without one name column still adds the other side.
+    for (Side side : {Side::Payee, Side::Remitter})
+        if (dm.ZpDataSet.hasField(table(side).nameField))
+            saveSide(dm, canvas, record, side);
 }
 
 } // namespace accounts

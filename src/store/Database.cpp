@@ -312,6 +312,7 @@ void Database::close()
 {
     noteStructureChange();
     writeDepth_ = 0;
+    runAfterWrite();
     kept_.clear();
     engine_.reset();
     if (!use_.isAlone())
@@ -464,15 +465,40 @@ void Database::commitWrite()
                 engine().rollback();
             } catch (const DatabaseError &) {
             }
+            runAfterWrite();
             throw;
         }
+        runAfterWrite();
     }
+}
+
+void Database::whenNotWriting(std::function<void()> work)
+{
+    if (writeDepth_ == 0)
+        work();
+    else
+        afterWrite_.push_back(std::move(work));
+}
+
+void Database::runAfterWrite()
+{
+    std::vector<std::function<void()>> work;
+    work.swap(afterWrite_);
+    for (const auto &w : work)
+        w();
 }
 
 void Database::rollbackWrite()
 {
-    if (writeDepth_ > 0 && --writeDepth_ == 0)
-        engine().rollback();
+    if (writeDepth_ > 0 && --writeDepth_ == 0) {
+        try {
+            engine().rollback();
+        } catch (...) {
+            runAfterWrite();
+            throw;
+        }
+        runAfterWrite();
+    }
 }
 
 void Database::compactInto(const QString &destinationPath)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -106,6 +107,12 @@ public:
     void beginWrite();
     void commitWrite();
     void rollbackWrite();
+    // Whether a write is open on this connection.
+    bool writing() const { return writeDepth_ > 0; }
+    // Runs work at once, or when the open write has ended (committed or
+    // rolled back): a message waiting for the operator must not hold the
+    // write, and with it every other program's saves.
+    void whenNotWriting(std::function<void()> work);
 
     // For the store's own classes: the engine, and a kept statement for a
     // text, reset when the use ends. A text in use already gets a new one.
@@ -135,6 +142,7 @@ private:
         bool busy = false;
     };
     void noteStructureChange();
+    void runAfterWrite();
     void runSchema(const QString &schemaPath, Engine &engine);
 
     std::unique_ptr<Engine> engine_;
@@ -148,6 +156,7 @@ private:
     int replacementWait_ = 30000;
     // The connected file as the file system knows it (device, inode).
     quint64 fileDevice_ = 0, fileNode_ = 0;
+    std::vector<std::function<void()>> afterWrite_;
 };
 
 } // namespace store

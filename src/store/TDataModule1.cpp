@@ -283,7 +283,9 @@ QString TDataModule1::get_DinDan_Number()
 
 void TDataModule1::ShowMessage_jd(const QString &text)
 {
-    prompter_.notice(text);
+    // A rule refusing a post speaks inside the post's write: the notice waits
+    // until the write is rolled back.
+    ADOConnection1.whenNotWriting([this, text] { prompter_.notice(text); });
 }
 
 void TDataModule1::Show_Tishi_windows2(const QString &text)
@@ -451,6 +453,9 @@ void TDataModule1::recomputeFromAttachedRows()
     ZpDataSet.edit();
     ZpDataSet.setValue(QStringLiteral("金额"), sum);
     setIfPresent(ZpDataSet, QStringLiteral("票据张数1"), count);
+    // Stored at once: the rows are, and a record left in edit would lose its
+    // sum to the next template, search or the end of the program.
+    ZpDataSet.post();
     if (mark.index >= 0)
         fubiaodata.gotoBookmark(mark);
 }

@@ -22,6 +22,12 @@ enum : quint8 {
 
 const QByteArray Signature("TPF0");
 
+// A grid's column list nests lists and collections two or three deep; a stream
+// nesting far deeper is damaged, and following it would only exhaust the stack.
+constexpr int MaxNesting = 32;
+// A layout of a few hundred columns takes some kilobytes.
+constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
+
 struct Damaged {
     QString why;
 };
@@ -107,13 +113,13 @@ public:
     void skipValue()
     {
         const quint8 kind = byte();
+        if (kind == vaList || kind == vaCollection) {
+            const Nesting nested(*this);
+            skipNested(kind);
+            return;
+        }
         switch (kind) {
         case vaNull: case vaFalse: case vaTrue: case vaNil: return;
-        case vaList:
-            while (peek() != vaNull)
-                skipValue();
-            byte();
-            return;
         case vaInt8: bytes(1); return;
         case vaInt16: bytes(2); return;
         case vaInt32: case vaSingle: bytes(4); return;
@@ -124,10 +130,6 @@ public:
         case vaWString: bytes(qint64(number<quint32>()) * 2); return;
         case vaSet:
             while (!shortString().isEmpty()) {
-            }
-            return;
-        case vaCollection:
-            while (collectionItem([this](const QByteArray &) { skipValue(); })) {
             }
             return;
         default:
@@ -157,6 +159,33 @@ public:
     }
 
 private:
+    class Nesting {
+    public:
+        explicit Nesting(Reader &r) : r_(r)
+        {
+            if (++r_.depth_ > MaxNesting)
+                throw Damaged{QStringLiteral("第 %1 字节处的嵌套层数超过 %2 层").arg(r_.pos_ - 1).arg(MaxNesting)};
+        }
+        ~Nesting() { --r_.depth_; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Reader &r_;
+    };
+
+    void skipNested(quint8 kind)
+    {
+        if (kind == vaList) {
+            while (peek() != vaNull)
+                skipValue();
+            byte();
+        } else {
+            while (collectionItem([this](const QByteArray &) { skipValue(); })) {
+            }
+        }
+    }
+
     void need(qint64 n) const
     {
         if (n < 0 || pos_ + n > b_.size())
@@ -164,6 +193,7 @@ private:
     }
     const QByteArray &b_;
     qint64 pos_ = 0;
+    int depth_ = 0;
 };
 
 class Writer {
@@ -312,6 +342,11 @@ std::optional<Layout> load(const QString &path, QString *error)
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("无法打开文件 %1").arg(path);
+        return std::nullopt;
+    }
+    if (f.size() > MaxFileBytes) {
+        if (error)
+            *error = QStringLiteral("%1：文件太大，不是列表格式文件").arg(path);
         return std::nullopt;
     }
     auto layout = read(f.readAll(), error);

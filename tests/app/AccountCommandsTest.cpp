@@ -3,6 +3,7 @@
 #include "editor/BillCanvas.h"
 #include "editor/PrintItemsDialog.h"
 #include "filling/AccountEditors.h"
+#include "filling/BillBinding.h"
 #include "filling/BoundEdits.h"
 #include "filling/EntryDialogs.h"
 #include "store/DatasetGrid.h"
@@ -126,6 +127,34 @@ TEST_F(AccountCommands, CurrencyBoxDoubleClickEditsTheDictionary)
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
 }
 
+// The sign the bill shows deleted from the dictionary: the box shows another
+// sign, and the bill, its template and the box agree on it.
+TEST_F(AccountCommands, DeletingTheShownCurrencyMovesTheBillWithTheBox)
+{
+    w->bizhong->setCurrentIndex(w->bizhong->findText("$"));
+    w->binding().bizhongChange();
+    ASSERT_EQ(w->binding().state().currencySign, "$");
+    prompter.dialogs.push_back([this](QDialog &) {
+        store::Dataset &dictionary = data.zidian;
+        for (dictionary.first(); !dictionary.eof(); dictionary.next())
+            if (dictionary.text("字典内容") == "$")
+                break;
+        EXPECT_FALSE(dictionary.eof());
+        prompter.answers = {true};
+        dictionary.remove();
+        return int(QDialog::Accepted);
+    });
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(w->bizhong, &dbl);
+    EXPECT_EQ(w->bizhong->currentText(), "￥");
+    EXPECT_EQ(w->binding().state().currencySign, "￥");
+    EXPECT_EQ(w->record().BiZhong_Index(), 0);
+    DanJuCanShu onDisk;
+    ASSERT_FALSE(readDanJuCanShuFile(w->currentDatPath(), onDisk));
+    EXPECT_EQ(onDisk.BiZhong_Index(), 0);
+}
+
 TEST_F(AccountCommands, PayeeItemsAreSavedToTheFileAndShownByName)
 {
     prompter.dialogs.push_back([](QDialog &d) {
@@ -205,11 +234,30 @@ TEST_F(AccountCommands, RecordGridLayoutIsSavedResetAndReadOnOpening)
     selectNode("新版支票", "转账支票");
     EXPECT_EQ(shownColumns(grid), initial);
 
-    // With a bank node selected, nothing is written.
-    QFile::remove(file(".dbg"));
-    w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(0));
-    w->BitBtn1->click();
-    EXPECT_FALSE(QFile::exists(file(".dbg")));
+    // The highlight moved by the arrow keys loads nothing: both buttons act
+    // on the loaded template, never on the node highlighted.
+    const QString other = catalogue::templatePath(dir.appDir(), "中国建设银行", "转账支票", ".dbg");
+    const gridlayout::Layout otherLayout{{"金额", 90, std::nullopt, true}};
+    ASSERT_TRUE(gridlayout::save(other, otherLayout));
+    QTreeWidgetItem *otherNode = nullptr;
+    QTreeWidgetItem *otherBank = w->TreeView1->findItems("中国建设银行", Qt::MatchExactly).value(0);
+    ASSERT_TRUE(otherBank);
+    for (int c = 0; c < otherBank->childCount(); ++c)
+        if (otherBank->child(c)->text(0) == "转账支票")
+            otherNode = otherBank->child(c);
+    ASSERT_TRUE(otherNode);
+    for (QTreeWidgetItem *highlighted : {otherNode, otherBank}) {
+        SCOPED_TRACE(highlighted->text(0).toStdString());
+        w->TreeView1->setCurrentItem(highlighted);
+        QFile::remove(file(".dbg"));
+        w->BitBtn1->click(); // 保存列表格式
+        const auto saved = gridlayout::load(file(".dbg"));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->size(), initial.size());
+        w->BitBtn3->click(); // 初始列表
+        EXPECT_FALSE(QFile::exists(file(".dbg")));
+        EXPECT_EQ(gridlayout::load(other), otherLayout);
+    }
 }
 
 TEST_F(AccountCommands, DamagedLayoutFilesFallBack)

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -261,6 +262,41 @@ TEST_F(AccountPickers, SavingTheBillAddsItsNewAccountsOnce)
     EXPECT_EQ(data.ADOConnection1.scalar("select 收款人账号 from 收款人帐户信息 where 收款人全称 = ?", {"O'Brien 新公司"})
                   .toString(),
               "123");
+}
+
+// The structure editor dropped one side's name column from the print
+// records: saving still adds the other side's new account.
+TEST_F(AccountPickers, EachSideIsAddedWithoutTheOthersNameColumn)
+{
+    struct Case {
+        const char *dropped;
+        ItemGroup typed;
+        const char *table;
+        const char *nameField;
+    };
+    const Case cases[] = {
+        {"收款人全称", ItemGroup::hkr, "汇款人帐户信息", "汇出公司名称"},
+        {"汇出公司名称", ItemGroup::skr, "收款人帐户信息", "收款人全称"},
+    };
+    const QTreeWidgetItem *loaded = w->TreeView1->currentItem();
+    ASSERT_TRUE(loaded && loaded->parent());
+    auto reopen = [&] { data.Open_Data(loaded->parent()->text(0), loaded->text(0)); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dropped);
+        data.ADOConnection1.execute(QStringLiteral("alter table 打印数据 drop column %1").arg(c.dropped));
+        reopen();
+        ASSERT_FALSE(data.ZpDataSet.hasField(c.dropped));
+        w->OpenButton->click();
+        const QString name = QStringLiteral("新单位 ") + c.nameField;
+        item(c.typed, 1)->setText(name);
+        ASSERT_TRUE(w->saveTemplate()) << prompter.all().join('\n').toStdString();
+        EXPECT_EQ(data.ADOConnection1
+                      .scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(c.table, c.nameField), {name})
+                      .toInt(),
+                  1);
+        data.ADOConnection1.execute(QStringLiteral("alter table 打印数据 add %1 VARCHAR(100)").arg(c.dropped));
+        reopen();
+    }
 }
 
 TEST_F(AccountPickers, ItemNamesOnTheBillBecomeNoAccounts)

@@ -5,12 +5,14 @@
 #include "store/TDataModule1.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
+#include "templates/Catalogue.h"
 #include "templates/DanJuCanShu.h"
 
 #include <QAction>
 #include <climits>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -111,15 +113,36 @@ TEST_F(CatalogueFlow, LoadingShowsTheRecordAndRemembersTheNode)
     EXPECT_EQ(w->record().Paper_Width(), 1710);
 }
 
+// The template's picture too: the old items never stand on another's picture.
 TEST_F(CatalogueFlow, ARefusedRecordLeavesTheLoadedTemplate)
 {
     Tmain *w = &start();
     const QString loaded = w->currentDatPath();
+    const QSize picture = w->Panel3->size();
+    QImage other(123, 45, QImage::Format_RGB32);
+    other.fill(Qt::gray);
     dir.write("danju/中国银行/转账支票.dat", QByteArray(60327, '\1'));
+    ASSERT_TRUE(other.save(dir.path("danju/中国银行/转账支票.jpg"), "JPG"));
     QTreeWidgetItem *bank = w->TreeView1->findItems("中国银行", Qt::MatchExactly)[0];
+    ASSERT_EQ(bank->child(0)->text(0), "转账支票");
     w->TreeView1Click(bank->child(0));
     EXPECT_EQ(prompter.texts("message").size(), 1);
     EXPECT_EQ(w->currentDatPath(), loaded);
+    EXPECT_EQ(w->Panel3->size(), picture);
+
+    // Reloading the loaded template whose record was damaged meanwhile.
+    QTreeWidgetItem *loadedNode = w->TreeView1->currentItem();
+    const QString loadedPicture =
+        catalogue::templatePath(dir.appDir(), loadedNode->parent()->text(0), loadedNode->text(0), ".jpg");
+    ASSERT_EQ(catalogue::templatePath(dir.appDir(), loadedNode->parent()->text(0), loadedNode->text(0), ".dat"), loaded);
+    QFile damaged(loaded);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(QByteArray(60327, '\1'));
+    damaged.close();
+    ASSERT_TRUE(other.save(loadedPicture, "JPG"));
+    EXPECT_FALSE(w->reloadTemplate());
+    EXPECT_EQ(prompter.texts("message").size(), 2);
+    EXPECT_EQ(w->Panel3->size(), picture);
 }
 
 TEST_F(CatalogueFlow, NewBillTypeAndBackgroundPictureCommands)

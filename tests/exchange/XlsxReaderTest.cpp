@@ -2,9 +2,15 @@
 #include "WorkbookTestFiles.h"
 #include "exchange/Workbook.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace exchange;
 
@@ -235,4 +241,87 @@ TEST_F(XlsxReading, ASheetFarLargerThanItsBytesIsRefusedNotAllocated)
     EXPECT_EQ(last.columns, (QStringList{QStringLiteral("F1"), QStringLiteral("F2")}));
     ASSERT_EQ(last.rows.size(), 1048575u);
     EXPECT_EQ(last.rows.back()[1], 5.0);
+}
+
+namespace {
+
+constexpr char kMemoryChildVariable[] = "ZP_XLSX_MEMORY_CHILD";
+
+} // namespace
+
+// Run by XlsxReading.HostileWorkbooksAreRefusedWithinBoundedMemory in a
+// process of its own: reads every sheet of the workbook it is given and says
+// how far its peak memory grew meanwhile.
+TEST(XlsxMemoryChild, ReadsTheWorkbookItIsGiven)
+{
+    const QString path = qEnvironmentVariable(kMemoryChildVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by XlsxReading.HostileWorkbooksAreRefusedWithinBoundedMemory";
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    QString outcome = QStringLiteral("read");
+    try {
+        auto reader = WorkbookReader::open(path);
+        for (int i = 0; i < reader->sheetNames().size(); ++i)
+            reader->sheet(i);
+    } catch (const WorkbookError &e) {
+        outcome = e.text();
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    std::printf("grown %ld KB\noutcome %s\n", after.ru_maxrss - before.ru_maxrss, outcome.toUtf8().constData());
+}
+
+// Workbooks of a few hundred kilobytes that unpack to hundreds of megabytes
+// once took gigabytes: each is refused with a reason, its memory bounded.
+TEST_F(XlsxReading, HostileWorkbooksAreRefusedWithinBoundedMemory)
+{
+    const QByteArray sheetHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<worksheet xmlns=\"" + kMain + "\"><sheetData>";
+    const QByteArray sheetTail = "</sheetData></worksheet>";
+    const QByteArray sheetPart = "book/sheets/s1.xml";
+    const QByteArray stringsPart = "book/strings.xml";
+    struct Case {
+        const char *what;
+        RepeatedPart part;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"a sheet of 200 MB of spaces", {sheetPart, sheetHead, " ", 200LL << 20, sheetTail}, QStringLiteral("太大")},
+        {"10 million shared strings", {stringsPart, "<sst xmlns=\"" + kMain + "\">", "<si/>", 10'000'000, "</sst>"},
+         QStringLiteral("文字太多")},
+        {"a value of 100 million digits",
+         {sheetPart, sheetHead + "<row r=\"1\"><c r=\"A1\"><v>", "1234567890", 10'000'000, "</v></c></row>" + sheetTail},
+         QStringLiteral("太大")},
+        {"an inline text of a million runs",
+         {sheetPart, sheetHead + "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>", "<r><t>" + QByteArray(200, 'a') + "</t></r>",
+          1'000'000, "</is></c></row>" + sheetTail},
+         QStringLiteral("太大")},
+        {"elements nested ten million deep", {sheetPart, sheetHead, "<x>", 10'000'000, sheetTail},
+         QStringLiteral("已损坏")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The package around the part, the sheet using a shared string.
+        Parts parts = package({{"S", worksheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>")}}, {}, {});
+        std::erase_if(parts, [&](const auto &p) { return p.first == c.part.name; });
+        const QString path = dir.filePath(QStringLiteral("hostile%1.xlsx").arg(++count));
+        writeZipWithRepeatedPart(path, parts, c.part);
+        EXPECT_LT(QFileInfo(path).size(), 2 << 20);
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kMemoryChildVariable, path);
+        // Freed memory goes back at once, so the peak is what was held.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:quarantine_size_mb=1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=XlsxMemoryChild.*"});
+        ASSERT_TRUE(child.waitForFinished(300000));
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
+        const QRegularExpressionMatch grown = QRegularExpression(QStringLiteral("grown (\\d+) KB")).match(output);
+        ASSERT_TRUE(grown.hasMatch()) << output.toStdString();
+        EXPECT_LT(grown.captured(1).toLongLong(), 64 * 1024) << output.toStdString();
+        const qsizetype outcome = output.indexOf(QStringLiteral("outcome "));
+        EXPECT_TRUE(output.mid(outcome).contains(c.refusal)) << output.toStdString();
+    }
 }

@@ -6,6 +6,7 @@
 #include "StoreEngines.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using store::Abort;
@@ -251,6 +252,45 @@ TEST_P(DataModuleTest, NoSerialWhenTheGreatestFoundIsMalformed)
     EXPECT_EQ(ds.state(), Dataset::State::Insert);
 }
 
+// A refused post shows its reason with no write open: another desk saves
+// while the notice waits for the operator (on one SQLite file it waited for
+// the write lock and gave up after five seconds).
+TEST_P(DataModuleTest, ARefusalIsShownWithNoWriteOpen)
+{
+    ScriptedPrompter otherPrompter;
+    TDataModule1 otherDesk(otherPrompter);
+    otherDesk.mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
+    otherDesk.mainWindow.dateOnScreen = [] { return TDataModule1::ScreenDate{2024, 3, 6}; };
+    otherDesk.connectDatabase(dir.appDir());
+    otherDesk.Open_Data(kBank, kBill);
+    int savedMeanwhile = 0;
+    prompter.whileNoticeShown = [&](const QString &) {
+        EXPECT_FALSE(dm->ADOConnection1.writing());
+        otherDesk.ZpDataSet.append();
+        // Its own serial: the malformed one planted below would refuse a counted one.
+        otherDesk.ZpDataSet.setValue("打印序号", QStringLiteral("20240306_09%1").arg(savedMeanwhile, 2, 10, QLatin1Char('0')));
+        otherDesk.ZpDataSet.post();
+        ++savedMeanwhile;
+    };
+
+    const std::pair<const char *, std::function<void()>> refusals[] = {
+        {"打印日期格式错误！", [this] { dm->ZpDataSet.setValue("年月日", "2024-02-30"); }},
+        {"打印序号不能为空！", [this] { putRecord("手写的序号"); }},
+    };
+    for (const auto &[message, prepare] : refusals) {
+        SCOPED_TRACE(message);
+        prompter.shown.clear();
+        dm->ZpDataSet.append();
+        prepare();
+        EXPECT_THROW(dm->ZpDataSet.post(), Abort);
+        EXPECT_EQ(prompter.texts("notice"), QStringList{message});
+        EXPECT_EQ(dm->ZpDataSet.state(), Dataset::State::Insert);
+        dm->ZpDataSet.cancel();
+    }
+    EXPECT_EQ(savedMeanwhile, 2);
+    EXPECT_EQ(otherDesk.ADOConnection1.scalar("select count(*) from 打印数据 where 年月日 = '2024-03-06'").toInt(), 2);
+}
+
 TEST_P(DataModuleTest, TemplateNamesWithQuotesOpenTheirRecords)
 {
     const QString bank = "O'Bank";
@@ -280,13 +320,12 @@ TEST_P(DataModuleTest, AttachedRowsKeepTheRecordsAmountAndCount)
     EXPECT_EQ(fb.text("打印序号1"), "20240305_0001");
     EXPECT_EQ(fb.text("金额1"), "0");
     addAttached(0.2);
-    EXPECT_EQ(ds.state(), Dataset::State::Edit);
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
     EXPECT_EQ(ds.text("金额"), "10.3");
     EXPECT_EQ(ds.text("票据张数1"), "2");
     EXPECT_EQ(attachedPosition, "2/2");
 
     // Deleting the record is refused while it has attached rows.
-    ds.post();
     prompter.shown.clear();
     EXPECT_THROW(ds.remove(), Abort);
     EXPECT_EQ(prompter.texts("notice"), QStringList{"请先删除附加数据！"});
@@ -302,8 +341,39 @@ TEST_P(DataModuleTest, AttachedRowsKeepTheRecordsAmountAndCount)
     EXPECT_EQ(ds.text("金额"), "0");
     EXPECT_EQ(ds.text("票据张数1"), "0");
     EXPECT_EQ(prompter.texts("ask"), (QStringList{"删除当前数据记录?", "删除当前数据记录?", "删除当前数据记录?"}));
-    ds.post();
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
     EXPECT_EQ(dm->ADOConnection1.scalar("select 金额 from 打印数据").toDouble(), 0);
+}
+
+// The sum and count the rows give are stored with each row, so whatever comes
+// next (another template, a search reopening the records, the end of the
+// program) finds them.
+TEST_P(DataModuleTest, TheSumOfAttachedRowsIsStoredWithThem)
+{
+    const std::pair<const char *, std::function<void()>> nexts[] = {
+        {"another template and back", [this] { dm->Open_Data(kBank, "现金支票"); dm->Open_Data(kBank, kBill); }},
+        {"the records read again", [this] { dm->ZpDataSet.refresh(); }},
+        {"the end of the program", [this] { restart(); }},
+    };
+    for (const auto &[what, next] : nexts) {
+        SCOPED_TRACE(what);
+        addRecord({2024, 3, 5});
+        const QString serial = dm->ZpDataSet.text("打印序号");
+        addAttached(10);
+        addAttached(5);
+        next();
+        // The newest record comes first.
+        ASSERT_EQ(dm->ZpDataSet.text("打印序号"), serial);
+        EXPECT_EQ(dm->ZpDataSet.text("金额"), "15");
+        EXPECT_EQ(dm->ZpDataSet.text("票据张数1"), "2");
+        const double removed = dm->fubiaodata.asFloat("金额");
+        prompter.answers = {true};
+        dm->fubiaodata.remove();
+        restart();
+        ASSERT_EQ(dm->ZpDataSet.text("打印序号"), serial);
+        EXPECT_EQ(dm->ZpDataSet.asFloat("金额"), 15 - removed);
+        EXPECT_EQ(dm->ZpDataSet.text("票据张数1"), "1");
+    }
 }
 
 TEST_P(DataModuleTest, ARecordWithoutASerialGetsOneBeforeItsFirstAttachedRow)

@@ -2,7 +2,12 @@
 
 #include <QDialog>
 
-void ScriptedPrompter::notice(const QString &text) { shown.push_back({"notice", text}); }
+void ScriptedPrompter::notice(const QString &text)
+{
+    shown.push_back({"notice", text});
+    if (whileNoticeShown)
+        whileNoticeShown(text);
+}
 void ScriptedPrompter::message(const QString &text) { shown.push_back({"message", text}); }
 void ScriptedPrompter::error(const QString &text) { shown.push_back({"error", text}); }
 

@@ -35,6 +35,9 @@ public:
     // The operator's hand in the printer dialog: sees the printer as the
     // dialog opens on it and may change it, before printerAccepted answers.
     std::function<void(QPrinter &)> printerDialog;
+    // Runs while a notice is shown, as if the operator did something else
+    // meanwhile (another desk working on).
+    std::function<void(const QString &)> whileNoticeShown;
 
     std::vector<Shown> shown;
     // The texts shown of one kind, in order.

@@ -2,6 +2,7 @@
 #include "common/Gbk.h"
 #include "support/TestAppDir.h"
 
+#include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,28 @@ TEST(GridLayoutFile, DamagedStreamsAreRefused)
         EXPECT_FALSE(gridlayout::read(bytes, &error)) << why;
         EXPECT_FALSE(error.isEmpty()) << why;
     }
+    // Lists in lists without end: the reader once followed them until the
+    // stack ran out. The file kept as a fuzzing regression is the same.
+    Stream endless;
+    endless.name("TColumnsWrapper").u8(0).name("Tag").b.append(QByteArray(1 << 20, '\x01'));
+    QFile keptFile(QStringLiteral(ZP_ASSETS_DIR "/../tests/fuzz/regressions/gridlayout-nesting.dbg"));
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    const QByteArray kept = keptFile.readAll();
+    for (const QByteArray &bytes : {endless.b, kept}) {
+        QString error;
+        EXPECT_FALSE(gridlayout::read(bytes, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("嵌套"))) << error.toStdString();
+    }
+    // Nesting as deep as a real column list's settings is read.
+    Stream nested;
+    nested.head().u8(0x01).name("FieldName").text(0x06, "ID").name("PickList.Strings");
+    for (int i = 0; i < 8; ++i)
+        nested.u8(0x01);
+    for (int i = 0; i < 8; ++i)
+        nested.u8(0);
+    nested.u8(0).end();
+    EXPECT_EQ(gridlayout::read(nested.b), (Layout{{"ID", std::nullopt, std::nullopt, true}}));
+
     // Cut anywhere, the stream is refused, never misread.
     for (int n = 0; n < good.b.size(); ++n)
         EXPECT_FALSE(gridlayout::read(good.b.left(n))) << n;
