@@ -352,7 +352,8 @@ void PostgresEngine::commit()
     try {
         execute(QStringLiteral("commit"));
     } catch (const DatabaseError &) {
-        // Refused or lost with the connection, the transaction is over either way.
+        // A commit the server refused ended the transaction there; one lost
+        // with the connection ended it too (stored or not, no one can say).
         if (libPq().PQstatus(conn_) != CONNECTION_OK)
             inTransaction_ = false;
         throw;
