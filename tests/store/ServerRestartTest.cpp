@@ -142,9 +142,10 @@ TEST_F(ServerRestartTest, AStatementCutOffIsSentAgainOnlyWhenItChangesNothing)
     other.connectServer(connection, dir.path("data/s.sql"));
     auto cutOff = [&](const std::function<void()> &statement) {
         std::atomic<bool> done{false};
+        // Cut off while it runs (sleeps), not while it is being prepared.
         std::thread killer([&] {
             while (!done && other.scalar("select count(pg_terminate_backend(pid)) from pg_stat_activity "
-                                         "where pid <> pg_backend_pid() and state = 'active' and query like ?",
+                                         "where pid <> pg_backend_pid() and wait_event = 'PgSleep' and query like ?",
                                          {QStringLiteral("%zp-cut%")})
                                     .toInt()
                         == 0) {
