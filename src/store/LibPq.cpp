@@ -24,7 +24,11 @@ LibPq load()
     LibPq found;
     resolve(library, found.PQclear, "PQclear");
     resolve(library, found.PQcmdTuples, "PQcmdTuples");
+    resolve(library, found.PQconnectdbParams, "PQconnectdbParams");
     resolve(library, found.PQconnectdb, "PQconnectdb");
+    resolve(library, found.PQconninfo, "PQconninfo");
+    resolve(library, found.PQconninfoFree, "PQconninfoFree");
+    resolve(library, found.PQconsumeInput, "PQconsumeInput");
     resolve(library, found.PQdescribePrepared, "PQdescribePrepared");
     resolve(library, found.PQerrorMessage, "PQerrorMessage");
     resolve(library, found.PQexec, "PQexec");
@@ -42,6 +46,7 @@ LibPq load()
     resolve(library, found.PQresultErrorField, "PQresultErrorField");
     resolve(library, found.PQresultStatus, "PQresultStatus");
     resolve(library, found.PQsetClientEncoding, "PQsetClientEncoding");
+    resolve(library, found.PQsocket, "PQsocket");
     resolve(library, found.PQstatus, "PQstatus");
     resolve(library, found.PQtransactionStatus, "PQtransactionStatus");
     // The library stays loaded for the rest of the run (QLibrary's end does

@@ -11,7 +11,11 @@ namespace store {
 struct LibPq {
     decltype(&::PQclear) PQclear = nullptr;
     decltype(&::PQcmdTuples) PQcmdTuples = nullptr;
+    decltype(&::PQconnectdbParams) PQconnectdbParams = nullptr;
     decltype(&::PQconnectdb) PQconnectdb = nullptr;
+    decltype(&::PQconninfo) PQconninfo = nullptr;
+    decltype(&::PQconninfoFree) PQconninfoFree = nullptr;
+    decltype(&::PQconsumeInput) PQconsumeInput = nullptr;
     decltype(&::PQdescribePrepared) PQdescribePrepared = nullptr;
     decltype(&::PQerrorMessage) PQerrorMessage = nullptr;
     decltype(&::PQexec) PQexec = nullptr;
@@ -29,6 +33,7 @@ struct LibPq {
     decltype(&::PQresultErrorField) PQresultErrorField = nullptr;
     decltype(&::PQresultStatus) PQresultStatus = nullptr;
     decltype(&::PQsetClientEncoding) PQsetClientEncoding = nullptr;
+    decltype(&::PQsocket) PQsocket = nullptr;
     decltype(&::PQstatus) PQstatus = nullptr;
     decltype(&::PQtransactionStatus) PQtransactionStatus = nullptr;
 };

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 #include <cstdlib>
+#include <poll.h>
+#include <utility>
 
 namespace store {
 
@@ -38,20 +40,20 @@ bool succeeded(PGresult *r)
     return r && (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK);
 }
 
-bool prepareNamed(PGconn *conn, const QByteArray &name, const QByteArray &text)
+// True for a statement that changes nothing a second run would change again:
+// it may be sent once more when the connection was lost on its way.
+bool harmlessTwice(const QByteArray &statement)
 {
-    PGresult *r = libPq().PQprepare(conn, name.constData(), text.constData(), 0, nullptr);
-    if (!succeeded(r))
-        throwFor(r, conn);
-    libPq().PQclear(r);
-    return true;
+    static const QRegularExpression firstWord(QStringLiteral("^\\s*(select|show|begin)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return firstWord.match(QString::fromUtf8(statement)).hasMatch();
 }
 
 class PgStatement : public Statement {
 public:
     PgStatement(PostgresEngine &engine, QByteArray name, QByteArray text, int marks)
         : engine_(engine), conn_(engine.connection()), connection_(engine.connections()), name_(std::move(name)),
-          text_(std::move(text)), values_(size_t(marks))
+          text_(std::move(text)), reads_(harmlessTwice(text_)), values_(size_t(marks))
     {
         nulls_.assign(size_t(marks), true);
     }
@@ -70,19 +72,26 @@ public:
     bool step() override
     {
         if (!result_) {
-            conn_ = engine_.connection();
-            if (connection_ != engine_.connections()) {
-                prepareNamed(conn_, name_, text_);
-                connection_ = engine_.connections();
-            }
             std::vector<const char *> params(values_.size());
             for (size_t i = 0; i < values_.size(); ++i)
                 params[i] = nulls_[i] ? nullptr : values_[i].constData();
-            result_ = libPq().PQexecPrepared(conn_, name_.constData(), int(params.size()), params.data(), nullptr, nullptr, 0);
-            if (!succeeded(result_)) {
-                PGresult *failed = std::exchange(result_, nullptr);
-                throwFor(failed, conn_);
-            }
+            bool sent = false;
+            result_ = engine_.run(
+                [&](PGconn *conn) {
+                    conn_ = conn;
+                    // A new session knows none of the statements prepared before.
+                    if (connection_ != engine_.connections()) {
+                        PGresult *prepared = libPq().PQprepare(conn, name_.constData(), text_.constData(), 0, nullptr);
+                        if (!succeeded(prepared))
+                            return prepared;
+                        libPq().PQclear(prepared);
+                        connection_ = engine_.connections();
+                    }
+                    sent = true;
+                    return libPq().PQexecPrepared(conn, name_.constData(), int(params.size()), params.data(), nullptr,
+                                                  nullptr, 0);
+                },
+                [&] { return reads_ || !sent; });
             row_ = -1;
             rows_ = libPq().PQntuples(result_);
             const char *tuples = libPq().PQcmdTuples(result_);
@@ -149,6 +158,7 @@ private:
     PGconn *conn_;
     int connection_;
     QByteArray name_, text_;
+    bool reads_;
     std::vector<QByteArray> values_;
     std::vector<bool> nulls_;
     PGresult *result_ = nullptr;
@@ -160,15 +170,27 @@ private:
 
 PostgresEngine::PostgresEngine(const QString &connectionString)
 {
-    conn_ = libPq().PQconnectdb(connectionString.toUtf8().constData());
+    // A server host that does not answer is reported after a few seconds
+    // rather than the system's two minutes, at start and at every later
+    // action; a connect_timeout in the connection string comes after the
+    // default, so it wins.
+    const QByteArray text = connectionString.toUtf8();
+    const char *const keywords[] = {"connect_timeout", "dbname", nullptr};
+    const char *const values[] = {"5", text.constData(), nullptr};
+    conn_ = libPq().PQconnectdbParams(keywords, values, 1);
     if (libPq().PQstatus(conn_) != CONNECTION_OK) {
         const QString reason = connectionMessage(conn_);
         libPq().PQfinish(conn_);
         conn_ = nullptr;
         throw DatabaseError(reason);
     }
+    setUpSession();
+}
+
+void PostgresEngine::setUpSession()
+{
     libPq().PQsetClientEncoding(conn_, "UTF8");
-    execute(QStringLiteral("set client_min_messages = warning"));
+    libPq().PQclear(libPq().PQexec(conn_, "set client_min_messages = warning"));
 }
 
 void PostgresEngine::lockSchema()
@@ -222,28 +244,72 @@ std::unique_ptr<Statement> PostgresEngine::prepare(const QString &statement)
     int marks = 0;
     const QByteArray text = numberedMarks(statement, &marks).toUtf8();
     const QByteArray name = "zp_" + QByteArray::number(++nextName_);
-    prepareNamed(connection(), name, text);
+    // Preparing runs nothing: it may be sent again whatever the statement.
+    libPq().PQclear(run([&](PGconn *conn) { return libPq().PQprepare(conn, name.constData(), text.constData(), 0, nullptr); },
+                        [] { return true; }));
     return std::make_unique<PgStatement>(*this, name, text, marks);
+}
+
+void PostgresEngine::readWhatWaits()
+{
+    // An idle connection hears nothing but notices and the server's last
+    // words before it closes its end; reading them finds that end closed.
+    // Without this the first statement after a server restart would go to
+    // the old, closed session and fail.
+    pollfd idle{libPq().PQsocket(conn_), POLLIN, 0};
+    for (int reads = 0; reads < 8 && libPq().PQstatus(conn_) == CONNECTION_OK; ++reads) {
+        idle.revents = 0;
+        if (poll(&idle, 1, 0) <= 0 || !libPq().PQconsumeInput(conn_))
+            break;
+    }
 }
 
 PGconn *PostgresEngine::connection()
 {
+    if (libPq().PQstatus(conn_) == CONNECTION_OK)
+        readWhatWaits();
     if (libPq().PQstatus(conn_) != CONNECTION_OK) {
+        // The server rolled the transaction back with the session: what is
+        // left of it must not run in a new session, on its own. The caller's
+        // rollback ends it here, and the next statement connects anew.
+        if (inTransaction_)
+            throw DatabaseError(connectionMessage(conn_));
         libPq().PQreset(conn_);
         if (libPq().PQstatus(conn_) != CONNECTION_OK)
             throw DatabaseError(connectionMessage(conn_));
         ++connections_;
-        libPq().PQsetClientEncoding(conn_, "UTF8");
+        setUpSession();
     }
     return conn_;
 }
 
-void PostgresEngine::execute(const QString &statement)
+void PostgresEngine::noteTransaction()
 {
-    PGresult *r = libPq().PQexec(connection(), statement.toUtf8().constData());
+    if (libPq().PQstatus(conn_) == CONNECTION_OK)
+        inTransaction_ = libPq().PQtransactionStatus(conn_) != PQTRANS_IDLE;
+}
+
+PGresult *PostgresEngine::run(const std::function<PGresult *(PGconn *)> &send, const std::function<bool()> &harmlessTwice)
+{
+    const bool alone = !inTransaction_;
+    PGresult *r = send(connection());
+    noteTransaction();
+    if (!succeeded(r) && alone && libPq().PQstatus(conn_) != CONNECTION_OK && harmlessTwice()) {
+        // Lost on the way: whatever reached the old session went with it.
+        libPq().PQclear(r);
+        r = send(connection());
+        noteTransaction();
+    }
     if (!succeeded(r))
         throwFor(r, conn_);
-    libPq().PQclear(r);
+    return r;
+}
+
+void PostgresEngine::execute(const QString &statement)
+{
+    const QByteArray text = statement.toUtf8();
+    libPq().PQclear(run([&](PGconn *conn) { return libPq().PQexec(conn, text.constData()); },
+                        [&] { return harmlessTwice(text); }));
 }
 
 void PostgresEngine::begin()
@@ -267,7 +333,13 @@ void PostgresEngine::beginWrite()
     // Desks write side by side under the unique index; a serial another desk
     // took meanwhile shows as a conflict the post answers by counting on,
     // alone (writeAlone) so that it cannot lose again.
-    execute(QStringLiteral("begin; select pg_advisory_xact_lock_shared(%1)").arg(kWriteLock));
+    try {
+        execute(QStringLiteral("begin; select pg_advisory_xact_lock_shared(%1)").arg(kWriteLock));
+    } catch (const DatabaseError &) {
+        // A begin that failed half way must not leave a transaction no one ends.
+        rollback();
+        throw;
+    }
 }
 
 void PostgresEngine::writeAlone()
@@ -277,14 +349,33 @@ void PostgresEngine::writeAlone()
 
 void PostgresEngine::commit()
 {
-    execute(QStringLiteral("commit"));
+    try {
+        execute(QStringLiteral("commit"));
+    } catch (const DatabaseError &) {
+        // A commit the server refused ended the transaction there; one lost
+        // with the connection ended it too (stored or not, no one can say).
+        if (libPq().PQstatus(conn_) != CONNECTION_OK)
+            inTransaction_ = false;
+        throw;
+    }
 }
 
 void PostgresEngine::rollback()
 {
-    const PGTransactionStatusType t = libPq().PQtransactionStatus(conn_);
-    if (t != PQTRANS_IDLE && t != PQTRANS_UNKNOWN)
-        execute(QStringLiteral("rollback"));
+    // Never raises for a lost connection: it runs while a failure is on its
+    // way to the operator, and the server ended the transaction already.
+    const bool open = std::exchange(inTransaction_, false);
+    if (libPq().PQstatus(conn_) == CONNECTION_OK)
+        readWhatWaits();
+    if (libPq().PQstatus(conn_) != CONNECTION_OK)
+        return;
+    if (!open && libPq().PQtransactionStatus(conn_) == PQTRANS_IDLE)
+        return;
+    PGresult *r = libPq().PQexec(conn_, "rollback");
+    noteTransaction();
+    if (!succeeded(r) && libPq().PQstatus(conn_) == CONNECTION_OK)
+        throwFor(r, conn_);
+    libPq().PQclear(r);
 }
 
 qint64 PostgresEngine::lastKey(Statement &returning)

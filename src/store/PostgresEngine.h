@@ -1,7 +1,10 @@
 #pragma once
 #include "store/Engine.h"
 
+#include <functional>
+
 typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
 
 namespace store {
 
@@ -46,13 +49,30 @@ public:
     // Inside a transaction: waits for any other desk making the tables, then
     // makes the types the schema names.
     void lockSchema();
-    // Connects again when the server went away and has come back; raises
-    // the connection's message while it cannot. Statements prepared before
+    // The connection, made again when the server went away and has come back
+    // (a server that closed its end is noticed before anything is sent);
+    // raises the connection's message while it cannot, and inside a
+    // transaction, which went with the connection. Statements prepared before
     // prepare themselves again (connections() tells them).
     PGconn *connection();
     int connections() const { return connections_; }
+    // Sends through send on the connection and returns the result, which
+    // succeeded; a failure raises its message. A connection lost while the
+    // statement went out is made again and the statement sent once more only
+    // outside a transaction and when harmlessTwice says that running it twice
+    // changes nothing (a read, or nothing run yet).
+    PGresult *run(const std::function<PGresult *(PGconn *)> &send, const std::function<bool()> &harmlessTwice);
 
 private:
+    // Reads what the server sent while the connection was idle, so that a
+    // server that has closed its end shows as a broken connection.
+    void readWhatWaits();
+    // The settings every new session of the program gets.
+    void setUpSession();
+    // Keeps whether the server holds a transaction open for this session, for
+    // when the connection is lost and the server can no longer be asked.
+    void noteTransaction();
+
     PGconn *conn_ = nullptr;
     int connections_ = 1;
     int nextName_ = 0;

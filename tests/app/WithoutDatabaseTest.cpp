@@ -118,7 +118,7 @@ TEST_P(WithoutDatabase, EveryMenuCommandShowsTheFailureAndTheWindowGoesOn)
         EXPECT_TRUE(errors[0].contains(databaseWords())) << errors[0].toStdString();
         expectBillOnScreen(QStringLiteral("甲公司"), QStringLiteral("1,200.50"));
     }
-    // The typed bill is stored, once, when the database is back.
+    // The typed bill is stored, once, at the first press after the database is back.
     restore();
     prompter.shown.clear();
     w->BitBtn6->click();
@@ -133,7 +133,7 @@ TEST_P(WithoutDatabase, EveryMenuCommandShowsTheFailureAndTheWindowGoesOn)
             run(c.caption);
         }
 
-    // The window still works once the database is back.
+    // The window works again from the first action after the database is back.
     restore();
     prompter.shown.clear();
     typeBill(QStringLiteral("乙公司"), QStringLiteral("20"));

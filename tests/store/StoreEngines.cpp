@@ -1,6 +1,4 @@
 #include "StoreEngines.h"
-#include "store/StoreError.h"
-
 
 std::string engineName(const ::testing::TestParamInfo<StoreEngine> &info)
 {
@@ -36,19 +34,9 @@ void loseDatabase(store::Database &db, StoreEngine engine)
 
 void restoreDatabase(store::Database &db, StoreEngine engine)
 {
-    if (engine == StoreEngine::SQLite) {
+    // The connection finds the server back by itself, at its next statement.
+    if (engine == StoreEngine::SQLite)
         db.reopen();
-        return;
-    }
-    TestServer::instance().start();
-    // A connection that ran nothing while the server was away learns that it
-    // went only from its next statements, which fail; then it connects again.
-    // Those failures are the server's restart, not what the tests look at.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        try {
-            db.tableNames();
-            return;
-        } catch (const store::DatabaseError &) {
-        }
-    }
+    else
+        TestServer::instance().start();
 }

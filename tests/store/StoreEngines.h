@@ -30,8 +30,9 @@ void useEngine(const TestAppDir &dir, StoreEngine engine);
 // PostgreSQL server stops; an SQLite file has no server to lose, so its
 // connection is closed instead.
 void loseDatabase(store::Database &db, StoreEngine engine);
-// Brings it back: the server starts again and the connection finds it; the
-// SQLite connection opens again.
+// Brings it back: the server starts again, and nothing else is done, so the
+// next statement shows whether the connection finds it by itself; the SQLite
+// connection opens again.
 void restoreDatabase(store::Database &db, StoreEngine engine);
 // Starts the PostgreSQL server again when a test that stopped it ends, however
 // it ends, so the tests after it find it running.
