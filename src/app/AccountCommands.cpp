@@ -34,22 +34,6 @@ void onMenu(Tmain &w, Prompter &prompter, const QString &caption, const std::fun
     QObject::connect(action, &QAction::triggered, &w, guarded(prompter, handler));
 }
 
-// SetField_List_Value: the currency box lists the 币种 values of the
-// dictionary, in table order; its text stays as it was while the dictionary
-// still has it. True when the box shows another text now.
-bool refillCurrencies(QComboBox &box, const QStringList &values)
-{
-    const QString current = box.currentText();
-    box.clear();
-    box.addItems(values);
-    const int at = values.indexOf(current);
-    if (at >= 0)
-        box.setCurrentIndex(at);
-    else if (box.isEditable())
-        box.setEditText(current);
-    return box.currentText() != current;
-}
-
 // A double-click on the currency box opens the dictionary editor.
 class CurrencyDoubleClick : public QObject {
 public:
@@ -193,6 +177,25 @@ void initialRecordLayout(Tmain &w)
 }
 
 } // namespace
+
+// SetField_List_Value: the currency box lists the 币种 values of the
+// dictionary, in table order; its text stays as it was while the dictionary
+// still has it. True when the box shows another text now.
+bool refillCurrencies(QComboBox &box, const QStringList &values)
+{
+    // A dictionary without currencies leaves the box as it is rather than empty.
+    if (values.isEmpty())
+        return false;
+    const QString current = box.currentText();
+    box.clear();
+    box.addItems(values);
+    const int at = values.indexOf(current);
+    if (at >= 0)
+        box.setCurrentIndex(at);
+    else if (box.isEditable())
+        box.setEditText(current);
+    return box.currentText() != current;
+}
 
 void applyTemplateLayouts(Tmain &w, const QString &bank, const QString &bill)
 {

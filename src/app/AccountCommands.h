@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Prompter;
+class QComboBox;
 class Tmain;
 
 // The main window's commands over accounts, the dictionary, print-item lists,
@@ -13,3 +15,7 @@ void connectAccountCommands(Tmain &window, Prompter &prompter);
 // attached-row grid its .fb1, where they exist; an unreadable .dbg is
 // replaced by an empty layout, an unreadable .fb1 just gives the default.
 void applyTemplateLayouts(Tmain &window, const QString &bank, const QString &bill);
+
+// The currency box lists the dictionary's 币种 values; true when it shows
+// another sign than before (the bill then has to follow it).
+bool refillCurrencies(QComboBox &box, const QStringList &values);

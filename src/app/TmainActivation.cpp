@@ -1,4 +1,5 @@
 // Start-up and activation steps of the main window, and its command wiring.
+#include "app/AccountCommands.h"
 #include "app/HelpWindows.h"
 #include "app/RunCommand.h"
 #include "app/Widgets.h"
@@ -72,14 +73,10 @@ bool Tmain::openAtStart()
 
     SetSearch_date();
     runCommand(prompter_, [this] {
-        // A dictionary without currencies leaves the box as it is rather than empty.
-        const QStringList currencies = data_.dictionaryValues(QStringLiteral("币种"));
-        if (!currencies.isEmpty()) {
-            const QString current = bizhong->currentText();
-            bizhong->clear();
-            bizhong->addItems(currencies);
-            bizhong->setCurrentIndex(qMax(0, currencies.indexOf(current)));
-        }
+        // The template's sign gone from the dictionary: the bill prints the
+        // sign the box shows.
+        if (refillCurrencies(*bizhong, data_.dictionaryValues(QStringLiteral("币种"))))
+            binding_->bizhongChange();
     });
     return true;
 }

@@ -155,6 +155,26 @@ TEST_F(AccountCommands, DeletingTheShownCurrencyMovesTheBillWithTheBox)
     EXPECT_EQ(onDisk.BiZhong_Index(), 0);
 }
 
+TEST_F(AccountCommands, AtStartTheBillTakesTheSignTheBoxShows)
+{
+    // The template prints "$", which the dictionary no longer holds when the
+    // window is activated again (as after a restore): the box falls back to
+    // "￥" and the bill with it.
+    w->bizhong->setCurrentIndex(w->bizhong->findText("$"));
+    w->binding().bizhongChange();
+    store::Dataset &dictionary = data.zidian;
+    for (dictionary.first(); !dictionary.eof(); dictionary.next())
+        if (dictionary.text("字典内容") == "$")
+            break;
+    ASSERT_FALSE(dictionary.eof());
+    prompter.answers = {true};
+    dictionary.remove();
+    w->FormActivate();
+    EXPECT_EQ(w->bizhong->currentText(), "￥");
+    EXPECT_EQ(w->binding().state().currencySign, "￥");
+    EXPECT_EQ(w->record().BiZhong_Index(), 0);
+}
+
 TEST_F(AccountCommands, PayeeItemsAreSavedToTheFileAndShownByName)
 {
     prompter.dialogs.push_back([](QDialog &d) {
