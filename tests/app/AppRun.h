@@ -1,12 +1,17 @@
 #pragma once
 #include "app/Tmain.h"
+#include "editor/BillCanvas.h"
+#include "filling/BillBoxes.h"
 #include "store/TDataModule1.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <memory>
 
 // One run of the program in a fresh application folder: prepare dir, then
@@ -41,5 +46,30 @@ struct AppRun {
         if (qEnvironmentVariableIsSet("ZP_SNAPSHOT"))
             window->grab().save(qEnvironmentVariable("ZP_SNAPSHOT"));
         return *window;
+    }
+    // The printer writes the PDF file named instead of going to paper.
+    void printToPdf(const QString &file)
+    {
+        window->printer().setOutputFormat(QPrinter::PdfFormat);
+        window->printer().setOutputFileName(file);
+    }
+    // The item of a group that shows the field named.
+    ItemEdit *item(ItemGroup group, const QString &name) const
+    {
+        for (ItemEdit *e : window->canvas().editors(group))
+            if (filling::hintOf(e) == name)
+                return e;
+        return nullptr;
+    }
+    ItemEdit *payee(const QString &name) const { return item(ItemGroup::skr, name); }
+    // A bill as a clerk types it: 新票据, the payee, and the amount in
+    // figures into 金额大写 ended with Enter.
+    void typeBill(const QString &payeeName, const QString &amount)
+    {
+        window->OpenButton->click();
+        payee("收款人全称")->setText(payeeName);
+        ItemEdit *capital = payee("金额大写");
+        capital->setText(amount);
+        QTest::keyClick(capital, Qt::Key_Return);
     }
 };

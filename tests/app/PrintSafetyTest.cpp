@@ -25,23 +25,7 @@ struct PrintSafety : ::testing::Test, AppRun {
         w = &start();
         prompter.shown.clear(); // the start-up windows
         pdf = dir.path("bill.pdf");
-        w->printer().setOutputFormat(QPrinter::PdfFormat);
-        w->printer().setOutputFileName(pdf);
-    }
-    ItemEdit *payee(const QString &name) const
-    {
-        for (ItemEdit *e : w->canvas().editors(ItemGroup::skr))
-            if (e->toolTip() == name)
-                return e;
-        return nullptr;
-    }
-    void newBill(const QString &payeeName, const QString &amount)
-    {
-        w->OpenButton->click();
-        payee("收款人全称")->setText(payeeName);
-        ItemEdit *capital = payee("金额大写");
-        capital->setText(amount);
-        QTest::keyClick(capital, Qt::Key_Return);
+        printToPdf(pdf);
     }
     QStringList pdfTexts() const
     {
@@ -59,7 +43,7 @@ TEST_F(PrintSafety, AWideBillPrintsEveryValueOnItsOwnPaper)
 {
     w->command("自动设置打印机")->trigger();
     ASSERT_TRUE(w->record().Auto_SetPrinter());
-    newBill("甲公司", "1234.56");
+    typeBill("甲公司", "1234.56");
     w->printCurrentBill();
     for (const auto &shown : prompter.shown)
         ADD_FAILURE() << shown.kind.toStdString() << ": " << shown.text.toStdString();
@@ -87,7 +71,7 @@ TEST_F(PrintSafety, ValuesOffThePageAreNamedAndNothingPrintsUnlessTheOperatorSay
         printer.setPageOrientation(QPageLayout::Portrait);
     };
     prompter.printerAccepted = true;
-    newBill("甲公司", "1234.56");
+    typeBill("甲公司", "1234.56");
     w->printCurrentBill();
     const QString question = prompter.texts("ask").value(0);
     EXPECT_TRUE(question.contains("小写金额第12位") && question.contains("不在纸张范围内")) << question.toStdString();
@@ -103,7 +87,7 @@ TEST_F(PrintSafety, ValuesOffThePageAreNamedAndNothingPrintsUnlessTheOperatorSay
 TEST_F(PrintSafety, ABillCarryingTwoAmountsIsNeitherPrintedNorRecorded)
 {
     w->command("自动设置打印机")->trigger();
-    newBill("甲公司", "100");
+    typeBill("甲公司", "100");
     payee("金额")->setText("1e308");
     w->printCurrentBill();
     EXPECT_TRUE(prompter.texts("error").value(0).contains("1e308")) << prompter.all().join('|').toStdString();
@@ -114,7 +98,7 @@ TEST_F(PrintSafety, ABillCarryingTwoAmountsIsNeitherPrintedNorRecorded)
 TEST_F(PrintSafety, PrintAllFillsEveryBillFromItsOwnRecordEvenWithItemNamesShown)
 {
     w->command("自动设置打印机")->trigger();
-    newBill("甲公司", "88");
+    typeBill("甲公司", "88");
     w->ToolButton1->click();
     ASSERT_EQ(data.ZpDataSet.recordCount(), 1);
     w->command("位置调试状态提示")->trigger();
@@ -140,7 +124,7 @@ TEST_F(PrintSafety, PrintAllFillsEveryBillFromItsOwnRecordEvenWithItemNamesShown
 TEST_F(PrintSafety, ABillThatCannotBeRecordedIsPrintedOnlyWhenTheOperatorSaysSo)
 {
     w->command("自动设置打印机")->trigger();
-    newBill("甲公司", "5");
+    typeBill("甲公司", "5");
     data.ZpDataSet.close();
     w->printCurrentBill();
     EXPECT_TRUE(prompter.texts("ask").value(0).contains("不能保存为打印记录"));
@@ -156,7 +140,7 @@ TEST_F(PrintSafety, NewBillsBelongToTheLoadedTemplateNotTheHighlightedNode)
 {
     // Arrowing to another bank's node loads nothing.
     w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(1));
-    newBill("乙公司", "7");
+    typeBill("乙公司", "7");
     w->ToolButton1->click();
     EXPECT_TRUE(prompter.texts("notice").isEmpty()) << prompter.all().join('|').toStdString();
     ASSERT_EQ(data.ZpDataSet.recordCount(), 1);
@@ -184,7 +168,7 @@ TEST_F(PrintSafety, PrintAllKeepsAPdfCopyOfEveryBillNamedByItsSerial)
     w->command("打印时保存PDF副本")->trigger();
     ASSERT_TRUE(QFile::exists(dir.path("danju/新版支票/转账支票.pdfcopy")));
     for (const char *name : {"甲公司", "乙公司", "丙公司"}) {
-        newBill(QString::fromUtf8(name), "10");
+        typeBill(QString::fromUtf8(name), "10");
         w->ToolButton1->click();
     }
     store::Dataset &records = data.ZpDataSet;

@@ -38,24 +38,7 @@ struct PrintedBill : ::testing::Test, AppRun {
         w = &start();
         prompter.shown.clear(); // the start-up windows
         pdf = dir.path("bill.pdf");
-        w->printer().setOutputFormat(QPrinter::PdfFormat);
-        w->printer().setOutputFileName(pdf);
-    }
-    ItemEdit *item(ItemGroup group, const QString &name) const
-    {
-        for (ItemEdit *e : w->canvas().editors(group))
-            if (filling::hintOf(e) == name)
-                return e;
-        return nullptr;
-    }
-    ItemEdit *payee(const QString &name) const { return item(ItemGroup::skr, name); }
-    void newBill(const QString &payeeName, const QString &amount)
-    {
-        w->OpenButton->click();
-        payee("收款人全称")->setText(payeeName);
-        ItemEdit *capital = payee("金额大写");
-        capital->setText(amount);
-        QTest::keyClick(capital, Qt::Key_Return);
+        printToPdf(pdf);
     }
     static QStringList words(const QString &file)
     {
@@ -115,7 +98,7 @@ class TypedDate : public PrintedBill, public ::testing::WithParamInterface<DateE
 TEST_P(TypedDate, TheBillPrintsAndTheRecordKeepsTheDateInTheBoxes)
 {
     w->command("自动设置打印机")->trigger();
-    newBill("甲公司", "1200.5");
+    typeBill("甲公司", "1200.5");
     // A month and day the bill does not show yet.
     const QDate today = QDate::currentDate();
     const int month = today.month() % 12 + 1;
@@ -205,7 +188,7 @@ TEST_F(PrintedBill, ABillAfterTheCalibrationPageIsBlackAndItsCopyIsWhatWasPrinte
 
     const QString bill = dir.path("after-calibration.pdf");
     w->printer().setOutputFileName(bill);
-    newBill("甲公司", "1200.5");
+    typeBill("甲公司", "1200.5");
     w->printCurrentBill();
     EXPECT_TRUE(prompter.all().isEmpty()) << prompter.all().join('|').toStdString();
     // ZP_SNAPSHOT=prefix keeps the printed page for a look by eye.
@@ -239,7 +222,7 @@ TEST_F(PrintedBill, TheAmountItemShowsThousandsAndCentsHoweverTheBillWasFilled)
     const QStringList names = {"甲公司", "乙公司", "丙公司"}, typed = {"1200.5", "8000", "0.3"},
                       shown = {"1,200.50", "8,000.00", "0.30"};
     for (int b = 0; b < names.size(); ++b) {
-        newBill(names[b], typed[b]);
+        typeBill(names[b], typed[b]);
         ASSERT_EQ(payee("金额")->text(), shown[b]);
         w->ToolButton1->click();
     }
@@ -275,7 +258,7 @@ TEST_F(PrintedBill, ThePrinterDialogOffersTheTemplatesPaperAndAcceptingItPrintsT
     QPageLayout offered;
     prompter.printerDialog = [&](QPrinter &printer) { offered = printer.pageLayout(); };
     prompter.printerAccepted = true;
-    newBill("甲公司", "1234.56");
+    typeBill("甲公司", "1234.56");
     w->printCurrentBill();
     ASSERT_EQ(prompter.texts("printer").size(), 1);
     EXPECT_TRUE(prompter.texts("ask").isEmpty()) << "nothing cut: " << prompter.texts("ask").join('|').toStdString();
@@ -296,7 +279,7 @@ TEST_F(PrintedBill, ThePrinterDialogOffersTheTemplatesPaperAndAcceptingItPrintsT
 
 TEST_F(PrintedBill, ThePreviewOpensOnTheChequeFittedToTheWindow)
 {
-    newBill("甲公司", "1234.56");
+    typeBill("甲公司", "1234.56");
     bool looked = false;
     prompter.dialogs.push_back([&](QDialog &d) {
         auto &preview = static_cast<Tprint_dy &>(d);

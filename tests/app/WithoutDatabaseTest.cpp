@@ -36,8 +36,7 @@ protected:
         w = &start();
         ASSERT_TRUE(data.ZpDataSet.isOpen());
         ASSERT_EQ(data.ADOConnection1.isServer(), GetParam() == StoreEngine::PostgreSQL);
-        w->printer().setOutputFormat(QPrinter::PdfFormat);
-        w->printer().setOutputFileName(dir.path("bill.pdf"));
+        printToPdf(dir.path("bill.pdf"));
         prompter.shown.clear(); // the start-up windows
     }
 
@@ -51,21 +50,6 @@ protected:
     }
     int storedBills() const { return data.ADOConnection1.scalar("select count(*) from 打印数据").toInt(); }
 
-    ItemEdit *payee(const QString &name) const
-    {
-        for (ItemEdit *e : w->canvas().editors(ItemGroup::skr))
-            if (e->toolTip() == name)
-                return e;
-        return nullptr;
-    }
-    void typeBill(const QString &payeeName, const QString &amount)
-    {
-        w->OpenButton->click();
-        payee("收款人全称")->setText(payeeName);
-        ItemEdit *capital = payee("金额大写");
-        capital->setText(amount);
-        QTest::keyClick(capital, Qt::Key_Return);
-    }
     void expectBillOnScreen(const QString &payeeName, const QString &amount)
     {
         EXPECT_EQ(payee("收款人全称")->text(), payeeName);
