@@ -21,6 +21,7 @@
 #include "store/DatasetGrid.h"
 #include "store/DatasetModel.h"
 #include "store/DatasetNavigator.h"
+#include "store/StoreError.h"
 #include "store/TDataModule1.h"
 #include "templates/Catalogue.h"
 
@@ -217,6 +218,12 @@ bool Tmain::billReadyToPrint()
         return false;
     }
     binding_->checkAmounts();
+    // Records a failed search left closed open again once the database is
+    // back; a bill not new cannot be matched to its record then, and says so.
+    try {
+        binding_->reopenRecords();
+    } catch (const store::DatabaseError &) {
+    }
     if (data_.ZpDataSet.isOpen())
         return true;
     const QString why = data_.ADOConnection1.isOpen() ? QStringLiteral("这种票据的打印记录未能打开")
@@ -231,6 +238,9 @@ void Tmain::printCurrentBill()
     // The paper is printed by now: a record that cannot be written says so.
     auto writeBack = [this] {
         const QString lost = QStringLiteral("票据已打印，但未能保存为打印记录");
+        // Records that would not open: the operator agreed to print without one.
+        if (!data_.ZpDataSet.isOpen())
+            return;
         try {
             binding_->Data_Table();
         } catch (const CommandError &e) {
@@ -253,9 +263,10 @@ void Tmain::printCurrentBill()
 
 void Tmain::printAll()
 {
-    if (currentDatPath_.isEmpty() || !data_.ZpDataSet.isOpen())
+    if (currentDatPath_.isEmpty())
         return;
-    // The bill now shown is stored first; if it cannot be, printing the
+    // The bill now shown is stored first (opening the records again when a
+    // failed search left them closed); if it cannot be, printing the
     // records would refill the bill and lose what was typed.
     if (!saveTemplate())
         return;

@@ -43,7 +43,10 @@ void SaveExcelFile(TDataModule1 &data, Prompter &prompter, QWidget *parent)
     }
     store::Dataset &records = data.ZpDataSet;
     if (!records.isOpen()) {
-        prompter.message(QStringLiteral("请先选择一种票据！"));
+        // Closed by a search that failed, or never opened: no bill type chosen.
+        prompter.message(records.commandText().isEmpty()
+                             ? QStringLiteral("请先选择一种票据！")
+                             : QStringLiteral("打印记录未能打开，请重新查询后再导出。"));
         return;
     }
     records.disableControls();

@@ -8,6 +8,7 @@
 #include "filling/BillBoxes.h"
 #include "filling/StoredValue.h"
 #include "render/MoneyToDaXie.h"
+#include "store/StoreError.h"
 #include "store/TDataModule1.h"
 
 #include <QKeyEvent>
@@ -344,10 +345,29 @@ void BillBinding::checkAmounts() const
         throw CommandError(disagreement);
 }
 
+void BillBinding::reopenRecords()
+{
+    Dataset &ds = data_.ZpDataSet;
+    if (ds.isOpen())
+        return;
+    if (ds.commandText().isEmpty())
+        throw store::DatabaseError(QStringLiteral("这种票据的打印记录未能打开，票据没有保存。"));
+    {
+        ScrollReactionOff quiet(ds);
+        ds.open();
+    }
+    data_.fubiaodata.open();
+    // The list starts at its first record again, which need not be the one
+    // the bill was read from: changing it would overwrite another bill.
+    if (!state_.newBill)
+        throw CommandError(QStringLiteral("打印记录已重新打开，请在列表中重新选择要修改的记录。"));
+}
+
 void BillBinding::Data_Table()
 {
     Dataset &ds = data_.ZpDataSet;
-    if (ds.isOpen()) {
+    reopenRecords();
+    {
         if (state_.amountText.isEmpty())
             state_.amountText = kNoAmount;
         checkAmounts();

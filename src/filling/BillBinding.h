@@ -61,9 +61,14 @@ public:
     // Refills the bill after the write-back, without blanking it first.
     void DataTo_ZhiPiao_new();
     // Writes the editors into the current print record, or into a new one
-    // after a new bill, then refills the bill. A refused post (store::Abort)
-    // or a database error leaves the record in its edit or insert state.
+    // after a new bill, then refills the bill. A failed save leaves the
+    // records as they were, so the next try stores the bill once.
     void Data_Table();
+    // Opens the print records again when a search that failed (the database
+    // gone a moment) left them closed, without touching the bill on screen.
+    // Throws when they cannot be opened, or when the bill on screen came from
+    // a record the reopened list no longer points at.
+    void reopenRecords();
     // Whether the bill carries one amount in its figure and capital items, its
     // boxes and its amount text. Throws CommandError with the texts that
     // disagree; run before anything is printed or written into a record.

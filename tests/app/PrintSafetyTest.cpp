@@ -125,7 +125,9 @@ TEST_F(PrintSafety, ABillThatCannotBeRecordedIsPrintedOnlyWhenTheOperatorSaysSo)
 {
     w->command("自动设置打印机")->trigger();
     typeBill("甲公司", "5");
+    // The records closed by a search that failed, and the database still gone.
     data.ZpDataSet.close();
+    data.ADOConnection1.close();
     w->printCurrentBill();
     EXPECT_TRUE(prompter.texts("ask").value(0).contains("不能保存为打印记录"));
     EXPECT_FALSE(QFile::exists(pdf));
@@ -134,6 +136,16 @@ TEST_F(PrintSafety, ABillThatCannotBeRecordedIsPrintedOnlyWhenTheOperatorSaysSo)
     w->printCurrentBill();
     EXPECT_TRUE(pdfTexts().contains("甲公司"));
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
+
+    // The database back: the closed records open again and keep the next bill.
+    data.ADOConnection1.reopen();
+    QFile::remove(pdf);
+    prompter.shown.clear();
+    typeBill("乙公司", "6");
+    w->printCurrentBill();
+    EXPECT_TRUE(prompter.texts("ask").isEmpty()) << prompter.all().join('|').toStdString();
+    EXPECT_TRUE(pdfTexts().contains("乙公司"));
+    EXPECT_EQ(data.ADOConnection1.scalar("select count(*) from 打印数据 where 收款人全称 = '乙公司'").toInt(), 1);
 }
 
 TEST_F(PrintSafety, NewBillsBelongToTheLoadedTemplateNotTheHighlightedNode)

@@ -187,6 +187,62 @@ TEST_P(WithoutDatabase, SaveAndPrintRetriesStoreTheBillOnce)
     }
 }
 
+// A date-range list that failed leaves the records closed: the bill typed
+// before is stored once by the next 保存 or 打印 after the database is back,
+// never dropped without a word; a bill read from a record is not written
+// into whichever record the reopened list starts at.
+TEST_P(WithoutDatabase, ABillTypedBeforeAFailedListIsStoredOnceTheDatabaseIsBack)
+{
+    struct Case {
+        const char *name;
+        QPushButton *Tmain::*button;
+    };
+    const Case cases[] = {{"保存", &Tmain::BitBtn6}, {"打印", &Tmain::BitBtn2}};
+    w->command(QStringLiteral("自动设置打印机"))->trigger();
+    int stored = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QAbstractButton *press = w->*(c.button);
+        const QString name = QStringLiteral("%1后公司").arg(QString::fromUtf8(c.name));
+        typeBill(name, QStringLiteral("555"));
+        lose();
+        w->UpDown4->stepBy(-1);
+        ASSERT_FALSE(data.ZpDataSet.isOpen());
+        prompter.shown.clear();
+        prompter.answers = {false}; // 打印 asks whether to print without a record
+        press->click();
+        EXPECT_EQ(prompter.texts("error").size() + prompter.texts("ask").size(), 1)
+            << prompter.all().join('|').toStdString();
+        expectBillOnScreen(name, QStringLiteral("555.00"));
+        restore();
+        prompter.shown.clear();
+        press->click();
+        EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
+        EXPECT_EQ(storedBills(), ++stored);
+        EXPECT_EQ(data.ADOConnection1
+                      .scalar("select count(*) from 打印数据 where 收款人全称 = ?", {name})
+                      .toInt(),
+                  1);
+    }
+
+    // The bill now shows its record; the list fails and is opened again at
+    // another record: the change is refused, no record is overwritten.
+    const QString shown = payee("收款人全称")->text();
+    payee("收款人全称")->setText(QStringLiteral("改过的名字"));
+    lose();
+    w->UpDown4->stepBy(-1);
+    restore();
+    prompter.shown.clear();
+    w->BitBtn6->click();
+    EXPECT_EQ(prompter.texts("error").size(), 1) << prompter.all().join('|').toStdString();
+    EXPECT_EQ(storedBills(), stored);
+    EXPECT_EQ(data.ADOConnection1
+                  .scalar("select count(*) from 打印数据 where 收款人全称 = ?", {QStringLiteral("改过的名字")})
+                  .toInt(),
+              0);
+    EXPECT_TRUE(data.ZpDataSet.isOpen());
+}
+
 // The last line: an exception that still reaches the event loop is shown and
 // the loop goes on, the typed bill on screen and the commands working.
 struct LastLine : ::testing::Test, AppRun {
