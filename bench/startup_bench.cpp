@@ -97,9 +97,9 @@ public:
     explicit LoginPrompter(bool typingTime) : typingTime_(typingTime) {}
     int exec(QDialog &d) override
     {
-        if (d.objectName() != QLatin1String("khdlw"))
+        if (d.objectName() != QLatin1String("loginDialog"))
             return QDialog::Rejected;
-        auto *login = d.findChild<QPushButton *>(QStringLiteral("BitBtn1"));
+        auto *login = d.findChild<QPushButton *>(QStringLiteral("loginButton"));
         if (!typingTime_) {
             timeline.pressed = nowNs();
             login->click();

@@ -38,13 +38,13 @@ protected:
 };
 } // namespace
 
-Tsplash::Tsplash(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+SplashScreen::SplashScreen(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
-    setObjectName("splash");
+    setObjectName("splashScreen");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *image = new SplashPicture(this);
-    image->setObjectName("Image1");
+    image->setObjectName("picture");
     layout->addWidget(image);
     setFixedSize(image->size());
     QTimer::singleShot(ShowMs, this, &QDialog::accept);
@@ -55,20 +55,20 @@ static QDialog *textWindow(QDialog *d, const QString &title, const QString &html
     d->setWindowTitle(title);
     auto *layout = new QVBoxLayout(d);
     auto *text = new QTextBrowser(d);
-    text->setObjectName("Memo1");
+    text->setObjectName("text");
     text->setHtml(html);
     layout->addWidget(text);
     auto *close = new QPushButton(QStringLiteral("关闭"), d);
-    close->setObjectName("BitBtn1");
+    close->setObjectName("closeButton");
     QObject::connect(close, &QPushButton::clicked, d, &QDialog::accept);
     layout->addWidget(close, 0, Qt::AlignRight);
     d->resize(w, h);
     return d;
 }
 
-Tcankaow::Tcankaow(QWidget *parent) : QDialog(parent)
+PrintParametersGuide::PrintParametersGuide(QWidget *parent) : QDialog(parent)
 {
-    setObjectName("cankaow");
+    setObjectName("printParametersGuide");
     textWindow(this, QStringLiteral("软件打印票据参数参考"), QStringLiteral(
         "<h3>打印票据参数参考</h3>"
         "<p>每种票据的模板保存纸张尺寸、进纸方向和左、上边距校正（单位为0.1毫米）。</p>"
@@ -82,7 +82,7 @@ Tcankaow::Tcankaow(QWidget *parent) : QDialog(parent)
         "</ul>"), 460, 360);
 }
 
-QStringList Ttishi::loadTips(const AppDir &appDir)
+QStringList FeatureTipsWindow::loadTips(const AppDir &appDir)
 {
     QStringList tips;
     for (int i = 1;; ++i) {
@@ -94,31 +94,31 @@ QStringList Ttishi::loadTips(const AppDir &appDir)
     return tips;
 }
 
-bool Ttishi::setShowAtStart(const AppDir &appDir, bool show)
+bool FeatureTipsWindow::setShowAtStart(const AppDir &appDir, bool show)
 {
     return textfile::writeGbkLines(appDir.path("ts/start.txt"), {show ? "0" : "1"});
 }
 
-Ttishi::Ttishi(const AppDir &appDir, QWidget *parent)
+FeatureTipsWindow::FeatureTipsWindow(const AppDir &appDir, QWidget *parent)
     : QDialog(parent), appDir_(appDir), tips_(loadTips(appDir))
 {
-    setObjectName("tishi");
+    setObjectName("featureTipsWindow");
     setWindowTitle(QStringLiteral("功能介绍"));
     auto *layout = new QVBoxLayout(this);
     auto *text = new QTextBrowser(this);
-    text->setObjectName("Memo1");
+    text->setObjectName("text");
     layout->addWidget(text);
     auto *row = new QHBoxLayout;
     auto *showAtStart = new QCheckBox(QStringLiteral("启动时显示本窗口"), this);
-    showAtStart->setObjectName("CheckBox1");
+    showAtStart->setObjectName("showAtStartBox");
     showAtStart->setChecked(true);
     connect(showAtStart, &QCheckBox::toggled, this,
             [this](bool on) { setShowAtStart(appDir_, on); });
     auto *next = new QPushButton(QStringLiteral("下一条"), this);
-    next->setObjectName("BitBtn2");
+    next->setObjectName("nextButton");
     connect(next, &QPushButton::clicked, this, [this] { showTip(current_ + 1); });
     auto *close = new QPushButton(QStringLiteral("关闭"), this);
-    close->setObjectName("BitBtn1");
+    close->setObjectName("closeButton");
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     row->addWidget(showAtStart);
     row->addStretch();
@@ -129,9 +129,9 @@ Ttishi::Ttishi(const AppDir &appDir, QWidget *parent)
     showTip(0);
 }
 
-void Ttishi::showTip(int index)
+void FeatureTipsWindow::showTip(int index)
 {
-    auto *text = findChild<QTextBrowser *>("Memo1");
+    auto *text = findChild<QTextBrowser *>("text");
     if (tips_.isEmpty()) {
         text->setPlainText(QString());
         return;
@@ -140,18 +140,18 @@ void Ttishi::showTip(int index)
     text->setPlainText(tips_[current_]);
 }
 
-Tabout::Tabout(QWidget *parent) : QDialog(parent)
+AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
 {
-    setObjectName("about");
+    setObjectName("aboutWindow");
     textWindow(this, QStringLiteral("关于软件"), QStringLiteral(
         "<h3>%1</h3><p>为会计事务所填写和套打银行票据：转账支票、现金支票、背书、进账单等。</p>"
         "<p>每张票据都保存为打印记录，带打印序号，可以查询、汇总、导入导出。</p>")
         .arg(QString::fromUtf8(ProgramTitle)), 380, 240);
 }
 
-Thelp::Thelp(QWidget *parent) : QDialog(parent)
+HelpWindow::HelpWindow(QWidget *parent) : QDialog(parent)
 {
-    setObjectName("help");
+    setObjectName("helpWindow");
     textWindow(this, QStringLiteral("帮助"), QStringLiteral(
         "<h3>使用说明</h3>"
         "<ol>"

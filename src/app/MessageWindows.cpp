@@ -8,7 +8,7 @@
 static QLabel *redText(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setObjectName("Label1");
+    label->setObjectName("message");
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     QFont f(QStringLiteral("宋体"));
@@ -29,31 +29,31 @@ static void fixBorder(QDialog *d)
     d->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-Tjdtsw::Tjdtsw(const QString &text, QWidget *parent) : QDialog(parent)
+NoticeWindow::NoticeWindow(const QString &text, QWidget *parent) : QDialog(parent)
 {
-    setObjectName("jdtsw");
+    setObjectName("noticeWindow");
     setWindowTitle(QStringLiteral("软件提示"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(redText(text, this));
     auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName("BitBtn1");
+    ok->setObjectName("okButton");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
     fixBorder(this);
 }
 
-Ttishiw2::Ttishiw2(const QString &text, QWidget *parent) : QDialog(parent)
+QuestionWindow::QuestionWindow(const QString &text, QWidget *parent) : QDialog(parent)
 {
-    setObjectName("tishiw2");
+    setObjectName("questionWindow");
     setWindowTitle(QStringLiteral("提示窗口"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(redText(text, this));
     auto *buttons = new QHBoxLayout;
     auto *yes = new QPushButton(QStringLiteral("是"), this);
-    yes->setObjectName("BitBtn1");
+    yes->setObjectName("yesButton");
     auto *no = new QPushButton(QStringLiteral("否"), this);
-    no->setObjectName("BitBtn2");
+    no->setObjectName("noButton");
     connect(yes, &QPushButton::clicked, this, &QDialog::accept);
     connect(no, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addStretch();

@@ -2,16 +2,16 @@
 #include <QDialog>
 
 // Notice window "软件提示": the text in red 16-pixel 宋体 and one button "确定".
-class Tjdtsw : public QDialog {
+class NoticeWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit Tjdtsw(const QString &text, QWidget *parent = nullptr);
+    explicit NoticeWindow(const QString &text, QWidget *parent = nullptr);
 };
 
 // Question window "提示窗口": the text in red with "是" and "否". Accepted means
 // "是"; "否" and any other way of closing it reject.
-class Ttishiw2 : public QDialog {
+class QuestionWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit Ttishiw2(const QString &text, QWidget *parent = nullptr);
+    explicit QuestionWindow(const QString &text, QWidget *parent = nullptr);
 };

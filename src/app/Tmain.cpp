@@ -2,7 +2,7 @@
 #include "app/CommandTable.h"
 #include "app/HelpWindows.h"
 #include "app/SplitterPanel.h"
-#include "app/StatusBar1.h"
+#include "app/PanelStatusBar.h"
 #include "app/Widgets.h"
 #include "editor/BillCanvas.h"
 #include "store/DatasetGrid.h"
@@ -68,7 +68,7 @@ void Tmain::buildWindow()
     row->addWidget(PageControl1, 1);
     column->addLayout(row, 1);
     setCentralWidget(central);
-    StatusBar1_ = new StatusBar1(this);
+    StatusBar1_ = new PanelStatusBar(this);
     setStatusBar(StatusBar1_);
     buildMenus();
     canvas_ = new BillCanvas(CanvasHost{Panel3, GroupBox1, GroupBox2, GroupBox3}, appDir_, prompter_, this);

@@ -42,7 +42,7 @@ class DatasetNavigator;
 }
 class TDataModule1;
 class BillCanvas;
-class StatusBar1;
+class PanelStatusBar;
 
 // The main window: tool bar, top panel, template tree, the pages "模板设置" and
 // "数据处理", the status bar and every menu command.
@@ -57,7 +57,7 @@ public:
     void FormActivate();
 
     QAction *command(const QString &caption) const { return commands_.value(caption); }
-    StatusBar1 *statusPanels() const { return StatusBar1_; }
+    PanelStatusBar *statusPanels() const { return StatusBar1_; }
     const AppDir &appDir() const { return appDir_; }
     TDataModule1 &dataModule() const { return data_; }
 
@@ -226,5 +226,5 @@ public:
     store::DatasetGrid *DBGrid2 = nullptr, *DBGrid1 = nullptr;
     QLineEdit *Edit14 = nullptr;
     QPushButton *ViewPdfCopy = nullptr;
-    StatusBar1 *StatusBar1_ = nullptr;
+    PanelStatusBar *StatusBar1_ = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "app/RunCommand.h"
 #include "app/Widgets.h"
 #include "filling/BillBinding.h"
-#include "app/StatusBar1.h"
+#include "app/PanelStatusBar.h"
 #include "app/Tmain.h"
 #include "common/CommandError.h"
 #include "common/Prompter.h"
@@ -33,7 +33,7 @@ void Tmain::FormCreate()
     // and start-up goes on.
     for (const QString &error : render::loadCapitalDateTables(appDir_, dateTables_))
         prompter_.message(error);
-    Tsplash splash(this);
+    SplashScreen splash(this);
     prompter_.exec(splash);
     try {
         data_.connectDatabase(appDir_);
@@ -105,7 +105,7 @@ void Tmain::FormActivate()
     if (!opened)
         return;
 
-    Tcankaow reference(this);
+    PrintParametersGuide reference(this);
     prompter_.exec(reference);
 
     auto start = textfile::readGbkLines(appDir_.path("ts/start.txt"));
@@ -114,7 +114,7 @@ void Tmain::FormActivate()
         return;
     }
     if (!start->isEmpty() && start->first() == QLatin1String("0")) {
-        Ttishi tips(appDir_, this);
+        FeatureTipsWindow tips(appDir_, this);
         prompter_.exec(tips);
     }
 }
@@ -135,15 +135,15 @@ void Tmain::onCommand(const QString &caption, const std::function<void()> &handl
 void Tmain::connectCommands()
 {
     onCommand(QStringLiteral("软件打印票据参数参考"), [this] {
-        Tcankaow w(this);
+        PrintParametersGuide w(this);
         prompter_.exec(w);
     });
     onCommand(QStringLiteral("关于软件"), [this] {
-        Tabout w(this);
+        AboutWindow w(this);
         prompter_.exec(w);
     });
     onCommand(QStringLiteral("查看帮助文件"), [this] {
-        Thelp w(this);
+        HelpWindow w(this);
         prompter_.exec(w);
     });
     connect(BitBtn5, &QPushButton::clicked, this, &QWidget::close);

@@ -2,7 +2,7 @@
 // size strip, the save command, printing and the data page.
 #include "app/AccountCommands.h"
 #include "app/RunCommand.h"
-#include "app/StatusBar1.h"
+#include "app/PanelStatusBar.h"
 #include "app/Tmain.h"
 #include "app/Widgets.h"
 #include "common/CommandError.h"

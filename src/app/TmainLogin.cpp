@@ -1,7 +1,7 @@
 // The operator login at start and the password change of the main window.
-#include "app/Tkhdlw.h"
+#include "app/ChangePasswordDialog.h"
+#include "app/LoginDialog.h"
 #include "app/Tmain.h"
-#include "app/Txiugai_mima.h"
 #include "common/Prompter.h"
 #include "common/RunCommand.h"
 
@@ -9,7 +9,7 @@
 
 void Tmain::khdl()
 {
-    Tkhdlw w(appDir_, data_, prompter_, this);
+    LoginDialog w(appDir_, data_, prompter_, this);
     // The window and its last template are made ready while the operator
     // types; it is shown only after the login succeeded.
     w.setWhileWaiting([this] { runCommand(prompter_, [this] { prepareWhileLoggingIn(); }); });
@@ -22,7 +22,7 @@ void Tmain::khdl()
 void Tmain::connectLoginCommands()
 {
     onCommand(QStringLiteral("修改密码"), [this] {
-        Txiugai_mima w(data_, prompter_, this);
+        ChangePasswordDialog w(data_, prompter_, this);
         prompter_.exec(w);
     });
 }

@@ -1,6 +1,6 @@
 // The main window's database file commands (backup, restore, compaction) and
 // the structure editor.
-#include "app/StatusBar1.h"
+#include "app/PanelStatusBar.h"
 #include "app/Tmain.h"
 #include "common/Prompter.h"
 #include "maintenance/FileCommands.h"

@@ -1,6 +1,6 @@
 // The main window's searches: the single-condition and combined dialogs, and
 // the date range on the page "数据处理".
-#include "app/StatusBar1.h"
+#include "app/PanelStatusBar.h"
 #include "app/Tmain.h"
 #include "app/Widgets.h"
 #include "common/Prompter.h"

@@ -2,7 +2,7 @@
 // reopening the last one, reload, background picture and new bill types.
 #include "app/AccountCommands.h"
 #include "app/RunCommand.h"
-#include "app/StatusBar1.h"
+#include "app/PanelStatusBar.h"
 #include "app/Widgets.h"
 #include "app/Tmain.h"
 #include "common/Prompter.h"

@@ -27,14 +27,14 @@ int WidgetPrompter::exec(QDialog &dialog)
 
 void WidgetPrompter::notice(const QString &text)
 {
-    Tjdtsw w(text, activeWindow());
+    NoticeWindow w(text, activeWindow());
     centre(w);
     exec(w);
 }
 
 bool WidgetPrompter::ask(const QString &text)
 {
-    Ttishiw2 w(text, activeWindow());
+    QuestionWindow w(text, activeWindow());
     centre(w);
     return exec(w) == QDialog::Accepted;
 }

@@ -27,9 +27,9 @@ struct AppRun {
     // splash before it) is closed.
     static int logIn(QDialog &d)
     {
-        if (d.objectName() != QLatin1String("khdlw"))
+        if (d.objectName() != QLatin1String("loginDialog"))
             return QDialog::Rejected;
-        d.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        d.findChild<QPushButton *>(QStringLiteral("loginButton"))->click();
         return d.result();
     }
 

@@ -1,5 +1,5 @@
 // One bill from a new bill to its print record, through the real main window.
-#include "app/StatusBar1.h"
+#include "app/PanelStatusBar.h"
 #include "app/AppRun.h"
 #include "app/Tmain.h"
 #include "app/Widgets.h"

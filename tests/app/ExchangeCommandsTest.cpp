@@ -1,5 +1,5 @@
 #include "app/AppRun.h"
-#include "app/StatusBar1.h"
+#include "app/PanelStatusBar.h"
 #include "exchange/Tindata_excel.h"
 #include "exchange/Workbook.h"
 

@@ -1,12 +1,12 @@
 #include "app/AppRun.h"
+#include "app/ChangePasswordDialog.h"
+#include "app/LoginDialog.h"
 #include "app/OperatorLogin.h"
 #include "app/OperatorPasswords.h"
-#include "app/Tkhdlw.h"
-#include "app/Txiugai_mima.h"
 #include "common/TextFile.h"
 #include "store/StoreEngines.h"
 
-#include "app/StatusBar1.h"
+#include "app/PanelStatusBar.h"
 #include "app/Widgets.h"
 
 #include <QAction>
@@ -66,27 +66,27 @@ struct Login : ::testing::TestWithParam<StoreEngine> {
     }
     bool attempt(const QString &name, const QString &password)
     {
-        Tkhdlw w(dir.appDir(), *data, prompter);
+        LoginDialog w(dir.appDir(), *data, prompter);
         w.operatorBox()->setCurrentText(name);
         w.passwordEdit()->setText(password);
-        w.BitBtn1Click();
+        w.logIn();
         return w.loggedIn();
     }
 };
 
 TEST_P(Login, TheUntouchedDialogAddsAndLogsInTheDefaultOperator)
 {
-    Tkhdlw w(dir.appDir(), *data, prompter);
+    LoginDialog w(dir.appDir(), *data, prompter);
     EXPECT_EQ(w.windowTitle(), "登录系统");
     EXPECT_EQ(w.size(), QSize(301, 144));
     EXPECT_FALSE(w.operatorBox()->isVisibleTo(&w));
     EXPECT_EQ(w.passwordEdit()->echoMode(), QLineEdit::Password);
     QStringList bar;
-    for (QLabel *l : w.findChild<QStatusBar *>("StatusBar1")->findChildren<QLabel *>())
+    for (QLabel *l : w.findChild<QStatusBar *>("statusBar")->findChildren<QLabel *>())
         bar << l->text();
     EXPECT_EQ(bar, (QStringList{"提示", "默认登录密码 1"}));
 
-    w.BitBtn1Click();
+    w.logIn();
     EXPECT_TRUE(w.loggedIn());
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(prompter.shown.empty());
@@ -204,47 +204,47 @@ TEST_P(Login, AHashOfOtherCostsIsMadeAgainOnceItMatches)
 
 TEST_P(Login, EmptyNameOrPasswordAndTheNameList)
 {
-    Tkhdlw w(dir.appDir(), *data, prompter);
+    LoginDialog w(dir.appDir(), *data, prompter);
     w.passwordEdit()->clear();
-    w.BitBtn1Click();
+    w.logIn();
     QTest::keyClick(w.passwordEdit(), Qt::Key_Return);
     w.operatorBox()->setCurrentText("");
-    w.BitBtn1Click();
+    w.logIn();
     EXPECT_EQ(prompter.texts("notice"), (QStringList{"用户密码不能为空!", "用户密码不能为空！", "用户名称不能为空!"}));
     EXPECT_FALSE(w.loggedIn());
 
     // Enter in the name box puts the name first in the list file.
     textfile::writeGbkLines(dir.path("YongHuNameList.Cfg"), {"张三", "1"});
-    Tkhdlw listed(dir.appDir(), *data, prompter);
+    LoginDialog listed(dir.appDir(), *data, prompter);
     EXPECT_EQ(listed.operatorBox()->currentText(), "张三");
     listed.operatorBox()->setCurrentText("1");
     QTest::keyClick(listed.operatorBox()->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(textfile::readGbkLines(dir.path("YongHuNameList.Cfg")), (QStringList{"1", "张三"}));
-    Tkhdlw again(dir.appDir(), *data, prompter);
+    LoginDialog again(dir.appDir(), *data, prompter);
     EXPECT_EQ(again.operatorBox()->currentText(), "1");
-    again.BitBtn1Click();
+    again.logIn();
     EXPECT_TRUE(again.loggedIn());
 }
 
 TEST_P(Login, ChangedPasswordHoldsFromTheNextStart)
 {
     ASSERT_TRUE(attempt("1", "1"));
-    Txiugai_mima w(*data, prompter);
+    ChangePasswordDialog w(*data, prompter);
     EXPECT_EQ(w.windowTitle(), "修改登录密码");
-    w.BitBtn1Click();
+    w.save();
     w.newPassword()->setText("新密码9");
     w.confirmation()->setText("新密码8");
-    w.BitBtn1Click();
+    w.save();
     w.confirmation()->setText("新密码9");
     // The current password is asked for: a desk left logged in keeps its own.
     for (const char *current : {"", "2", "1 "}) {
         w.currentPassword()->setText(current);
-        w.BitBtn1Click();
+        w.save();
         EXPECT_EQ(w.currentPassword()->text(), "");
     }
     EXPECT_EQ(passwords::check(stored("1"), "1"), passwords::Match::Yes);
     w.currentPassword()->setText("1");
-    w.BitBtn1Click();
+    w.save();
     EXPECT_EQ(prompter.texts("notice"), (QStringList{"不能设置为空密码!", "两此输入的密码不一致!", "原密码不正确!",
                                                      "原密码不正确!", "原密码不正确!", "密码修改成功!"}));
 
@@ -268,12 +268,12 @@ TEST(LoginRetry, TheWaitGrowsAfterFiveWrongPasswordsInARow)
 TEST_P(Login, AfterFiveWrongPasswordsTheDialogWaitsLongerEachTime)
 {
     addOperator("Abc", passwords::hash("Secret"));
-    Tkhdlw w(dir.appDir(), *data, prompter);
-    auto *login = w.findChild<QPushButton *>("BitBtn1");
+    LoginDialog w(dir.appDir(), *data, prompter);
+    auto *login = w.findChild<QPushButton *>("loginButton");
     w.operatorBox()->setCurrentText("Abc");
     for (int i = 1; i <= 4; ++i) {
         w.passwordEdit()->setText("wrong");
-        w.BitBtn1Click();
+        w.logIn();
         EXPECT_TRUE(login->isEnabled());
         EXPECT_FALSE(w.retryTimer()->isActive());
     }
@@ -284,7 +284,7 @@ TEST_P(Login, AfterFiveWrongPasswordsTheDialogWaitsLongerEachTime)
     for (const auto &c : waits) {
         SCOPED_TRACE(c.wrong);
         w.passwordEdit()->setText("wrong");
-        w.BitBtn1Click();
+        w.logIn();
         EXPECT_FALSE(login->isEnabled());
         ASSERT_TRUE(w.retryTimer()->isActive());
         EXPECT_EQ(w.retryTimer()->interval(), c.waitMs);
@@ -292,7 +292,7 @@ TEST_P(Login, AfterFiveWrongPasswordsTheDialogWaitsLongerEachTime)
         // Enter meanwhile tries nothing, even with the right password.
         const int shown = int(prompter.shown.size());
         w.passwordEdit()->setText("Secret");
-        w.BitBtn1Click();
+        w.logIn();
         EXPECT_FALSE(w.loggedIn());
         EXPECT_EQ(int(prompter.shown.size()), shown);
         w.retryWaitOver();
@@ -301,7 +301,7 @@ TEST_P(Login, AfterFiveWrongPasswordsTheDialogWaitsLongerEachTime)
     }
     EXPECT_EQ(prompter.texts("notice").size(), 7);
     w.passwordEdit()->setText("Secret");
-    w.BitBtn1Click();
+    w.logIn();
     EXPECT_TRUE(w.loggedIn());
 }
 
@@ -315,14 +315,14 @@ TEST(LoginAtStart, QuittingOrClosingTheLoginClosesTheMainWindow)
         run.prompter.dialogs.push_back([](QDialog &) { return int(QDialog::Rejected); }); // the splash
         run.prompter.dialogs.push_back([pressQuit](QDialog &d) {
             if (pressQuit)
-                d.findChild<QPushButton *>("BitBtn2")->click();
+                d.findChild<QPushButton *>("quitButton")->click();
             return int(QDialog::Rejected);
         });
         run.window = std::make_unique<Tmain>(run.dir.appDir(), run.prompter, run.data);
         run.window->show();
         QApplication::processEvents();
         EXPECT_FALSE(run.window->isVisible());
-        EXPECT_EQ(run.prompter.texts("dialog"), (QStringList{"splash", "khdlw"}));
+        EXPECT_EQ(run.prompter.texts("dialog"), (QStringList{"splashScreen", "loginDialog"}));
     }
 }
 
@@ -350,8 +350,8 @@ TEST(LoginAtStart, TheWindowIsMadeReadyWhileTheOperatorTypes)
     const QStringList ordinary = startedState(atOnce);
     ASSERT_EQ(ordinary.at(0), "转账支票");
 
-    for (const char *button : {"BitBtn1", "BitBtn2"}) {
-        const bool logIn = qstrcmp(button, "BitBtn1") == 0;
+    for (const char *button : {"loginButton", "quitButton"}) {
+        const bool logIn = qstrcmp(button, "loginButton") == 0;
         SCOPED_TRACE(logIn ? "登录" : "退出");
         AppRun run;
         bool builtBeforeTheDialog = true, readyBehindTheDialog = false;
@@ -383,7 +383,7 @@ TEST(LoginAtStart, TheWindowIsMadeReadyWhileTheOperatorTypes)
             EXPECT_EQ(startedState(run), ordinary);
         } else {
             EXPECT_FALSE(run.window->isVisible());
-            EXPECT_EQ(run.prompter.texts("dialog"), (QStringList{"splash", "khdlw"}));
+            EXPECT_EQ(run.prompter.texts("dialog"), (QStringList{"splashScreen", "loginDialog"}));
         }
     }
 }
@@ -398,15 +398,15 @@ TEST(LoginAtStart, PasswordChangeIsAMenuCommandAlsoAfterCompactionAndRestore)
     auto change = [&](const QString &current, const QString &next) {
         run.prompter.shown.clear();
         run.prompter.dialogs.push_back([=](QDialog &d) {
-            auto &dialog = static_cast<Txiugai_mima &>(d);
+            auto &dialog = static_cast<ChangePasswordDialog &>(d);
             dialog.currentPassword()->setText(current);
             dialog.newPassword()->setText(next);
             dialog.confirmation()->setText(next);
-            dialog.BitBtn1Click();
+            dialog.save();
             return int(QDialog::Rejected);
         });
         w.command("修改密码")->trigger();
-        EXPECT_EQ(run.prompter.all(), (QStringList{"xiugai_mima", "密码修改成功!"}));
+        EXPECT_EQ(run.prompter.all(), (QStringList{"changePasswordDialog", "密码修改成功!"}));
         EXPECT_EQ(passwords::check(run.data.ADOConnection1.scalar("select 密码 from 用户权限管理").toString(), next),
                   passwords::Match::Yes);
     };

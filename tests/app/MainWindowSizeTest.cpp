@@ -1,5 +1,5 @@
 #include "app/AppRun.h"
-#include "app/StatusBar1.h"
+#include "app/PanelStatusBar.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,10 +20,10 @@ struct MainWindowSizeTest : ::testing::Test, AppRun {
     }
 
     // The panels' widths, in their order on the bar.
-    static std::vector<int> widths(const StatusBar1 &bar)
+    static std::vector<int> widths(const PanelStatusBar &bar)
     {
         std::vector<int> w;
-        for (int i = 0; i < StatusBar1::PanelCount; ++i)
+        for (int i = 0; i < PanelStatusBar::PanelCount; ++i)
             w.push_back(bar.panelWidth(i));
         return w;
     }
@@ -42,7 +42,7 @@ TEST_F(MainWindowSizeTest, TheWindowKeepsItsSizeWhileIdle)
 TEST_F(MainWindowSizeTest, PanelOneFillsWhatTheOthersLeaveAtEverySize)
 {
     Tmain &w = start();
-    StatusBar1 &bar = *w.statusPanels();
+    PanelStatusBar &bar = *w.statusPanels();
     // Wider, as narrow as the window goes, and back; with a prompt far longer
     // than the bar is wide.
     for (int width : {1300, w.minimumSizeHint().width(), 1024}) {
@@ -55,7 +55,7 @@ TEST_F(MainWindowSizeTest, PanelOneFillsWhatTheOthersLeaveAtEverySize)
         EXPECT_EQ(widths(bar), (std::vector<int>{50, rest, 50, 76, 50, 128}));
         // Side by side from the bar's left edge to its right one.
         int x = 0;
-        for (int i = 0; i < StatusBar1::PanelCount; ++i) {
+        for (int i = 0; i < PanelStatusBar::PanelCount; ++i) {
             auto *panel = bar.findChild<QLabel *>(QStringLiteral("Panel%1").arg(i));
             ASSERT_NE(panel, nullptr);
             EXPECT_EQ(panel->mapTo(&bar, QPoint(0, 0)).x(), x) << i;

@@ -1,6 +1,6 @@
 #include "app/CommandTable.h"
 #include "app/SplitterPanel.h"
-#include "app/StatusBar1.h"
+#include "app/PanelStatusBar.h"
 #include "app/Tmain.h"
 #include "app/AppRun.h"
 #include "store/TDataModule1.h"
@@ -27,7 +27,7 @@ TEST_F(MainWindowTest, StartsAndRunsItsActivation)
 {
     Tmain *w = &start();
     // Splash at creation, then the reference window, then the tips (start.txt says "0").
-    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splash", "khdlw", "cankaow", "tishi"}));
+    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splashScreen", "loginDialog", "printParametersGuide", "featureTipsWindow"}));
     EXPECT_TRUE(prompter.texts("message").isEmpty());
     auto *bar = w->statusPanels();
     EXPECT_EQ(bar->panelText(0), QStringLiteral("提示"));
@@ -45,14 +45,14 @@ TEST_F(MainWindowTest, TipsFollowTheStartFile)
 {
     dir.write("ts/start.txt", "1\r\n");
     start();
-    EXPECT_FALSE(prompter.texts("dialog").contains("tishi"));
+    EXPECT_FALSE(prompter.texts("dialog").contains("featureTipsWindow"));
 
     AppRun noFile;
     noFile.dir.remove("ts/start.txt");
     noFile.start();
     // A missing start file is reported; it is the last step, so nothing else is lost.
     ASSERT_EQ(noFile.prompter.texts("message").size(), 1);
-    EXPECT_EQ(noFile.prompter.texts("dialog"), (QStringList{"splash", "khdlw", "cankaow"}));
+    EXPECT_EQ(noFile.prompter.texts("dialog"), (QStringList{"splashScreen", "loginDialog", "printParametersGuide"}));
 }
 
 TEST_F(MainWindowTest, EveryMenuCommandExistsInOrderWithShortcutsAndSeparators)
@@ -140,7 +140,7 @@ TEST(MainWindowStart, MissingYearListIsReportedAndStartUpGoesOn)
     // The built-in year table serves; the month table came from its file.
     EXPECT_EQ(w.capitalDateTables().year, render::CapitalDateTables::builtIn().year);
     EXPECT_EQ(w.capitalDateTables().month.value(0), QStringLiteral("零壹"));
-    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splash", "khdlw", "cankaow", "tishi"}));
+    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splashScreen", "loginDialog", "printParametersGuide", "featureTipsWindow"}));
     EXPECT_FALSE(w.currentDatPath().isEmpty());
     EXPECT_TRUE(run.data.ZpDataSet.isOpen());
 }

@@ -1,5 +1,5 @@
 #include "app/AppRun.h"
-#include "app/StatusBar1.h"
+#include "app/PanelStatusBar.h"
 #include "app/Widgets.h"
 #include "maintenance/Tchangefield.h"
 #include "store/DatasetGrid.h"
@@ -77,7 +77,7 @@ TEST_F(MaintenanceCommands, RestoreShowsTheBackupsRecordsInPlaceOfASearchResult)
     EXPECT_EQ(data.ZpDataSet.recordCount(), 2);
     EXPECT_EQ(w->DBGrid2->model()->rowCount(), 2);
     // The activation steps ran again: the reference window, the search dates.
-    EXPECT_TRUE(prompter.texts("dialog").contains("cankaow"));
+    EXPECT_TRUE(prompter.texts("dialog").contains("printParametersGuide"));
     EXPECT_EQ(w->UpDown4->value(), today.year());
     EXPECT_EQ(w->statusPanels()->panelText(1), "新" + bill);
     EXPECT_TRUE(QFileInfo::exists(dir.path("data/zpdata.before-restore.db")));
@@ -91,7 +91,7 @@ TEST_F(MaintenanceCommands, RestoreShowsTheBackupsRecordsInPlaceOfASearchResult)
     ASSERT_EQ(prompter.texts("message").size(), 1);
     EXPECT_TRUE(prompter.texts("message")[0].contains("不是有效的数据库备份"));
     EXPECT_EQ(data.ZpDataSet.recordCount(), 2);
-    EXPECT_FALSE(prompter.texts("dialog").contains("cankaow"));
+    EXPECT_FALSE(prompter.texts("dialog").contains("printParametersGuide"));
 }
 
 TEST_F(MaintenanceCommands, CompactionWithNoBillTypeSelectedKeepsTheLoadedRecords)

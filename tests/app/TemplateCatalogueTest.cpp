@@ -1,4 +1,4 @@
-#include "app/StatusBar1.h"
+#include "app/PanelStatusBar.h"
 #include "app/AppRun.h"
 #include "app/Tmain.h"
 #include "app/Widgets.h"
@@ -67,7 +67,7 @@ TEST_F(CatalogueFlow, BadDjNoIsReportedAndStopsTheActivation)
         EXPECT_EQ(p.texts("message").size(), 1);
         EXPECT_TRUE(w.currentDatPath().isEmpty());
         // The reference window comes after the reopening step, so it is not shown.
-        EXPECT_FALSE(p.texts("dialog").contains("cankaow"));
+        EXPECT_FALSE(p.texts("dialog").contains("printParametersGuide"));
     }
 }
 

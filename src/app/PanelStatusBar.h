@@ -8,10 +8,10 @@ class QLabel;
 // bar, 50, the rest, 50, 76, 50 and 128 pixels wide. Panel 1 takes whatever
 // width the others leave and never asks for more, so the bar never makes the
 // window wider than it is.
-class StatusBar1 : public QStatusBar {
+class PanelStatusBar : public QStatusBar {
     Q_OBJECT
 public:
-    explicit StatusBar1(QWidget *parent = nullptr);
+    explicit PanelStatusBar(QWidget *parent = nullptr);
     static constexpr int PanelCount = 6;
     void setPanelText(int panel, const QString &text);
     QString panelText(int panel) const;

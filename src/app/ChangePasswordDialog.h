@@ -8,22 +8,22 @@ class TDataModule1;
 // "修改登录密码": a new password for the logged-in operator, typed twice,
 // stored only when the current one is typed too; it holds from the next
 // start. The dialog stays open after "保存" until "返回".
-class Txiugai_mima : public QDialog {
+class ChangePasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    Txiugai_mima(TDataModule1 &data, Prompter &prompter, QWidget *parent = nullptr);
+    ChangePasswordDialog(TDataModule1 &data, Prompter &prompter, QWidget *parent = nullptr);
 
     QLineEdit *currentPassword() const { return currentPassword_; }
-    QLineEdit *newPassword() const { return Edit1; }
-    QLineEdit *confirmation() const { return Edit2; }
+    QLineEdit *newPassword() const { return newPassword_; }
+    QLineEdit *confirmation() const { return confirmation_; }
 
     // "保存".
-    void BitBtn1Click();
+    void save();
 
 private:
     TDataModule1 &data_;
     Prompter &prompter_;
     QLineEdit *currentPassword_ = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
+    QLineEdit *newPassword_ = nullptr;
+    QLineEdit *confirmation_ = nullptr;
 };

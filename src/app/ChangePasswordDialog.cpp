@@ -1,4 +1,4 @@
-#include "app/Txiugai_mima.h"
+#include "app/ChangePasswordDialog.h"
 #include "app/OperatorLogin.h"
 #include "app/RunCommand.h"
 
@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-Txiugai_mima::Txiugai_mima(TDataModule1 &data, Prompter &prompter, QWidget *parent)
+ChangePasswordDialog::ChangePasswordDialog(TDataModule1 &data, Prompter &prompter, QWidget *parent)
     : QDialog(parent), data_(data), prompter_(prompter)
 {
-    setObjectName(QStringLiteral("xiugai_mima"));
+    setObjectName(QStringLiteral("changePasswordDialog"));
     setWindowTitle(QStringLiteral("修改登录密码"));
     setFixedSize(295, 163);
     auto edit = [this](const char *name, const QString &caption, int top) {
@@ -23,8 +23,8 @@ Txiugai_mima::Txiugai_mima(TDataModule1 &data, Prompter &prompter, QWidget *pare
     };
     // Whoever finds a desk left logged in cannot change its password.
     currentPassword_ = edit("currentPassword", QStringLiteral("原 密 码"), 16);
-    Edit1 = edit("Edit1", QStringLiteral("新 密 码"), 48);
-    Edit2 = edit("Edit2", QStringLiteral("确认密码"), 80);
+    newPassword_ = edit("newPassword", QStringLiteral("新 密 码"), 48);
+    confirmation_ = edit("confirmation", QStringLiteral("确认密码"), 80);
     auto button = [this](const char *name, const QString &caption, int left) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
@@ -32,17 +32,17 @@ Txiugai_mima::Txiugai_mima(TDataModule1 &data, Prompter &prompter, QWidget *pare
         b->setAutoDefault(false);
         return b;
     };
-    connect(button("BitBtn1", QStringLiteral("保存"), 92), &QPushButton::clicked, this, &Txiugai_mima::BitBtn1Click);
-    connect(button("BitBtn2", QStringLiteral("返回"), 197), &QPushButton::clicked, this, &QDialog::reject);
+    connect(button("saveButton", QStringLiteral("保存"), 92), &QPushButton::clicked, this, &ChangePasswordDialog::save);
+    connect(button("backButton", QStringLiteral("返回"), 197), &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Txiugai_mima::BitBtn1Click()
+void ChangePasswordDialog::save()
 {
-    if (Edit1->text().isEmpty()) {
+    if (newPassword_->text().isEmpty()) {
         prompter_.notice(QStringLiteral("不能设置为空密码!"));
         return;
     }
-    if (Edit2->text() != Edit1->text()) {
+    if (confirmation_->text() != newPassword_->text()) {
         prompter_.notice(QStringLiteral("两此输入的密码不一致!"));
         return;
     }
@@ -55,6 +55,6 @@ void Txiugai_mima::BitBtn1Click()
         currentPassword_->setFocus();
         return;
     }
-    if (runCommand(prompter_, [this] { login::changePassword(data_, Edit1->text()); }))
+    if (runCommand(prompter_, [this] { login::changePassword(data_, newPassword_->text()); }))
         prompter_.notice(QStringLiteral("密码修改成功!"));
 }

@@ -1,4 +1,4 @@
-#include "app/Tkhdlw.h"
+#include "app/LoginDialog.h"
 #include "app/OperatorLogin.h"
 #include "common/CommandError.h"
 #include "common/Prompter.h"
@@ -35,39 +35,39 @@ QComboBox *listBox(QWidget *parent, const char *name, const QString &file, const
 
 } // namespace
 
-Tkhdlw::Tkhdlw(const AppDir &appDir, TDataModule1 &data, Prompter &prompter, QWidget *parent)
+LoginDialog::LoginDialog(const AppDir &appDir, TDataModule1 &data, Prompter &prompter, QWidget *parent)
     : QDialog(parent), appDir_(appDir), data_(data), prompter_(prompter)
 {
-    setObjectName(QStringLiteral("khdlw"));
+    setObjectName(QStringLiteral("loginDialog"));
     setWindowTitle(QStringLiteral("登录系统"));
     setFixedSize(301, 144);
 
     auto *picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setObjectName(QStringLiteral("picture"));
     picture->setPixmap(style()->standardIcon(QStyle::SP_DialogYesButton).pixmap(32, 32));
     picture->setGeometry(12, 12, 32, 32);
 
     auto *nameLabel = new QLabel(QStringLiteral("用户名称"), this);
     nameLabel->setGeometry(60, 10, 60, 20);
     nameLabel->hide();
-    ComboBox1 = listBox(this, "ComboBox1", kNameList, appDir_);
-    ComboBox1->setGeometry(124, 8, 160, 22);
+    operatorBox_ = listBox(this, "operatorBox", kNameList, appDir_);
+    operatorBox_->setGeometry(124, 8, 160, 22);
     // The first name of the list is the operator who logs in; without a list,
     // the default operator.
-    ComboBox1->setCurrentText(ComboBox1->count() > 0 ? ComboBox1->itemText(0) : login::DefaultOperator);
+    operatorBox_->setCurrentText(operatorBox_->count() > 0 ? operatorBox_->itemText(0) : login::DefaultOperator);
     auto *serverLabel = new QLabel(QStringLiteral("服务器名称"), this);
     serverLabel->hide();
-    ComboBox2 = listBox(this, "ComboBox2", kServerList, appDir_);
+    serverBox_ = listBox(this, "serverBox", kServerList, appDir_);
     auto *help = new QPushButton(QStringLiteral("帮助"), this);
-    help->setObjectName(QStringLiteral("BitBtn3"));
+    help->setObjectName(QStringLiteral("helpButton"));
     help->hide();
 
     auto *passwordLabel = new QLabel(QStringLiteral("登录密码"), this);
     passwordLabel->setGeometry(60, 40, 60, 20);
-    Edit1 = new QLineEdit(login::DefaultPassword, this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEchoMode(QLineEdit::Password);
-    Edit1->setGeometry(124, 38, 160, 22);
+    passwordEdit_ = new QLineEdit(login::DefaultPassword, this);
+    passwordEdit_->setObjectName(QStringLiteral("passwordEdit"));
+    passwordEdit_->setEchoMode(QLineEdit::Password);
+    passwordEdit_->setGeometry(124, 38, 160, 22);
 
     auto button = [this](const char *name, const QString &caption, int left) {
         auto *b = new QPushButton(caption, this);
@@ -76,13 +76,13 @@ Tkhdlw::Tkhdlw(const AppDir &appDir, TDataModule1 &data, Prompter &prompter, QWi
         b->setAutoDefault(false);
         return b;
     };
-    auto *quit = button("BitBtn2", QStringLiteral("退出"), 124);
-    BitBtn1 = button("BitBtn1", QStringLiteral("登录"), 209);
-    connect(quit, &QPushButton::clicked, this, &Tkhdlw::BitBtn2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tkhdlw::BitBtn1Click);
+    auto *quitButton = button("quitButton", QStringLiteral("退出"), 124);
+    loginButton_ = button("loginButton", QStringLiteral("登录"), 209);
+    connect(quitButton, &QPushButton::clicked, this, &LoginDialog::quit);
+    connect(loginButton_, &QPushButton::clicked, this, &LoginDialog::logIn);
 
     auto *bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setObjectName(QStringLiteral("statusBar"));
     bar->setSizeGripEnabled(false);
     bar->setGeometry(0, 144 - 20, 301, 20);
     bar->addWidget(new QLabel(QStringLiteral("提示"), bar));
@@ -90,36 +90,36 @@ Tkhdlw::Tkhdlw(const AppDir &appDir, TDataModule1 &data, Prompter &prompter, QWi
     bar->addWidget(hint_, 1);
     retryTimer_ = new QTimer(this);
     retryTimer_->setSingleShot(true);
-    connect(retryTimer_, &QTimer::timeout, this, &Tkhdlw::retryWaitOver);
+    connect(retryTimer_, &QTimer::timeout, this, &LoginDialog::retryWaitOver);
 
-    for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(ComboBox1->lineEdit()),
-                       static_cast<QWidget *>(ComboBox2->lineEdit())})
+    for (QWidget *w : {static_cast<QWidget *>(passwordEdit_), static_cast<QWidget *>(operatorBox_->lineEdit()),
+                       static_cast<QWidget *>(serverBox_->lineEdit())})
         w->installEventFilter(this);
-    Edit1->setFocus();
+    passwordEdit_->setFocus();
 }
 
-QString Tkhdlw::defaultHint()
+QString LoginDialog::defaultHint()
 {
     return QStringLiteral("默认登录密码 ") + login::DefaultPassword;
 }
 
-void Tkhdlw::BitBtn1Click()
+void LoginDialog::logIn()
 {
     // Pressed meanwhile by the keyboard: the wait is not over.
     if (retryTimer_->isActive())
         return;
-    const QString name = ComboBox1->currentText();
+    const QString name = operatorBox_->currentText();
     if (name.isEmpty()) {
         prompter_.notice(QStringLiteral("用户名称不能为空!"));
         return;
     }
-    if (Edit1->text().isEmpty()) {
+    if (passwordEdit_->text().isEmpty()) {
         prompter_.notice(QStringLiteral("用户密码不能为空!"));
-        Edit1->setFocus();
+        passwordEdit_->setFocus();
         return;
     }
     try {
-        if (login::test_YongHu_Mima(data_, name, Edit1->text())) {
+        if (login::test_YongHu_Mima(data_, name, passwordEdit_->text())) {
             loggedIn_ = true;
             accept();
             return;
@@ -134,7 +134,7 @@ void Tkhdlw::BitBtn1Click()
     // the operator has read the message.
     const std::chrono::milliseconds wait = login::retryDelay(wrongInARow_);
     if (wait.count() > 0) {
-        BitBtn1->setEnabled(false);
+        loginButton_->setEnabled(false);
         hint_->setText(QStringLiteral("密码已连续输错%1次，请等%2秒再试。")
                            .arg(wrongInARow_)
                            .arg(std::chrono::duration_cast<std::chrono::seconds>(wait).count()));
@@ -142,29 +142,29 @@ void Tkhdlw::BitBtn1Click()
     }
 }
 
-void Tkhdlw::retryWaitOver()
+void LoginDialog::retryWaitOver()
 {
     retryTimer_->stop();
-    BitBtn1->setEnabled(true);
+    loginButton_->setEnabled(true);
     hint_->setText(defaultHint());
 }
 
-void Tkhdlw::BitBtn2Click()
+void LoginDialog::quit()
 {
     loggedIn_ = false;
     reject();
 }
 
-void Tkhdlw::passwordEntered()
+void LoginDialog::passwordEntered()
 {
-    if (Edit1->text().isEmpty())
+    if (passwordEdit_->text().isEmpty())
         prompter_.notice(QStringLiteral("用户密码不能为空！"));
     else
-        BitBtn1->setFocus();
+        loginButton_->setFocus();
 }
 
 // The name goes to the top of the box's list, which is written back whole.
-void Tkhdlw::nameEntered(QComboBox *box, const QString &file, const QString &emptyText, QWidget *next)
+void LoginDialog::nameEntered(QComboBox *box, const QString &file, const QString &emptyText, QWidget *next)
 {
     const QString text = box->currentText();
     if (text.isEmpty()) {
@@ -184,7 +184,7 @@ void Tkhdlw::nameEntered(QComboBox *box, const QString &file, const QString &emp
     next->setFocus();
 }
 
-void Tkhdlw::paintEvent(QPaintEvent *event)
+void LoginDialog::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
     if (!whileWaiting_)
@@ -197,17 +197,17 @@ void Tkhdlw::paintEvent(QPaintEvent *event)
         Qt::SingleShotConnection);
 }
 
-bool Tkhdlw::eventFilter(QObject *watched, QEvent *event)
+bool LoginDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == Edit1)
+            if (watched == passwordEdit_)
                 passwordEntered();
-            else if (watched == ComboBox1->lineEdit())
-                nameEntered(ComboBox1, kNameList, QStringLiteral("用户名称不能为空！"), Edit1);
-            else if (watched == ComboBox2->lineEdit())
-                nameEntered(ComboBox2, kServerList, QStringLiteral("服务器名称不能为空！"), ComboBox1);
+            else if (watched == operatorBox_->lineEdit())
+                nameEntered(operatorBox_, kNameList, QStringLiteral("用户名称不能为空！"), passwordEdit_);
+            else if (watched == serverBox_->lineEdit())
+                nameEntered(serverBox_, kServerList, QStringLiteral("服务器名称不能为空！"), operatorBox_);
             else
                 return QDialog::eventFilter(watched, event);
             return true;
@@ -216,7 +216,7 @@ bool Tkhdlw::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-QString Tkhdlw::hint() const
+QString LoginDialog::hint() const
 {
     return hint_->text();
 }

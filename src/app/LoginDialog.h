@@ -15,21 +15,21 @@ class TDataModule1;
 // "登录系统": the operator's password before the program can be used. The
 // operator-name and server boxes are there but hidden, so the operator types
 // only the password; the untouched dialog logs the default operator in.
-class Tkhdlw : public QDialog {
+class LoginDialog : public QDialog {
     Q_OBJECT
 public:
-    Tkhdlw(const AppDir &appDir, TDataModule1 &data, Prompter &prompter, QWidget *parent = nullptr);
+    LoginDialog(const AppDir &appDir, TDataModule1 &data, Prompter &prompter, QWidget *parent = nullptr);
 
     // True after a successful "登录"; "退出" or closing the dialog leaves it false.
     bool loggedIn() const { return loggedIn_; }
 
-    QComboBox *operatorBox() const { return ComboBox1; }
-    QComboBox *serverBox() const { return ComboBox2; }
-    QLineEdit *passwordEdit() const { return Edit1; }
+    QComboBox *operatorBox() const { return operatorBox_; }
+    QComboBox *serverBox() const { return serverBox_; }
+    QLineEdit *passwordEdit() const { return passwordEdit_; }
 
     // "登录" and "退出".
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void logIn();
+    void quit();
 
     // After five wrong passwords in a row "登录" waits a while before the
     // next try (login::retryDelay), and the status bar says how long: the
@@ -59,10 +59,10 @@ private:
     Prompter &prompter_;
     bool loggedIn_ = false;
     std::function<void()> whileWaiting_;
-    QComboBox *ComboBox1 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
+    QComboBox *operatorBox_ = nullptr;
+    QComboBox *serverBox_ = nullptr;
+    QLineEdit *passwordEdit_ = nullptr;
+    QPushButton *loginButton_ = nullptr;
     QLabel *hint_ = nullptr;
     QTimer *retryTimer_ = nullptr;
     int wrongInARow_ = 0;

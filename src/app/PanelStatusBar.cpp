@@ -1,13 +1,13 @@
-#include "app/StatusBar1.h"
+#include "app/PanelStatusBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
-static constexpr int FixedWidths[StatusBar1::PanelCount] = {50, 0, 50, 76, 50, 128};
+static constexpr int FixedWidths[PanelStatusBar::PanelCount] = {50, 0, 50, 76, 50, 128};
 
-StatusBar1::StatusBar1(QWidget *parent) : QStatusBar(parent)
+PanelStatusBar::PanelStatusBar(QWidget *parent) : QStatusBar(parent)
 {
-    setObjectName("StatusBar1");
+    setObjectName("statusBar");
     setSizeGripEnabled(false);
     row_ = new QWidget(this);
     auto *layout = new QHBoxLayout(row_);
@@ -39,11 +39,11 @@ StatusBar1::StatusBar1(QWidget *parent) : QStatusBar(parent)
     fitPromptPanel();
 }
 
-void StatusBar1::setPanelText(int panel, const QString &text) { panels_.at(panel)->setText(text); }
-QString StatusBar1::panelText(int panel) const { return panels_.at(panel)->text(); }
-int StatusBar1::panelWidth(int panel) const { return panels_.at(panel)->width(); }
+void PanelStatusBar::setPanelText(int panel, const QString &text) { panels_.at(panel)->setText(text); }
+QString PanelStatusBar::panelText(int panel) const { return panels_.at(panel)->text(); }
+int PanelStatusBar::panelWidth(int panel) const { return panels_.at(panel)->width(); }
 
-void StatusBar1::fitPromptPanel()
+void PanelStatusBar::fitPromptPanel()
 {
     row_->setGeometry(rect());
     // Laid out now rather than at the next event-loop round, so the panels'
@@ -51,7 +51,7 @@ void StatusBar1::fitPromptPanel()
     row_->layout()->activate();
 }
 
-void StatusBar1::resizeEvent(QResizeEvent *event)
+void PanelStatusBar::resizeEvent(QResizeEvent *event)
 {
     QStatusBar::resizeEvent(event);
     fitPromptPanel();
