@@ -14,7 +14,7 @@
 #include "store/DatasetModel.h"
 #include "store/DictionaryDialogs.h"
 #include "store/TDataModule1.h"
-#include "store/Tsinglefield.h"
+#include "store/PickListItemsDialog.h"
 #include "templates/Catalogue.h"
 
 #include <QAction>
@@ -216,7 +216,7 @@ void connectAccountCommands(Tmain &w, Prompter &prompter)
     new PickButtons(w.canvas(), w.binding(), dm, w.record(), prompter, w.appDir(), &w);
     new CurrencyDoubleClick(w, prompter);
     onMenu(w, prompter, QStringLiteral("定义打印需单独选择内容的项目"), [&w, &prompter, &dm] {
-        store::Tsinglefield dialog(dm, prompter, w.appDir(), &w);
+        store::PickListItemsDialog dialog(dm, prompter, w.appDir(), &w);
         prompter.exec(dialog);
     });
     onMenu(w, prompter, QStringLiteral("增减收款人打印内容"), [&w, &prompter] { editPayeeItems(w, prompter); });

@@ -17,7 +17,7 @@
 #include "print/BillContent.h"
 #include "print/PdfArchive.h"
 #include "print/PrintCommands.h"
-#include "print/Tprint_dy.h"
+#include "print/PrintPreviewWindow.h"
 #include "store/DatasetGrid.h"
 #include "store/DatasetModel.h"
 #include "store/DatasetNavigator.h"
@@ -330,7 +330,7 @@ void Tmain::printPreview()
     if (currentDatPath_.isEmpty())
         return;
     sizestrip::copyMargins(record_, SpinEdit1->value(), SpinEdit2->value());
-    Tprint_dy preview(record_, billContent(), appDir_, prompter_, this);
+    PrintPreviewWindow preview(record_, billContent(), appDir_, prompter_, this);
     preview.marginsChanged = [this](int left, int top) {
         SpinEdit1->setValue(left);
         SpinEdit2->setValue(top);

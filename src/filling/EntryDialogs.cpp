@@ -142,127 +142,131 @@ void EntryDialog::save()
 
 void EntryDialog::reorder()
 {
-    TEditFieldSelect select(ds_.isOpen() ? ds_.fieldNames() : QStringList(), listFile(), prompter_, this);
+    EntryFieldsEditor select(ds_.isOpen() ? ds_.fieldNames() : QStringList(), listFile(), prompter_, this);
     prompter_.exec(select);
     buildEdits();
 }
 
-TEditFieldSelect::TEditFieldSelect(const QStringList &fields, const QString &file, Prompter &prompter,
+EntryFieldsEditor::EntryFieldsEditor(const QStringList &fields, const QString &file, Prompter &prompter,
                                    QWidget *parent)
     : QDialog(parent), file_(file), prompter_(prompter)
 {
-    setObjectName(QStringLiteral("TEditFieldSelect"));
+    setObjectName(QStringLiteral("EntryFieldsEditor"));
     setWindowTitle(QStringLiteral("定义显示的编辑字段数量和顺序"));
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("当前数据文件字段"), this), 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("编辑字段列表"), this), 0, 2);
-    left_ = new QListWidget(this);
-    left_->setObjectName(QStringLiteral("ListBox1"));
-    right_ = new QListWidget(this);
-    right_->setObjectName(QStringLiteral("ListBox2"));
-    layout->addWidget(left_, 1, 0);
-    layout->addWidget(right_, 1, 2);
+    allFields_ = new QListWidget(this);
+    allFields_->setObjectName(QStringLiteral("allFields"));
+    chosenFields_ = new QListWidget(this);
+    chosenFields_->setObjectName(QStringLiteral("chosenFields"));
+    layout->addWidget(allFields_, 1, 0);
+    layout->addWidget(chosenFields_, 1, 2);
     auto *buttons = new QVBoxLayout;
     layout->addLayout(buttons, 1, 1);
     struct Action {
+        const char *name;
         const char *caption;
-        void (TEditFieldSelect::*run)();
+        void (EntryFieldsEditor::*run)();
     };
     const Action actions[] = {
-        {"添加", &TEditFieldSelect::add},       {"全选", &TEditFieldSelect::chooseAll},
-        {"上移", &TEditFieldSelect::moveUp},    {"下移", &TEditFieldSelect::moveDown},
-        {"删除", &TEditFieldSelect::removeSelected}, {"全删除", &TEditFieldSelect::removeAll},
-        {"保存", &TEditFieldSelect::save},      {"返回", nullptr},
+        {"addButton", "添加", &EntryFieldsEditor::add},
+        {"chooseAllButton", "全选", &EntryFieldsEditor::chooseAll},
+        {"moveUpButton", "上移", &EntryFieldsEditor::moveUp},
+        {"moveDownButton", "下移", &EntryFieldsEditor::moveDown},
+        {"removeButton", "删除", &EntryFieldsEditor::removeSelected},
+        {"removeAllButton", "全删除", &EntryFieldsEditor::removeAll},
+        {"saveButton", "保存", &EntryFieldsEditor::save},
+        {"backButton", "返回", nullptr},
     };
-    int n = 1;
     for (const Action &a : actions) {
-        QPushButton *b = addButton(this, buttons, QStringLiteral("Button%1").arg(n++), QString::fromUtf8(a.caption));
+        QPushButton *b = addButton(this, buttons, QString::fromLatin1(a.name), QString::fromUtf8(a.caption));
         if (a.run)
             connect(b, &QPushButton::clicked, this, guarded(prompter_, [this, run = a.run] { (this->*run)(); }));
         else
             connect(b, &QPushButton::clicked, this, &QDialog::reject);
     }
     auto *status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setObjectName(QStringLiteral("hintBar"));
     status->addWidget(new QLabel(QStringLiteral("提示"), status));
     status->addWidget(new QLabel(QStringLiteral("在这里您可以调整编辑窗口显示的字段内容和顺序"), status), 1);
     layout->addWidget(status, 2, 0, 1, 3);
-    connect(left_, &QListWidget::itemDoubleClicked, this, [this] { add(); });
+    connect(allFields_, &QListWidget::itemDoubleClicked, this, [this] { add(); });
     resize(430, 375);
 
     if (file_.isEmpty()) {
         prompter_.notice(QStringLiteral("未选择票据！"));
         return;
     }
-    left_->addItems(fields);
-    right_->addItems(textfile::readGbkLines(file_).value_or(QStringList()));
+    allFields_->addItems(fields);
+    chosenFields_->addItems(textfile::readGbkLines(file_).value_or(QStringList()));
 }
 
-QStringList TEditFieldSelect::chosen() const
+QStringList EntryFieldsEditor::chosen() const
 {
     QStringList out;
-    for (int i = 0; i < right_->count(); ++i)
-        out << right_->item(i)->text();
+    for (int i = 0; i < chosenFields_->count(); ++i)
+        out << chosenFields_->item(i)->text();
     return out;
 }
 
-void TEditFieldSelect::add()
+void EntryFieldsEditor::add()
 {
-    QListWidgetItem *selected = left_->currentItem();
+    QListWidgetItem *selected = allFields_->currentItem();
     if (!selected) {
         prompter_.message(QStringLiteral("请在左边列表中选择一个字段！"));
         return;
     }
     if (!chosen().contains(selected->text()))
-        right_->addItem(selected->text());
+        chosenFields_->addItem(selected->text());
 }
 
-void TEditFieldSelect::chooseAll()
+void EntryFieldsEditor::chooseAll()
 {
-    right_->clear();
-    for (int i = 0; i < left_->count(); ++i)
-        right_->addItem(left_->item(i)->text());
+    chosenFields_->clear();
+    for (int i = 0; i < allFields_->count(); ++i)
+        chosenFields_->addItem(allFields_->item(i)->text());
 }
 
-bool TEditFieldSelect::requireRightSelection()
+bool EntryFieldsEditor::requireRightSelection()
 {
-    if (right_->currentRow() >= 0)
+    if (chosenFields_->currentRow() >= 0)
         return true;
     prompter_.message(QStringLiteral("请在右边的列表中选择一个字段！"));
     return false;
 }
 
-void TEditFieldSelect::moveUp()
+void EntryFieldsEditor::moveUp()
 {
-    const int row = right_->currentRow();
+    const int row = chosenFields_->currentRow();
     if (row <= 0) {
         prompter_.message(QStringLiteral("请在右边的列表中选择一个字段！"));
         return;
     }
-    right_->insertItem(row - 1, right_->takeItem(row));
-    right_->setCurrentRow(row - 1);
+    chosenFields_->insertItem(row - 1, chosenFields_->takeItem(row));
+    chosenFields_->setCurrentRow(row - 1);
 }
 
-void TEditFieldSelect::moveDown()
+void EntryFieldsEditor::moveDown()
 {
     if (!requireRightSelection())
         return;
-    const int row = right_->currentRow();
-    if (row >= right_->count() - 1)
+    const int row = chosenFields_->currentRow();
+    if (row >= chosenFields_->count() - 1)
         return;
-    right_->insertItem(row + 1, right_->takeItem(row));
-    right_->setCurrentRow(row + 1);
+    chosenFields_->insertItem(row + 1, chosenFields_->takeItem(row));
+    chosenFields_->setCurrentRow(row + 1);
 }
 
-void TEditFieldSelect::removeSelected()
+void EntryFieldsEditor::removeSelected()
 {
     if (requireRightSelection())
-        delete right_->takeItem(right_->currentRow());
+        delete chosenFields_->takeItem(chosenFields_->currentRow());
 }
 
-void TEditFieldSelect::removeAll() { right_->clear(); }
+void EntryFieldsEditor::removeAll() { chosenFields_->clear(); }
 
-void TEditFieldSelect::save()
+void EntryFieldsEditor::save()
 {
     if (file_.isEmpty()) {
         prompter_.notice(QStringLiteral("未选择票据！"));

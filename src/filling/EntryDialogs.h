@@ -49,16 +49,16 @@ private:
     BoundEdits *edits_;
 };
 
-// "定义显示的编辑字段数量和顺序" (TEditFieldSelect): chooses and orders the
+// "定义显示的编辑字段数量和顺序": chooses and orders the
 // fields of a template's .dat1 (kind 1) or .dat2 (kind 2).
-class TEditFieldSelect : public QDialog {
+class EntryFieldsEditor : public QDialog {
     Q_OBJECT
 public:
     // file is empty when no bill type is selected.
-    TEditFieldSelect(const QStringList &fields, const QString &file, Prompter &prompter, QWidget *parent = nullptr);
+    EntryFieldsEditor(const QStringList &fields, const QString &file, Prompter &prompter, QWidget *parent = nullptr);
 
-    QListWidget *allFields() const { return left_; }
-    QListWidget *chosenFields() const { return right_; }
+    QListWidget *allFields() const { return allFields_; }
+    QListWidget *chosenFields() const { return chosenFields_; }
     QStringList chosen() const;
 
     void add();
@@ -74,6 +74,6 @@ private:
 
     QString file_;
     Prompter &prompter_;
-    QListWidget *left_;
-    QListWidget *right_;
+    QListWidget *allFields_;
+    QListWidget *chosenFields_;
 };

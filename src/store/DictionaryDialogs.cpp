@@ -24,10 +24,10 @@ DatasetGrid *buildDictionaryWindow(QDialog &dialog, Dataset &ds, Prompter &promp
 {
     auto *layout = new QVBoxLayout(&dialog);
     auto *label = new QLabel(QStringLiteral("字典列表"), &dialog);
-    label->setObjectName(QStringLiteral("Label1"));
+    label->setObjectName(QStringLiteral("listCaption"));
     layout->addWidget(label);
     auto *grid = new DatasetGrid(&dialog);
-    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setObjectName(QStringLiteral("valueGrid"));
     grid->setDataset(ds, prompter);
     grid->verticalHeader()->setVisible(true);
     const int nameColumn = ds.fieldIndex(QStringLiteral("字段名称"));
@@ -39,30 +39,33 @@ DatasetGrid *buildDictionaryWindow(QDialog &dialog, Dataset &ds, Prompter &promp
     layout->addWidget(grid);
 
     auto *buttons = new QHBoxLayout;
-    const QString captions[] = {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("保存"),
-                                QStringLiteral("返回")};
-    int n = 1;
-    for (const QString &caption : captions) {
-        auto *b = new QPushButton(caption, &dialog);
-        b->setObjectName(QStringLiteral("Button%1").arg(n++));
+    struct Button {
+        const char *name;
+        const char *caption;
+    };
+    const Button dictionaryButtons[] = {
+        {"addButton", "添加"}, {"deleteButton", "删除"}, {"saveButton", "保存"}, {"backButton", "返回"}};
+    for (const Button &entry : dictionaryButtons) {
+        auto *b = new QPushButton(QString::fromUtf8(entry.caption), &dialog);
+        b->setObjectName(QString::fromLatin1(entry.name));
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
     Prompter *p = &prompter;
     Dataset *set = &ds;
-    auto button = [&dialog](int k) { return dialog.findChild<QPushButton *>(QStringLiteral("Button%1").arg(k)); };
-    QObject::connect(button(1), &QPushButton::clicked, &dialog, [p, set] {
+    auto button = [&dialog](const char *name) { return dialog.findChild<QPushButton *>(QString::fromLatin1(name)); };
+    QObject::connect(button("addButton"), &QPushButton::clicked, &dialog, [p, set] {
         DatasetNavigator::run(*p, [set] { set->insert(); });
     });
     // Deleting a value asks nothing: it is gone at once.
-    QObject::connect(button(2), &QPushButton::clicked, &dialog, [p, set] {
+    QObject::connect(button("deleteButton"), &QPushButton::clicked, &dialog, [p, set] {
         DatasetNavigator::run(*p, [set] {
             if (!set->isEmpty() || set->state() == Dataset::State::Insert)
                 set->remove();
         });
     });
-    QObject::connect(button(3), &QPushButton::clicked, &dialog, [p, set] {
+    QObject::connect(button("saveButton"), &QPushButton::clicked, &dialog, [p, set] {
         DatasetNavigator::run(*p, [set] { set->post(); });
     });
     return grid;
@@ -70,23 +73,23 @@ DatasetGrid *buildDictionaryWindow(QDialog &dialog, Dataset &ds, Prompter &promp
 
 } // namespace
 
-Tsele_w::Tsele_w(TDataModule1 &dm, Prompter &prompter, QWidget *parent)
+ValueChooser::ValueChooser(TDataModule1 &dm, Prompter &prompter, QWidget *parent)
     : QDialog(parent), dm_(dm), prompter_(prompter)
 {
-    setObjectName(QStringLiteral("Tsele_w"));
+    setObjectName(QStringLiteral("ValueChooser"));
     setWindowTitle(QStringLiteral("选择内容"));
     grid_ = buildDictionaryWindow(*this, dm.select_one, prompter, 120);
     setFixedSize(403, 245);
     connect(grid_, &QAbstractItemView::doubleClicked, this,
             guarded(prompter_, [this](const QModelIndex &index) { choose(index.row()); }));
-    connect(findChild<QPushButton *>(QStringLiteral("Button4")), &QPushButton::clicked, this, [this] {
+    connect(findChild<QPushButton *>(QStringLiteral("backButton")), &QPushButton::clicked, this, [this] {
         dm_.dictionaryFieldName.clear();
         outcome_ = Outcome::Cleared;
         accept();
     });
 }
 
-void Tsele_w::choose(int row)
+void ValueChooser::choose(int row)
 {
     Dataset &ds = dm_.select_one;
     bool moved = true;
@@ -102,13 +105,13 @@ void Tsele_w::choose(int row)
     accept();
 }
 
-Tzidianw::Tzidianw(TDataModule1 &dm, Prompter &prompter, QWidget *parent) : QDialog(parent)
+DictionaryEditor::DictionaryEditor(TDataModule1 &dm, Prompter &prompter, QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Tzidianw"));
+    setObjectName(QStringLiteral("DictionaryEditor"));
     setWindowTitle(QStringLiteral("字典管理"));
     grid_ = buildDictionaryWindow(*this, dm.zidian, prompter, 200);
     setFixedSize(428, 229);
-    connect(findChild<QPushButton *>(QStringLiteral("Button4")), &QPushButton::clicked, this, &QDialog::accept);
+    connect(findChild<QPushButton *>(QStringLiteral("backButton")), &QPushButton::clicked, this, &QDialog::accept);
 }
 
 std::optional<QString> chooseDictionaryValue(TDataModule1 &dm, Prompter &prompter, const QString &itemName,
@@ -120,16 +123,16 @@ std::optional<QString> chooseDictionaryValue(TDataModule1 &dm, Prompter &prompte
         prompter.error(e.text());
         return std::nullopt;
     }
-    Tsele_w dialog(dm, prompter, parent);
+    ValueChooser dialog(dm, prompter, parent);
     prompter.exec(dialog);
     // The answer is what the chooser did, so a value spelt like the item's own
     // name is taken as well.
     switch (dialog.outcome()) {
-    case Tsele_w::Outcome::Chosen:
+    case ValueChooser::Outcome::Chosen:
         return dm.dictionaryFieldName;
-    case Tsele_w::Outcome::Cleared:
+    case ValueChooser::Outcome::Cleared:
         return QString();
-    case Tsele_w::Outcome::Closed:
+    case ValueChooser::Outcome::Closed:
         break;
     }
     return std::nullopt;
@@ -147,7 +150,7 @@ void editCurrencyDictionary(TDataModule1 &dm, Prompter &prompter, QWidget *paren
         prompter.error(e.text());
         return;
     }
-    Tzidianw dialog(dm, prompter, parent);
+    DictionaryEditor dialog(dm, prompter, parent);
     prompter.exec(dialog);
 }
 

@@ -12,10 +12,10 @@ class DatasetGrid;
 // The value chooser "选择内容" over select_one: the dictionary values of one
 // item name. A double-click answers with that row's value, "返回" answers with
 // an empty text (the item is cleared), closing by the frame gives no answer.
-class Tsele_w : public QDialog {
+class ValueChooser : public QDialog {
     Q_OBJECT
 public:
-    Tsele_w(TDataModule1 &dm, Prompter &prompter, QWidget *parent = nullptr);
+    ValueChooser(TDataModule1 &dm, Prompter &prompter, QWidget *parent = nullptr);
 
     enum class Outcome { Closed, Chosen, Cleared };
     Outcome outcome() const { return outcome_; }
@@ -31,10 +31,10 @@ private:
 };
 
 // The dictionary editor "字典管理" over zidian: the values of 币种.
-class Tzidianw : public QDialog {
+class DictionaryEditor : public QDialog {
     Q_OBJECT
 public:
-    Tzidianw(TDataModule1 &dm, Prompter &prompter, QWidget *parent = nullptr);
+    DictionaryEditor(TDataModule1 &dm, Prompter &prompter, QWidget *parent = nullptr);
     DatasetGrid *grid() const { return grid_; }
 
 private:

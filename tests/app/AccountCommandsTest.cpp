@@ -89,7 +89,7 @@ struct AccountCommands : ::testing::Test, AppRun {
 TEST_F(AccountCommands, MenuCommandsOpenTheirDialogs)
 {
     const std::pair<const char *, const char *> commands[] = {
-        {"定义打印需单独选择内容的项目", "Tsinglefield"},
+        {"定义打印需单独选择内容的项目", "PickListItemsDialog"},
         {"收款人帐号资料", "TskrEditw"},
         {"汇款人帐号资料", "Tmeziliao"},
         {"增减收款人打印内容", "Tskr_dy"},
@@ -108,7 +108,7 @@ TEST_F(AccountCommands, MenuCommandsOpenTheirDialogs)
 TEST_F(AccountCommands, CurrencyBoxDoubleClickEditsTheDictionary)
 {
     prompter.dialogs.push_back([this](QDialog &d) {
-        auto &editor = dynamic_cast<store::Tzidianw &>(d);
+        auto &editor = dynamic_cast<store::DictionaryEditor &>(d);
         click(editor, "添加");
         data.zidian.setValue("字典内容", "€");
         click(editor, "保存");
@@ -118,7 +118,7 @@ TEST_F(AccountCommands, CurrencyBoxDoubleClickEditsTheDictionary)
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
     QApplication::sendEvent(w->bizhong, &dbl);
-    EXPECT_EQ(prompter.texts("dialog"), QStringList{"Tzidianw"});
+    EXPECT_EQ(prompter.texts("dialog"), QStringList{"DictionaryEditor"});
     QStringList items;
     for (int i = 0; i < w->bizhong->count(); ++i)
         items << w->bizhong->itemText(i);

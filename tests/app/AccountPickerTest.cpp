@@ -210,12 +210,12 @@ TEST_F(AccountPickers, AnItemWithItsOwnListOpensTheDictionaryChooser)
 {
     ASSERT_TRUE(singleselect::save(dir.appDir(), {"收款人全称"}));
     prompter.dialogs.push_back([](QDialog &d) {
-        d.findChild<QPushButton *>("Button4")->click(); // 返回: the item is cleared
+        d.findChild<QPushButton *>("backButton")->click(); // 返回: the item is cleared
         return d.result();
     });
     item(ItemGroup::skr, 1)->setText("x");
     w->canvas().accountButton(ItemGroup::skr, 1)->click();
-    EXPECT_EQ(prompter.texts("dialog"), QStringList{"Tsele_w"});
+    EXPECT_EQ(prompter.texts("dialog"), QStringList{"ValueChooser"});
     EXPECT_EQ(item(ItemGroup::skr, 1)->text(), "");
 }
 
@@ -232,7 +232,7 @@ TEST_F(AccountPickers, ChooserButtonsOfListedItems)
     };
     for (const Case &c : {Case{1, "急"}, Case{-1, "急"}, Case{0, "见附件"}}) {
         prompter.dialogs.push_back([row = c.row](QDialog &d) {
-            auto &chooser = dynamic_cast<store::Tsele_w &>(d);
+            auto &chooser = dynamic_cast<store::ValueChooser &>(d);
             if (row >= 0)
                 emit chooser.grid()->doubleClicked(chooser.grid()->model()->index(row, 1));
             return chooser.result();
@@ -240,7 +240,7 @@ TEST_F(AccountPickers, ChooserButtonsOfListedItems)
         w->canvas().singleButton(ItemGroup::skr, 3)->click();
         EXPECT_EQ(item(ItemGroup::skr, 3)->text(), c.text) << c.row;
     }
-    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"Tsele_w", "Tsele_w", "Tsele_w"}));
+    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"ValueChooser", "ValueChooser", "ValueChooser"}));
 }
 
 TEST_F(AccountPickers, SavingTheBillAddsItsNewAccountsOnce)

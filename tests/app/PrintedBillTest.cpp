@@ -7,7 +7,7 @@
 #include "editor/ItemEdit.h"
 #include "filling/BillBoxes.h"
 #include "print/PreviewRules.h"
-#include "print/Tprint_dy.h"
+#include "print/PrintPreviewWindow.h"
 #include "render/DateRender.h"
 #include "support/PdfWords.h"
 
@@ -282,7 +282,7 @@ TEST_F(PrintedBill, ThePreviewOpensOnTheChequeFittedToTheWindow)
     typeBill("甲公司", "1234.56");
     bool looked = false;
     prompter.dialogs.push_back([&](QDialog &d) {
-        auto &preview = static_cast<Tprint_dy &>(d);
+        auto &preview = static_cast<PrintPreviewWindow &>(d);
         preview.show();
         QApplication::processEvents();
         looked = true;
@@ -291,7 +291,7 @@ TEST_F(PrintedBill, ThePreviewOpensOnTheChequeFittedToTheWindow)
         EXPECT_EQ(preview.chosenFeed(), openingFeedPicture(w->record().JinZhi_Fangxiang()));
         const QSize sheet = preview.sheet()->size();
         EXPECT_GE(sheet.width(), 400) << "readable on an 800-pixel screen";
-        EXPECT_LE(sheet.width(), preview.findChild<QScrollArea *>("ScrollBox1")->viewport()->width());
+        EXPECT_LE(sheet.width(), preview.findChild<QScrollArea *>("sheetScroll")->viewport()->width());
         const QImage shot = preview.sheet()->grab().toImage();
         int ink = 0;
         for (int y = 0; y < shot.height(); ++y)

@@ -131,7 +131,7 @@ TEST_F(EntryDialogs, FieldListEditor)
 {
     start();
     const QString file = listFile(2);
-    TEditFieldSelect select(data.fubiaodata.fieldNames(), file, prompter);
+    EntryFieldsEditor select(data.fubiaodata.fieldNames(), file, prompter);
     auto click = [&](const char *caption) {
         for (QPushButton *b : select.findChildren<QPushButton *>())
             if (b->text() == QString::fromUtf8(caption))

@@ -1,4 +1,4 @@
-#include "print/Tprint_dy.h"
+#include "print/PrintPreviewWindow.h"
 
 #include "print/CalibrationPage.h"
 #include "print/PrintEngine.h"
@@ -25,7 +25,7 @@ struct PreviewCalibration : ::testing::Test {
     BillContent bill;
     ScriptedPrompter prompter;
     TestAppDir dir;
-    std::unique_ptr<Tprint_dy> w;
+    std::unique_ptr<PrintPreviewWindow> w;
 
     PreviewCalibration()
     {
@@ -46,12 +46,12 @@ struct PreviewCalibration : ::testing::Test {
         purpose.rect = QRect(100, 60, 150, 21);
         bill.items(ItemGroup::skr) = {payee, purpose};
 
-        w = std::make_unique<Tprint_dy>(record, bill, dir.appDir(), prompter);
-        w->findChild<QComboBox *>("ComboBox1")->setCurrentText("50%");
+        w = std::make_unique<PrintPreviewWindow>(record, bill, dir.appDir(), prompter);
+        w->findChild<QComboBox *>("zoomBox")->setCurrentText("50%");
         w->chooseFeed(1); // A4 upright; with these margins it asks nothing
     }
 
-    QCheckBox *calibrationBox() const { return w->findChild<QCheckBox *>("CalibrationBox"); }
+    QCheckBox *calibrationBox() const { return w->findChild<QCheckBox *>("calibrationBox"); }
     QImage shot() const { return w->sheet()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     // The page as paintCalibrationPage draws it on its own at the preview's 50%.
@@ -94,8 +94,8 @@ TEST_F(PreviewCalibration, SwitchShowsTheCalibrationPageAtTheMarginsInTheBoxes)
         int left, top;
         QPoint frameCorner;
     } edits[] = {
-        {"Edit3", "130", 130, 0, {226, 100}},
-        {"Edit4", "-50", 130, -50, {226, 90}},
+        {"leftMarginEdit", "130", 130, 0, {226, 100}},
+        {"topMarginEdit", "-50", 130, -50, {226, 90}},
     };
     for (const auto &e : edits) {
         auto *box = w->findChild<QLineEdit *>(e.box);
@@ -135,7 +135,7 @@ TEST_F(PreviewCalibration, PrintButtonPrintsTheBillWhileTheCalibrationPageIsShow
 
     QTest::mouseClick(calibrationBox(), Qt::LeftButton);
     ASSERT_TRUE(w->sheet()->showsCalibration());
-    QTest::mouseClick(w->findChild<QWidget *>("BitBtn1"), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QWidget *>("printButton"), Qt::LeftButton);
 
     const auto pages = readPdfWords(file);
     ASSERT_EQ(pages.size(), 1u);

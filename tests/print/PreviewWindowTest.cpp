@@ -1,4 +1,4 @@
-#include "print/Tprint_dy.h"
+#include "print/PrintPreviewWindow.h"
 
 #include "print/DrawList.h"
 #include "support/ScriptedPrompter.h"
@@ -43,9 +43,9 @@ struct PreviewFixture : ::testing::Test {
         bill.items(ItemGroup::skr).append(it);
     }
 
-    std::unique_ptr<Tprint_dy> open(const TestAppDir &dir)
+    std::unique_ptr<PrintPreviewWindow> open(const TestAppDir &dir)
     {
-        auto w = std::make_unique<Tprint_dy>(record, bill, dir.appDir(), prompter);
+        auto w = std::make_unique<PrintPreviewWindow>(record, bill, dir.appDir(), prompter);
         w->marginsChanged = [this](int l, int t) { margins.push_back({l, t}); };
         w->autoSetPrinterChanged = [this](bool on) { autoStates.push_back(on); };
         w->feedDirectionChanged = [this](int f) { feeds.push_back(f); };
@@ -62,10 +62,10 @@ TEST_F(PreviewFixture, OpensWithTheTemplatesValues)
     record.set_Auto_SetPrinter(true);
     auto w = open(dir);
     EXPECT_EQ(w->windowTitle(), "票据打印预览");
-    EXPECT_EQ(child<QLineEdit>(*w, "Edit3")->text(), "30");
-    EXPECT_EQ(child<QLineEdit>(*w, "Edit4")->text(), "0");
-    EXPECT_TRUE(child<QCheckBox>(*w, "CheckBox1")->isChecked());
-    EXPECT_EQ(child<QComboBox>(*w, "ComboBox1")->currentText(), "适合窗口");
+    EXPECT_EQ(child<QLineEdit>(*w, "leftMarginEdit")->text(), "30");
+    EXPECT_EQ(child<QLineEdit>(*w, "topMarginEdit")->text(), "0");
+    EXPECT_TRUE(child<QCheckBox>(*w, "autoSetPrinterBox")->isChecked());
+    EXPECT_EQ(child<QComboBox>(*w, "zoomBox")->currentText(), "适合窗口");
 }
 
 // Each feed direction opens on the page the bill prints on, with its picture
@@ -98,8 +98,8 @@ TEST_F(PreviewFixture, OpensShowingTheBillOnItsPageReadably)
         EXPECT_EQ(record.Left_Margin(), 30);
         EXPECT_EQ(record.JinZhi_Fangxiang(), c.feed);
         EXPECT_EQ(w->chosenFeed(), c.picture);
-        EXPECT_TRUE(child<QLabel>(*w, "Image1")->isVisible()) << "the instruction picture of that feed";
-        EXPECT_FALSE(child<QPlainTextEdit>(*w, "Memo1")->toPlainText().isEmpty());
+        EXPECT_TRUE(child<QLabel>(*w, "instructionPicture")->isVisible()) << "the instruction picture of that feed";
+        EXPECT_FALSE(child<QPlainTextEdit>(*w, "instructionText")->toPlainText().isEmpty());
 
         const QSize screen = w->screen()->availableGeometry().size();
         EXPECT_GE(w->width(), screen.width() * 8 / 10);
@@ -107,7 +107,7 @@ TEST_F(PreviewFixture, OpensShowingTheBillOnItsPageReadably)
         const QSize sheet = w->sheet()->size();
         EXPECT_EQ(w->sheet()->sheetTenths(), c.page);
         EXPECT_NEAR(double(sheet.width()) / sheet.height(), double(c.page.width()) / c.page.height(), 0.01);
-        const QSize room = child<QScrollArea>(*w, "ScrollBox1")->viewport()->size();
+        const QSize room = child<QScrollArea>(*w, "sheetScroll")->viewport()->size();
         EXPECT_LE(sheet.width(), room.width());
         EXPECT_LE(sheet.height(), room.height());
         EXPECT_TRUE(sheet.width() >= room.width() * 0.8 || sheet.height() >= room.height() * 0.8)
@@ -129,7 +129,7 @@ TEST_F(PreviewFixture, HintsNameWhatIsOnScreen)
 {
     TestAppDir dir;
     auto w = open(dir);
-    const QString help = child<QLabel>(*w, "Label_help")->text();
+    const QString help = child<QLabel>(*w, "helpText")->text();
     EXPECT_FALSE(help.contains("钥匙")) << "no key picture on the tool bar";
     EXPECT_TRUE(help.contains("“解开移动锁定”")) << "the tool bar button by its hint";
 }
@@ -139,22 +139,22 @@ TEST_F(PreviewFixture, FeedPictureSetsUpTheTemplateAndOffersTheMarginCorrection)
     TestAppDir dir;
     prompter.answers = {true};
     auto w = open(dir);
-    child<QComboBox>(*w, "ComboBox1")->setCurrentText("50%");
+    child<QComboBox>(*w, "zoomBox")->setCurrentText("50%");
     w->chooseFeed(2);
 
     EXPECT_EQ(prompter.texts("ask"), QStringList({"对于当前单据，上边距数值过小，需要软件自动调整吗？"}));
     EXPECT_EQ(prompter.texts("message"), QStringList({"软件调整上边距为1250！"}));
     EXPECT_EQ(record.Top_Margin(), 1250);
-    EXPECT_EQ(child<QLineEdit>(*w, "Edit4")->text(), "1250");
+    EXPECT_EQ(child<QLineEdit>(*w, "topMarginEdit")->text(), "1250");
     EXPECT_EQ(margins.back(), std::make_pair(30, 1250)) << "the main window's spin boxes follow";
     EXPECT_TRUE(record.Auto_SetPrinter());
-    EXPECT_TRUE(child<QCheckBox>(*w, "CheckBox1")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(*w, "autoSetPrinterBox")->isChecked());
     EXPECT_EQ(autoStates, std::vector<bool>{true});
     EXPECT_EQ(record.JinZhi_Fangxiang(), 0);
     EXPECT_EQ(feeds, std::vector<int>{0});
     EXPECT_EQ(w->sheet()->size(), QSize(594, 420));
     EXPECT_EQ(w->chosenFeed(), 2);
-    EXPECT_TRUE(child<QPlainTextEdit>(*w, "Memo1")->toPlainText().contains("垂直进纸"));
+    EXPECT_TRUE(child<QPlainTextEdit>(*w, "instructionText")->toPlainText().contains("垂直进纸"));
 
     w->chooseFeed(1);
     EXPECT_EQ(record.JinZhi_Fangxiang(), 1);
@@ -168,7 +168,7 @@ TEST_F(PreviewFixture, AMissingInstructionPictureStopsTheClick)
     dir.remove("set/支票激光上进90.jpg");
     prompter.answers = {true, true};
     auto w = open(dir);
-    child<QComboBox>(*w, "ComboBox1")->setCurrentText("50%");
+    child<QComboBox>(*w, "zoomBox")->setCurrentText("50%");
     const int opened = w->chosenFeed();
     w->chooseFeed(3);
     ASSERT_EQ(prompter.texts("error").size(), 1);
@@ -184,10 +184,10 @@ TEST_F(PreviewFixture, ZoomResizesTheSheetAndTheBillIsDrawnWhereThePreviewMapsIt
     auto w = open(dir);
     w->chooseFeed(1); // mode 1 with LM 30, TM 0 asks nothing
     ASSERT_TRUE(prompter.texts("ask").isEmpty());
-    child<QComboBox>(*w, "ComboBox1")->setCurrentText("100%");
+    child<QComboBox>(*w, "zoomBox")->setCurrentText("100%");
     EXPECT_EQ(w->sheet()->size(), QSize(793, 1122)) << "A4 upright";
 
-    child<QComboBox>(*w, "ComboBox1")->setCurrentText("50%");
+    child<QComboBox>(*w, "zoomBox")->setCurrentText("50%");
     const QImage shot = w->sheet()->grab().toImage();
     const QPoint at = DeviceMapping::preview(2, 30, 0).map(378, 189, 24);
     auto inkIn = [&](QRect r) {
@@ -206,20 +206,20 @@ TEST_F(PreviewFixture, MarginBoxes)
 {
     TestAppDir dir;
     auto w = open(dir);
-    auto *edit3 = child<QLineEdit>(*w, "Edit3");
-    edit3->clear();
-    QTest::keyClicks(edit3, "-");
+    auto *leftMargin = child<QLineEdit>(*w, "leftMarginEdit");
+    leftMargin->clear();
+    QTest::keyClicks(leftMargin, "-");
     EXPECT_EQ(record.Left_Margin(), 30) << "a number still being typed changes nothing";
-    QTest::keyClicks(edit3, "25");
+    QTest::keyClicks(leftMargin, "25");
     EXPECT_EQ(record.Left_Margin(), -25);
     EXPECT_EQ(margins.back(), std::make_pair(-25, 0));
 
-    edit3->selectAll();
-    QTest::keyClicks(edit3, "1x");
-    emit edit3->editingFinished();
+    leftMargin->selectAll();
+    QTest::keyClicks(leftMargin, "1x");
+    emit leftMargin->editingFinished();
     EXPECT_EQ(prompter.texts("message"), QStringList({"请输入正确数字！"}));
     EXPECT_EQ(record.Left_Margin(), 1) << "the margin keeps the last number typed";
-    EXPECT_EQ(edit3->text(), "1");
+    EXPECT_EQ(leftMargin->text(), "1");
 }
 
 TEST_F(PreviewFixture, AutomaticPaperBoxAndPrintButton)
@@ -228,9 +228,9 @@ TEST_F(PreviewFixture, AutomaticPaperBoxAndPrintButton)
     auto w = open(dir);
     int prints = 0;
     w->printRequested = [&] { ++prints; };
-    QTest::mouseClick(child<QCheckBox>(*w, "CheckBox1"), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(*w, "autoSetPrinterBox"), Qt::LeftButton);
     EXPECT_TRUE(record.Auto_SetPrinter());
     EXPECT_EQ(autoStates, std::vector<bool>{true});
-    QTest::mouseClick(w->findChild<QWidget *>("BitBtn1"), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QWidget *>("printButton"), Qt::LeftButton);
     EXPECT_EQ(prints, 1);
 }

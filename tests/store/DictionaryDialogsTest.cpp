@@ -3,7 +3,7 @@
 #include "store/DictionaryDialogs.h"
 #include "store/SingleSelectList.h"
 #include "store/TDataModule1.h"
-#include "store/Tsinglefield.h"
+#include "store/PickListItemsDialog.h"
 #include "common/Gbk.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
@@ -41,15 +41,15 @@ protected:
         ADD_FAILURE() << "no button " << caption.toStdString();
     }
     // Script for the chooser: what to do in it.
-    void inChooser(std::function<void(Tsele_w &)> act)
+    void inChooser(std::function<void(ValueChooser &)> act)
     {
         prompter.dialogs.push_back([act](QDialog &d) {
-            auto &chooser = dynamic_cast<Tsele_w &>(d);
+            auto &chooser = dynamic_cast<ValueChooser &>(d);
             act(chooser);
             return chooser.result();
         });
     }
-    static void doubleClick(Tsele_w &chooser, int row)
+    static void doubleClick(ValueChooser &chooser, int row)
     {
         DatasetGrid *grid = chooser.grid();
         emit grid->doubleClicked(grid->model()->index(row, 1));
@@ -66,18 +66,18 @@ ZP_STORE_ENGINES(DictionaryDialogsTest);
 
 TEST_P(DictionaryDialogsTest, TheChooserAnswersWithTheValueNothingOrAnEmptyText)
 {
-    inChooser([](Tsele_w &c) { doubleClick(c, 1); });
+    inChooser([](ValueChooser &c) { doubleClick(c, 1); });
     EXPECT_EQ(chooseDictionaryValue(dm, prompter, "用途"), std::optional<QString>("货款"));
-    inChooser([](Tsele_w &c) { click(c, "返回"); });
+    inChooser([](ValueChooser &c) { click(c, "返回"); });
     EXPECT_EQ(chooseDictionaryValue(dm, prompter, "用途"), std::optional<QString>(""));
-    inChooser([](Tsele_w &) {}); // closed by its frame
+    inChooser([](ValueChooser &) {}); // closed by its frame
     EXPECT_EQ(chooseDictionaryValue(dm, prompter, "用途"), std::nullopt);
-    EXPECT_EQ(prompter.texts("dialog"), QStringList({"Tsele_w", "Tsele_w", "Tsele_w"}));
+    EXPECT_EQ(prompter.texts("dialog"), QStringList({"ValueChooser", "ValueChooser", "ValueChooser"}));
 }
 
 TEST_P(DictionaryDialogsTest, AValueAddedInAnEmptyChooserCarriesTheItemsName)
 {
-    inChooser([](Tsele_w &c) {
+    inChooser([](ValueChooser &c) {
         EXPECT_EQ(c.grid()->model()->rowCount(), 0);
         click(c, "添加");
         DatasetModel *m = c.grid()->datasetModel();
@@ -94,7 +94,7 @@ TEST_P(DictionaryDialogsTest, AValueAddedInAnEmptyChooserCarriesTheItemsName)
 TEST_P(DictionaryDialogsTest, TheCurrencyEditorChangesTheCurrencyList)
 {
     prompter.dialogs.push_back([](QDialog &d) {
-        auto &editor = dynamic_cast<Tzidianw &>(d);
+        auto &editor = dynamic_cast<DictionaryEditor &>(d);
         DatasetModel *m = editor.grid()->datasetModel();
         EXPECT_EQ(m->rowCount(), 2);
         click(editor, "删除"); // the first symbol goes at once, without a question
@@ -112,7 +112,7 @@ TEST_P(DictionaryDialogsTest, TheCurrencyEditorChangesTheCurrencyList)
 TEST_P(DictionaryDialogsTest, ChoosingTheItemsThatOfferTheChooser)
 {
     singleselect::save(dir.appDir(), {"用途"});
-    Tsinglefield dialog(dm, prompter, dir.appDir());
+    PickListItemsDialog dialog(dm, prompter, dir.appDir());
     QListWidget *left = dialog.allItems();
     EXPECT_EQ(left->count(), dm.ADOConnection1.columnNames("打印数据").size());
     EXPECT_EQ(dialog.chosen(), QStringList{"用途"});

@@ -25,8 +25,8 @@ class PreviewSheet : public QWidget {
     Q_OBJECT
 public:
     PreviewSheet(const DanJuCanShu &record, const BillContent &bill, QWidget *parent);
-    void setZoom(double f);
-    double zoom() const { return f_; }
+    void setZoom(double factor);
+    double zoom() const { return zoom_; }
     // Sheet size in tenths of a millimetre.
     void setSheetSize(int widthTenths, int heightTenths);
     QSize sheetTenths() const { return {widthTenths_, heightTenths_}; }
@@ -40,7 +40,7 @@ private:
     void resizeToSheet();
     const DanJuCanShu &record_;
     const BillContent &bill_;
-    double f_ = 2;
+    double zoom_ = 2;
     int widthTenths_ = 0;
     int heightTenths_ = 0;
     bool calibration_ = false;
@@ -52,10 +52,10 @@ private:
 // direction shown; a click on a feed picture chooses that feed. Every
 // change goes straight into the template record in memory; the main window
 // follows through the hooks below.
-class Tprint_dy : public QDialog {
+class PrintPreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir &appDir, Prompter &prompter,
+    PrintPreviewWindow(DanJuCanShu &record, const BillContent &bill, const AppDir &appDir, Prompter &prompter,
               QWidget *parent = nullptr);
 
     // The main window's margin spin boxes follow (left, top).
@@ -97,17 +97,17 @@ private:
     Prompter &prompter_;
     int chosen_ = 0;
 
-    QComboBox *ComboBox1 = nullptr;  // "显示比例"
-    QLineEdit *Edit3 = nullptr;      // 左边距
-    QLineEdit *Edit4 = nullptr;      // 上边距
-    QCheckBox *CheckBox1 = nullptr;  // "自动设置纸张"
-    QCheckBox *CalibrationBox = nullptr; // "显示校准页"
-    QPushButton *BitBtn1 = nullptr;  // "打印"
-    QPushButton *BitBtn2 = nullptr;  // "关闭"
+    QComboBox *zoomBox_ = nullptr;            // "显示比例"
+    QLineEdit *leftMarginEdit_ = nullptr;     // 左边距
+    QLineEdit *topMarginEdit_ = nullptr;      // 上边距
+    QCheckBox *autoSetPrinterBox_ = nullptr;  // "自动设置纸张"
+    QCheckBox *calibrationBox_ = nullptr;     // "显示校准页"
+    QPushButton *printButton_ = nullptr;      // "打印"
+    QPushButton *closeButton_ = nullptr;      // "关闭"
     std::array<QLabel *, 5> feedPictures_{};
-    QPlainTextEdit *Memo1 = nullptr; // instruction text
-    QLabel *Image1 = nullptr;        // instruction picture
+    QPlainTextEdit *instructionText_ = nullptr; // how to feed the bill the chosen way
+    QLabel *instructionPicture_ = nullptr;      // the chosen feed, drawn beside the sheet
     QGridLayout *mainArea_ = nullptr;
-    QScrollArea *ScrollBox1 = nullptr;
+    QScrollArea *sheetScroll_ = nullptr;
     PreviewSheet *sheet_ = nullptr;
 };

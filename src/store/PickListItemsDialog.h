@@ -12,13 +12,13 @@ namespace store {
 // "需要单独选择内容的项目": chooses and orders the bill items that offer the
 // dictionary chooser. The left list holds every print-record column, the
 // right one the chosen items, saved to set/single.dat by "保存".
-class Tsinglefield : public QDialog {
+class PickListItemsDialog : public QDialog {
     Q_OBJECT
 public:
-    Tsinglefield(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, QWidget *parent = nullptr);
+    PickListItemsDialog(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, QWidget *parent = nullptr);
 
-    QListWidget *allItems() const { return left_; }
-    QListWidget *chosenItems() const { return right_; }
+    QListWidget *allItems() const { return allItems_; }
+    QListWidget *chosenItems() const { return chosenItems_; }
     QStringList chosen() const;
 
     void addSelected();
@@ -34,8 +34,8 @@ private:
 
     Prompter &prompter_;
     AppDir appDir_;
-    QListWidget *left_;
-    QListWidget *right_;
+    QListWidget *allItems_;
+    QListWidget *chosenItems_;
 };
 
 } // namespace store

@@ -1,4 +1,4 @@
-#include "print/Tprint_dy.h"
+#include "print/PrintPreviewWindow.h"
 
 #include "common/Gbk.h"
 #include "common/Prompter.h"
@@ -47,7 +47,7 @@ const QSize InstructionPictureBound(240, 240);
 PreviewSheet::PreviewSheet(const DanJuCanShu &record, const BillContent &bill, QWidget *parent)
     : QWidget(parent), record_(record), bill_(bill)
 {
-    setObjectName("Panel1");
+    setObjectName("sheet");
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -55,9 +55,9 @@ PreviewSheet::PreviewSheet(const DanJuCanShu &record, const BillContent &bill, Q
     resizeToSheet();
 }
 
-void PreviewSheet::setZoom(double f)
+void PreviewSheet::setZoom(double factor)
 {
-    f_ = f;
+    zoom_ = factor;
     resizeToSheet();
     update();
 }
@@ -78,7 +78,7 @@ void PreviewSheet::setShowCalibration(bool on)
 
 void PreviewSheet::resizeToSheet()
 {
-    const QSize px = previewSheetPixels(widthTenths_, heightTenths_, f_);
+    const QSize px = previewSheetPixels(widthTenths_, heightTenths_, zoom_);
     setFixedSize(px);
     if (parentWidget())
         parentWidget()->setMinimumSize(px + QSize(SheetLeft * 2, SheetTop * 2));
@@ -90,7 +90,7 @@ void PreviewSheet::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    const auto mapping = DeviceMapping::preview(f_, record_.Left_Margin(), record_.Top_Margin());
+    const auto mapping = DeviceMapping::preview(zoom_, record_.Left_Margin(), record_.Top_Margin());
     if (calibration_)
         paintCalibrationPage(painter, bill_, mapping, width(), height());
     else
@@ -99,11 +99,11 @@ void PreviewSheet::paintEvent(QPaintEvent *)
 
 // --- the window ---
 
-Tprint_dy::Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir &appDir, Prompter &prompter,
+PrintPreviewWindow::PrintPreviewWindow(DanJuCanShu &record, const BillContent &bill, const AppDir &appDir, Prompter &prompter,
                      QWidget *parent)
     : QDialog(parent), record_(record), bill_(bill), appDir_(appDir), prompter_(prompter)
 {
-    setObjectName("Tprint_dy");
+    setObjectName("PrintPreviewWindow");
     setWindowTitle(QStringLiteral("票据打印预览"));
 
     auto *outer = new QVBoxLayout(this);
@@ -111,35 +111,35 @@ Tprint_dy::Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir 
     // Tool row.
     auto *tools = new QHBoxLayout;
     tools->addWidget(new QLabel(QStringLiteral("显示比例"), this));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->addItems({FitZoomText, "25%", "50%", "75%", "100%"});
-    ComboBox1->setCurrentText(DefaultZoomText);
-    tools->addWidget(ComboBox1);
+    zoomBox_ = new QComboBox(this);
+    zoomBox_->setObjectName("zoomBox");
+    zoomBox_->addItems({FitZoomText, "25%", "50%", "75%", "100%"});
+    zoomBox_->setCurrentText(DefaultZoomText);
+    tools->addWidget(zoomBox_);
     tools->addWidget(new QLabel(QStringLiteral("位置校正："), this));
     tools->addWidget(new QLabel(QStringLiteral("左边距"), this));
-    Edit3 = new QLineEdit(this);
-    Edit3->setObjectName("Edit3");
-    Edit3->setToolTip(QStringLiteral("水平方向整体移动距离，向左移动数值变小，向右数值变大（单位为0.1毫米）"));
-    tools->addWidget(Edit3);
+    leftMarginEdit_ = new QLineEdit(this);
+    leftMarginEdit_->setObjectName("leftMarginEdit");
+    leftMarginEdit_->setToolTip(QStringLiteral("水平方向整体移动距离，向左移动数值变小，向右数值变大（单位为0.1毫米）"));
+    tools->addWidget(leftMarginEdit_);
     tools->addWidget(new QLabel(QStringLiteral("上边距"), this));
-    Edit4 = new QLineEdit(this);
-    Edit4->setObjectName("Edit4");
-    Edit4->setToolTip(QStringLiteral("垂直方向整体移动距离，向上移动数值变小，向下数值变大（单位为0.1毫米）"));
-    tools->addWidget(Edit4);
-    CheckBox1 = new QCheckBox(QStringLiteral("自动设置纸张"), this);
-    CheckBox1->setObjectName("CheckBox1");
-    tools->addWidget(CheckBox1);
-    CalibrationBox = new QCheckBox(QStringLiteral("显示校准页"), this);
-    CalibrationBox->setObjectName("CalibrationBox");
-    CalibrationBox->setToolTip(QStringLiteral("显示每个打印项目的框和名称以及毫米刻度，与打印校准页相同"));
-    tools->addWidget(CalibrationBox);
-    BitBtn1 = new QPushButton(QStringLiteral("打印"), this);
-    BitBtn1->setObjectName("BitBtn1");
-    tools->addWidget(BitBtn1);
-    BitBtn2 = new QPushButton(QStringLiteral("关闭"), this);
-    BitBtn2->setObjectName("BitBtn2");
-    tools->addWidget(BitBtn2);
+    topMarginEdit_ = new QLineEdit(this);
+    topMarginEdit_->setObjectName("topMarginEdit");
+    topMarginEdit_->setToolTip(QStringLiteral("垂直方向整体移动距离，向上移动数值变小，向下数值变大（单位为0.1毫米）"));
+    tools->addWidget(topMarginEdit_);
+    autoSetPrinterBox_ = new QCheckBox(QStringLiteral("自动设置纸张"), this);
+    autoSetPrinterBox_->setObjectName("autoSetPrinterBox");
+    tools->addWidget(autoSetPrinterBox_);
+    calibrationBox_ = new QCheckBox(QStringLiteral("显示校准页"), this);
+    calibrationBox_->setObjectName("calibrationBox");
+    calibrationBox_->setToolTip(QStringLiteral("显示每个打印项目的框和名称以及毫米刻度，与打印校准页相同"));
+    tools->addWidget(calibrationBox_);
+    printButton_ = new QPushButton(QStringLiteral("打印"), this);
+    printButton_->setObjectName("printButton");
+    tools->addWidget(printButton_);
+    closeButton_ = new QPushButton(QStringLiteral("关闭"), this);
+    closeButton_->setObjectName("closeButton");
+    tools->addWidget(closeButton_);
     tools->addStretch();
     outer->addLayout(tools);
 
@@ -149,7 +149,7 @@ Tprint_dy::Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir 
         help << QString::fromUtf8(line);
     // One paragraph, wrapped to the window's width.
     auto *helpLabel = new QLabel(help.join(QString()), this);
-    helpLabel->setObjectName("Label_help");
+    helpLabel->setObjectName("helpText");
     helpLabel->setWordWrap(true);
     outer->addWidget(helpLabel);
 
@@ -157,44 +157,44 @@ Tprint_dy::Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir 
     auto *strip = new QHBoxLayout;
     for (int k = 1; k <= 5; ++k) {
         auto *pic = new QLabel(this);
-        pic->setObjectName(QString("Image%1").arg(k + 1));
+        pic->setObjectName(QString("feedPicture%1").arg(k));
         pic->setPixmap(QPixmap::fromImage(drawFeedPicture(k, FeedThumbSize)));
         pic->installEventFilter(this);
         pic->setCursor(Qt::PointingHandCursor);
         feedPictures_[std::size_t(k - 1)] = pic;
         strip->addWidget(pic);
     }
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName("Memo1");
-    Memo1->setReadOnly(true);
-    Memo1->setMaximumHeight(FeedThumbSize.height() + 8);
-    strip->addWidget(Memo1, 1);
+    instructionText_ = new QPlainTextEdit(this);
+    instructionText_->setObjectName("instructionText");
+    instructionText_->setReadOnly(true);
+    instructionText_->setMaximumHeight(FeedThumbSize.height() + 8);
+    strip->addWidget(instructionText_, 1);
     outer->addLayout(strip);
     colourFrames();
 
     // Instruction picture and the sheet.
     mainArea_ = new QGridLayout;
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
-    Image1->hide();
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName("ScrollBox1");
+    instructionPicture_ = new QLabel(this);
+    instructionPicture_->setObjectName("instructionPicture");
+    instructionPicture_->hide();
+    sheetScroll_ = new QScrollArea(this);
+    sheetScroll_->setObjectName("sheetScroll");
     auto *canvas = new QWidget;
     sheet_ = new PreviewSheet(record_, bill_, canvas);
     sheet_->move(SheetLeft, SheetTop);
-    ScrollBox1->setWidget(canvas);
-    ScrollBox1->setWidgetResizable(true);
-    ScrollBox1->installEventFilter(this);
-    mainArea_->addWidget(ScrollBox1, 1, 1);
+    sheetScroll_->setWidget(canvas);
+    sheetScroll_->setWidgetResizable(true);
+    sheetScroll_->installEventFilter(this);
+    mainArea_->addWidget(sheetScroll_, 1, 1);
     mainArea_->setRowStretch(1, 1);
     mainArea_->setColumnStretch(1, 1);
     outer->addLayout(mainArea_, 1);
 
     // Opening: margins and the automatic set-up as they are; the bill on the
     // page it prints on, with the picture of its feed direction.
-    Edit3->setText(QString::number(record_.Left_Margin()));
-    Edit4->setText(QString::number(record_.Top_Margin()));
-    CheckBox1->setChecked(record_.Auto_SetPrinter());
+    leftMarginEdit_->setText(QString::number(record_.Left_Margin()));
+    topMarginEdit_->setText(QString::number(record_.Top_Margin()));
+    autoSetPrinterBox_->setChecked(record_.Auto_SetPrinter());
     const QSize page = oneBillPageTenths(record_);
     sheet_->setSheetSize(page.width(), page.height());
     if (const int k = openingFeedPicture(record_.JinZhi_Fangxiang()))
@@ -206,38 +206,38 @@ Tprint_dy::Tprint_dy(DanJuCanShu &record, const BillContent &bill, const AppDir 
         resize(s->availableGeometry().size() * 0.9);
     applyZoom();
 
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { applyZoom(); });
-    connect(Edit3, &QLineEdit::textEdited, this, [this] { marginEdited(true); });
-    connect(Edit4, &QLineEdit::textEdited, this, [this] { marginEdited(false); });
-    connect(Edit3, &QLineEdit::editingFinished, this, [this] { marginFinished(true); });
-    connect(Edit4, &QLineEdit::editingFinished, this, [this] { marginFinished(false); });
-    connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) { autoSetPrinterToggled(on); });
-    connect(CalibrationBox, &QCheckBox::toggled, this, [this](bool on) { showCalibration(on); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+    connect(zoomBox_, &QComboBox::currentTextChanged, this, [this] { applyZoom(); });
+    connect(leftMarginEdit_, &QLineEdit::textEdited, this, [this] { marginEdited(true); });
+    connect(topMarginEdit_, &QLineEdit::textEdited, this, [this] { marginEdited(false); });
+    connect(leftMarginEdit_, &QLineEdit::editingFinished, this, [this] { marginFinished(true); });
+    connect(topMarginEdit_, &QLineEdit::editingFinished, this, [this] { marginFinished(false); });
+    connect(autoSetPrinterBox_, &QCheckBox::clicked, this, [this](bool on) { autoSetPrinterToggled(on); });
+    connect(calibrationBox_, &QCheckBox::toggled, this, [this](bool on) { showCalibration(on); });
+    connect(printButton_, &QPushButton::clicked, this, [this] {
         if (printRequested)
             printRequested();
     });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void Tprint_dy::showCalibration(bool on)
+void PrintPreviewWindow::showCalibration(bool on)
 {
     sheet_->setShowCalibration(on);
     // 打印 stays the main window's print command for the bill whatever the
     // sheet shows; the calibration page is printed from its own menu command.
-    BitBtn1->setToolTip(on ? QStringLiteral("打印票据（校准页请用菜单“打印”中的“打印校准页”）")
+    printButton_->setToolTip(on ? QStringLiteral("打印票据（校准页请用菜单“打印”中的“打印校准页”）")
                            : QStringLiteral("打印当前显示页面"));
 }
 
-void Tprint_dy::setBill(const BillContent &bill)
+void PrintPreviewWindow::setBill(const BillContent &bill)
 {
     bill_ = bill;
     sheet_->update();
 }
 
-bool Tprint_dy::eventFilter(QObject *watched, QEvent *event)
+bool PrintPreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ScrollBox1 && event->type() == QEvent::Resize && ComboBox1->currentText() == FitZoomText)
+    if (watched == sheetScroll_ && event->type() == QEvent::Resize && zoomBox_->currentText() == FitZoomText)
         applyZoom();
     if (event->type() == QEvent::MouseButtonPress) {
         for (int k = 1; k <= 5; ++k) {
@@ -250,23 +250,23 @@ bool Tprint_dy::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Tprint_dy::applyZoom()
+void PrintPreviewWindow::applyZoom()
 {
-    if (ComboBox1->currentText() == FitZoomText) {
-        const QSize room = ScrollBox1->maximumViewportSize() - QSize(SheetLeft * 2, SheetTop * 2);
+    if (zoomBox_->currentText() == FitZoomText) {
+        const QSize room = sheetScroll_->maximumViewportSize() - QSize(SheetLeft * 2, SheetTop * 2);
         sheet_->setZoom(fitZoom(sheet_->sheetTenths(), room));
-    } else if (auto f = zoomFactor(ComboBox1->currentText())) {
+    } else if (auto f = zoomFactor(zoomBox_->currentText())) {
         sheet_->setZoom(*f);
     }
 }
 
-void Tprint_dy::setMargin(bool left, int value)
+void PrintPreviewWindow::setMargin(bool left, int value)
 {
     if (left)
         record_.set_Left_Margin(value);
     else
         record_.set_Top_Margin(value);
-    QLineEdit *box = left ? Edit3 : Edit4;
+    QLineEdit *box = left ? leftMarginEdit_ : topMarginEdit_;
     if (box->text() != QString::number(value))
         box->setText(QString::number(value));
     if (marginsChanged)
@@ -274,31 +274,31 @@ void Tprint_dy::setMargin(bool left, int value)
     sheet_->update();
 }
 
-void Tprint_dy::marginEdited(bool left)
+void PrintPreviewWindow::marginEdited(bool left)
 {
     // While a number is being typed ("-", or nothing yet) the margin waits;
     // a finished text that is not a number is refused when the box is left.
-    if (auto v = parseMarginText((left ? Edit3 : Edit4)->text()))
+    if (auto v = parseMarginText((left ? leftMarginEdit_ : topMarginEdit_)->text()))
         setMargin(left, *v);
 }
 
-void Tprint_dy::marginFinished(bool left)
+void PrintPreviewWindow::marginFinished(bool left)
 {
-    QLineEdit *box = left ? Edit3 : Edit4;
+    QLineEdit *box = left ? leftMarginEdit_ : topMarginEdit_;
     if (parseMarginText(box->text()))
         return;
     prompter_.message(BadMarginText);
     box->setText(QString::number(left ? record_.Left_Margin() : record_.Top_Margin()));
 }
 
-void Tprint_dy::autoSetPrinterToggled(bool on)
+void PrintPreviewWindow::autoSetPrinterToggled(bool on)
 {
     record_.set_Auto_SetPrinter(on);
     if (autoSetPrinterChanged)
         autoSetPrinterChanged(on);
 }
 
-void Tprint_dy::colourFrames()
+void PrintPreviewWindow::colourFrames()
 {
     for (int k = 1; k <= 5; ++k) {
         const bool chosen = k == chosen_;
@@ -308,24 +308,24 @@ void Tprint_dy::colourFrames()
     }
 }
 
-void Tprint_dy::placeInstructionPicture(int dock)
+void PrintPreviewWindow::placeInstructionPicture(int dock)
 {
-    mainArea_->removeWidget(Image1);
+    mainArea_->removeWidget(instructionPicture_);
     switch (dock) {
     case FeedMode::Top:
-        mainArea_->addWidget(Image1, 0, 1, Qt::AlignLeft | Qt::AlignTop);
+        mainArea_->addWidget(instructionPicture_, 0, 1, Qt::AlignLeft | Qt::AlignTop);
         break;
     case FeedMode::Left:
-        mainArea_->addWidget(Image1, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+        mainArea_->addWidget(instructionPicture_, 1, 0, Qt::AlignLeft | Qt::AlignTop);
         break;
     default:
-        mainArea_->addWidget(Image1, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+        mainArea_->addWidget(instructionPicture_, 1, 2, Qt::AlignLeft | Qt::AlignTop);
         break;
     }
-    Image1->show();
+    instructionPicture_->show();
 }
 
-bool Tprint_dy::showFeed(int k)
+bool PrintPreviewWindow::showFeed(int k)
 {
     const auto mode = feedMode(k);
     if (!mode)
@@ -336,24 +336,24 @@ bool Tprint_dy::showFeed(int k)
         prompter_.error(QStringLiteral("图片无法读取：%1").arg(picturePath));
         return false;
     }
-    Image1->setPixmap(QPixmap::fromImage(
+    instructionPicture_->setPixmap(QPixmap::fromImage(
         picture->scaled(picture->size().boundedTo(InstructionPictureBound), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     placeInstructionPicture(mode->dock);
     chosen_ = k;
     colourFrames();
     QFile text(appDir_.path(mode->text));
     if (text.open(QIODevice::ReadOnly))
-        Memo1->setPlainText(gbk::decode(text.readAll()));
+        instructionText_->setPlainText(gbk::decode(text.readAll()));
     return true;
 }
 
-void Tprint_dy::chooseFeed(int k)
+void PrintPreviewWindow::chooseFeed(int k)
 {
     const auto mode = feedMode(k);
     if (!mode)
         return;
 
-    CheckBox1->setChecked(true);
+    autoSetPrinterBox_->setChecked(true);
     autoSetPrinterToggled(true);
     record_.set_JinZhi_Fangxiang(mode->feedDirection);
     if (feedDirectionChanged)

@@ -1,4 +1,4 @@
-#include "store/Tsinglefield.h"
+#include "store/PickListItemsDialog.h"
 #include "store/SingleSelectList.h"
 #include "store/StoreError.h"
 #include "store/TDataModule1.h"
@@ -15,37 +15,41 @@
 
 namespace store {
 
-Tsinglefield::Tsinglefield(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, QWidget *parent)
+PickListItemsDialog::PickListItemsDialog(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, QWidget *parent)
     : QDialog(parent), prompter_(prompter), appDir_(appDir)
 {
-    setObjectName(QStringLiteral("Tsinglefield"));
+    setObjectName(QStringLiteral("PickListItemsDialog"));
     setWindowTitle(QStringLiteral("需要单独选择内容的项目"));
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("所有数据打印项目列表"), this), 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("选中的项目"), this), 0, 2);
-    left_ = new QListWidget(this);
-    left_->setObjectName(QStringLiteral("ListBox1"));
-    right_ = new QListWidget(this);
-    right_->setObjectName(QStringLiteral("ListBox2"));
-    layout->addWidget(left_, 1, 0);
-    layout->addWidget(right_, 1, 2);
+    allItems_ = new QListWidget(this);
+    allItems_->setObjectName(QStringLiteral("allItems"));
+    chosenItems_ = new QListWidget(this);
+    chosenItems_->setObjectName(QStringLiteral("chosenItems"));
+    layout->addWidget(allItems_, 1, 0);
+    layout->addWidget(chosenItems_, 1, 2);
     auto *buttons = new QVBoxLayout;
     layout->addLayout(buttons, 1, 1);
 
     struct Action {
+        const char *name;
         const char *caption;
-        void (Tsinglefield::*run)();
+        void (PickListItemsDialog::*run)();
     };
     const Action actions[] = {
-        {"添加", &Tsinglefield::addSelected}, {"全选", &Tsinglefield::chooseAll},
-        {"上移", &Tsinglefield::moveUp},      {"下移", &Tsinglefield::moveDown},
-        {"删除", &Tsinglefield::removeSelected}, {"全删除", &Tsinglefield::removeAll},
-        {"保存", &Tsinglefield::save},        {"返回", nullptr},
+        {"addButton", "添加", &PickListItemsDialog::addSelected},
+        {"chooseAllButton", "全选", &PickListItemsDialog::chooseAll},
+        {"moveUpButton", "上移", &PickListItemsDialog::moveUp},
+        {"moveDownButton", "下移", &PickListItemsDialog::moveDown},
+        {"removeButton", "删除", &PickListItemsDialog::removeSelected},
+        {"removeAllButton", "全删除", &PickListItemsDialog::removeAll},
+        {"saveButton", "保存", &PickListItemsDialog::save},
+        {"backButton", "返回", nullptr},
     };
-    int n = 1;
     for (const Action &a : actions) {
         auto *b = new QPushButton(QString::fromUtf8(a.caption), this);
-        b->setObjectName(QStringLiteral("Button%1").arg(n++));
+        b->setObjectName(QString::fromLatin1(a.name));
         b->setAutoDefault(false);
         buttons->addWidget(b);
         if (a.run)
@@ -53,7 +57,7 @@ Tsinglefield::Tsinglefield(TDataModule1 &dm, Prompter &prompter, const AppDir &a
         else
             connect(b, &QPushButton::clicked, this, &QDialog::reject); // unsaved changes are dropped
     }
-    connect(left_, &QListWidget::itemDoubleClicked, this, [this] { addSelected(); });
+    connect(allItems_, &QListWidget::itemDoubleClicked, this, [this] { addSelected(); });
     setFixedSize(511, 301);
 
     // Every column of the print records, read through the scratch dataset.
@@ -61,86 +65,86 @@ Tsinglefield::Tsinglefield(TDataModule1 &dm, Prompter &prompter, const AppDir &a
         dm.searchData.close();
         dm.searchData.setCommandText(QStringLiteral("select * from 打印数据"));
         dm.searchData.open();
-        left_->addItems(dm.searchData.fieldNames());
+        allItems_->addItems(dm.searchData.fieldNames());
         dm.searchData.close();
     } catch (const CommandError &e) {
         prompter_.error(e.text());
     }
-    right_->addItems(singleselect::load(appDir_));
+    chosenItems_->addItems(singleselect::load(appDir_));
 }
 
-QStringList Tsinglefield::chosen() const
+QStringList PickListItemsDialog::chosen() const
 {
     QStringList out;
-    for (int i = 0; i < right_->count(); ++i)
-        out << right_->item(i)->text();
+    for (int i = 0; i < chosenItems_->count(); ++i)
+        out << chosenItems_->item(i)->text();
     return out;
 }
 
-void Tsinglefield::addSelected()
+void PickListItemsDialog::addSelected()
 {
-    QListWidgetItem *item = left_->currentItem();
+    QListWidgetItem *item = allItems_->currentItem();
     if (!item || !item->isSelected()) {
         prompter_.message(QStringLiteral("请在左边列表中选择一个字段！"));
         return;
     }
     if (!chosen().contains(item->text()))
-        right_->addItem(item->text());
+        chosenItems_->addItem(item->text());
 }
 
-void Tsinglefield::chooseAll()
+void PickListItemsDialog::chooseAll()
 {
-    right_->clear();
-    for (int i = 0; i < left_->count(); ++i)
-        right_->addItem(left_->item(i)->text());
+    chosenItems_->clear();
+    for (int i = 0; i < allItems_->count(); ++i)
+        chosenItems_->addItem(allItems_->item(i)->text());
 }
 
-bool Tsinglefield::requireRightSelection()
+bool PickListItemsDialog::requireRightSelection()
 {
-    QListWidgetItem *item = right_->currentItem();
+    QListWidgetItem *item = chosenItems_->currentItem();
     if (item && item->isSelected())
         return true;
     prompter_.message(QStringLiteral("请在右边的列表中选择一个字段！"));
     return false;
 }
 
-void Tsinglefield::moveUp()
+void PickListItemsDialog::moveUp()
 {
-    const int row = right_->currentRow();
+    const int row = chosenItems_->currentRow();
     if (!requireRightSelection())
         return;
     if (row == 0) {
         prompter_.message(QStringLiteral("请在右边的列表中选择一个字段！"));
         return;
     }
-    right_->insertItem(row - 1, right_->takeItem(row));
-    right_->setCurrentRow(row - 1);
+    chosenItems_->insertItem(row - 1, chosenItems_->takeItem(row));
+    chosenItems_->setCurrentRow(row - 1);
 }
 
-void Tsinglefield::moveDown()
+void PickListItemsDialog::moveDown()
 {
-    const int row = right_->currentRow();
+    const int row = chosenItems_->currentRow();
     if (!requireRightSelection())
         return;
-    if (row == right_->count() - 1)
+    if (row == chosenItems_->count() - 1)
         return;
-    right_->insertItem(row + 1, right_->takeItem(row));
-    right_->setCurrentRow(row + 1);
+    chosenItems_->insertItem(row + 1, chosenItems_->takeItem(row));
+    chosenItems_->setCurrentRow(row + 1);
 }
 
-void Tsinglefield::removeSelected()
+void PickListItemsDialog::removeSelected()
 {
     if (!requireRightSelection())
         return;
-    delete right_->takeItem(right_->currentRow());
+    delete chosenItems_->takeItem(chosenItems_->currentRow());
 }
 
-void Tsinglefield::removeAll()
+void PickListItemsDialog::removeAll()
 {
-    right_->clear();
+    chosenItems_->clear();
 }
 
-void Tsinglefield::save()
+void PickListItemsDialog::save()
 {
     if (!singleselect::save(appDir_, chosen()))
         prompter_.error(QStringLiteral("无法写入文件“%1”。").arg(singleselect::filePath(appDir_)));
