@@ -4,7 +4,7 @@
 #include "app/Tmain.h"
 #include "common/Prompter.h"
 #include "maintenance/FileCommands.h"
-#include "maintenance/Tchangefield.h"
+#include "maintenance/StructureEditor.h"
 #include "store/TDataModule1.h"
 
 #include <QAction>
@@ -38,7 +38,7 @@ void Tmain::connectMaintenanceCommands()
             reopen();
     });
     onCommand(QStringLiteral("改变数据库结构"), [this] {
-        Tchangefield w(data_, prompter_, this);
+        StructureEditor w(data_, prompter_, this);
         prompter_.exec(w);
     });
 }

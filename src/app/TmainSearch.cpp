@@ -5,9 +5,9 @@
 #include "app/Widgets.h"
 #include "common/Prompter.h"
 #include "common/RunCommand.h"
+#include "search/CombinedQueryDialog.h"
 #include "search/SearchRun.h"
-#include "search/Tsingles.h"
-#include "search/Tzhcxw.h"
+#include "search/SingleConditionDialog.h"
 #include "store/TDataModule1.h"
 
 #include <QAction>
@@ -52,14 +52,14 @@ void Tmain::Search_data_Formdate()
 void Tmain::connectSearchCommands()
 {
     auto single = [this] {
-        Tsingles w(data_, prompter_, searchLink(), this);
+        SingleConditionDialog w(data_, prompter_, searchLink(), this);
         prompter_.exec(w);
     };
     onCommand(QStringLiteral("单条件查询"), single);
     BitBtn4->setEnabled(true);
     connect(BitBtn4, &QPushButton::clicked, this, guarded(prompter_, single));
     onCommand(QStringLiteral("综合查询"), [this] {
-        Tzhcxw w(data_, prompter_, searchLink(), this);
+        CombinedQueryDialog w(data_, prompter_, searchLink(), this);
         prompter_.exec(w);
     });
     // A click on an arrow searches; typing into the fields does not.

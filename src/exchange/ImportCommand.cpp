@@ -24,7 +24,7 @@ void importFromExcel(TDataModule1 &data, Prompter &prompter, ImportTarget target
         return;
     }
     {
-        Tindata_excel dialog(data, prompter, std::move(book), target, recordGridFields, parent);
+        ExcelImportDialog dialog(data, prompter, std::move(book), target, recordGridFields, parent);
         prompter.exec(dialog);
     }
     store::Dataset *accounts = target == ImportTarget::Remitters ? &data.hkr_data

@@ -1,5 +1,5 @@
 #pragma once
-#include "exchange/Tindata_excel.h"
+#include "exchange/ExcelImportDialog.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "app/AppRun.h"
 #include "app/PanelStatusBar.h"
-#include "exchange/Tindata_excel.h"
+#include "exchange/ExcelImportDialog.h"
 #include "exchange/Workbook.h"
 
 #include <QAction>
@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-using exchange::Tindata_excel;
+using exchange::ExcelImportDialog;
 
 namespace {
 
@@ -32,7 +32,7 @@ void writeBook(const QString &path, const QStringList &columns, const Rows &rows
 
 // The number the dialog shows before a field, as text; "0" when it is not
 // listed or takes no values.
-QString numberOf(const Tindata_excel &d, const QString &field)
+QString numberOf(const ExcelImportDialog &d, const QString &field)
 {
     const auto &targets = d.targetFields();
     for (size_t i = 0; i < targets.size(); ++i)
@@ -61,24 +61,24 @@ struct ExchangeCommands : ::testing::Test, AppRun {
     // column given its number by `number`, then "导入数据"; `during` runs just
     // before the click.
     void runImport(const QString &command, const QString &file,
-                   const std::function<QString(const Tindata_excel &, const QString &column)> &number,
-                   const std::function<void(Tindata_excel &)> &during = {})
+                   const std::function<QString(const ExcelImportDialog &, const QString &column)> &number,
+                   const std::function<void(ExcelImportDialog &)> &during = {})
     {
         prompter.fileNames.push_back(file);
         prompter.dialogs.push_back([&](QDialog &dialog) {
-            auto &d = dynamic_cast<Tindata_excel &>(dialog);
+            auto &d = dynamic_cast<ExcelImportDialog &>(dialog);
             title = d.windowTitle();
             size = d.size();
             targetNames.clear();
             for (const auto &t : d.targetFields())
                 targetNames << t.name;
-            d.ListBox1->setCurrentRow(0);
+            d.sheetList->setCurrentRow(0);
             recordCount = d.RecordCount->text();
             for (int k = 0; k < d.numberEdits().size(); ++k)
                 d.numberEdits()[k]->setText(number(d, d.sheet().columns[k]));
             if (during)
                 during(d);
-            d.Button3->click();
+            d.importButton->click();
             progressText = d.Progress->text();
             return int(QDialog::Rejected);
         });
@@ -136,7 +136,7 @@ TEST_F(ExchangeCommands, AccountsImportIntoTheirTablesAndTheOpenListShowsThem)
         writeBook(file, {"名称", "不要", "账号"},
                   {{"甲公司", "x", 6222021234567.0}, {"乙公司", "y", "0012"}, {"丙公司", QVariant(), QVariant()}});
         prompter.shown.clear();
-        runImport(c.command, file, [&](const Tindata_excel &d, const QString &column) {
+        runImport(c.command, file, [&](const ExcelImportDialog &d, const QString &column) {
             return column == "名称" ? numberOf(d, c.name) : column == "账号" ? numberOf(d, c.account) : "0";
         });
         EXPECT_EQ(title, "导入Excel数据文件");
@@ -169,7 +169,7 @@ TEST_F(ExchangeCommands, PrintRecordsNeedABillTypeTakeTheGridFieldsAndSkipABadRo
                {"2024-02-30", "乙公司", "货款"},
                {"2024-05-03", "丙公司", "服务费"}});
     prompter.shown.clear();
-    runImport("导入打印信息", file, [](const Tindata_excel &d, const QString &column) {
+    runImport("导入打印信息", file, [](const ExcelImportDialog &d, const QString &column) {
         return numberOf(d, column == "日期" ? "年月日" : column == "收款人" ? "收款人全称" : "用途");
     });
     QStringList gridFields = w->printFieldNames();
@@ -194,7 +194,7 @@ TEST_F(ExchangeCommands, RefusalsStoreNothing)
     // No worksheet chosen.
     prompter.fileNames.push_back(file);
     prompter.dialogs.push_back([](QDialog &d) {
-        dynamic_cast<Tindata_excel &>(d).Button3->click();
+        dynamic_cast<ExcelImportDialog &>(d).importButton->click();
         return int(QDialog::Rejected);
     });
     w->command("导入收款人账户信息")->trigger();
@@ -210,7 +210,7 @@ TEST_F(ExchangeCommands, RefusalsStoreNothing)
                           Case{{"1", "0"}, "导入数据项目第1列“名称”对应的“ID”由数据库自己填写，不能导入。\r没有导入任何数据。"}}) {
         prompter.shown.clear();
         runImport("导入收款人账户信息", file,
-                  [&](const Tindata_excel &d, const QString &column) { return c.numbers[d.sheet().columns.indexOf(column)]; });
+                  [&](const ExcelImportDialog &d, const QString &column) { return c.numbers[d.sheet().columns.indexOf(column)]; });
         EXPECT_EQ(prompter.texts("message"), QStringList{c.message});
     }
     EXPECT_EQ(count("收款人帐户信息"), 0);
@@ -237,8 +237,8 @@ TEST_F(ExchangeCommands, CancelInTheProgressWindowKeepsNothing)
         rows.push_back({QString("公司%1").arg(i)});
     writeBook(file, {"名称"}, rows);
     runImport(
-        "导入汇款人账户信息", file, [](const Tindata_excel &d, const QString &) { return numberOf(d, "汇出公司名称"); },
-        [](Tindata_excel &d) {
+        "导入汇款人账户信息", file, [](const ExcelImportDialog &d, const QString &) { return numberOf(d, "汇出公司名称"); },
+        [](ExcelImportDialog &d) {
             // Pressed as soon as the window lets events through.
             QTimer::singleShot(0, &d, [&d] {
                 auto *progress = d.findChild<QProgressDialog *>("ImportProgress");
@@ -265,13 +265,13 @@ TEST_F(ExchangeCommands, AWideWorksheetGetsLinesForItsFirst120Columns)
     // Only the last column with a line is paired.
     runImport(
         "导入汇款人账户信息", file,
-        [](const Tindata_excel &d, const QString &column) { return column == "列120" ? numberOf(d, "税号") : "0"; },
-        [&](Tindata_excel &d) {
+        [](const ExcelImportDialog &d, const QString &column) { return column == "列120" ? numberOf(d, "税号") : "0"; },
+        [&](ExcelImportDialog &d) {
             lines = d.numberEdits().size();
             lastName = d.numberEdits().last()->objectName();
         });
     EXPECT_EQ(lines, 120);
-    EXPECT_EQ(lastName, "DuiYingHao120");
+    EXPECT_EQ(lastName, "columnNumber120");
     EXPECT_EQ(prompter.texts("message"), QStringList{"共完成1条数据导入完成"});
     EXPECT_EQ(data.ADOConnection1.scalar("select 税号 from 汇款人帐户信息").toString(), "120");
     EXPECT_TRUE(data.ADOConnection1.scalar("select 汇出公司名称 from 汇款人帐户信息").isNull());
@@ -337,7 +337,7 @@ TEST_F(ExchangeCommands, ExportAfterASearchRoundTripsThroughBothKinds)
         // The found records again from the file, into an emptied table.
         data.ADOConnection1.execute("delete from 打印数据 where 年月日 = ?", {today.toString("yyyy-MM-dd")});
         prompter.shown.clear();
-        runImport("导入打印信息", file, [](const Tindata_excel &d, const QString &column) { return numberOf(d, column); });
+        runImport("导入打印信息", file, [](const ExcelImportDialog &d, const QString &column) { return numberOf(d, column); });
         EXPECT_EQ(prompter.texts("message"), QStringList{"共完成2条数据导入完成"});
         EXPECT_EQ(records(compared, today.toString("yyyy-MM-dd")), found);
         EXPECT_EQ(count("打印数据"), 3);

@@ -1,7 +1,7 @@
 #include "app/AppRun.h"
 #include "app/PanelStatusBar.h"
 #include "app/Widgets.h"
-#include "maintenance/Tchangefield.h"
+#include "maintenance/StructureEditor.h"
 #include "store/DatasetGrid.h"
 #include "store/DatasetModel.h"
 
@@ -119,17 +119,17 @@ TEST_F(MaintenanceCommands, AFieldAddedInTheStructureEditorShowsInTheGrid)
     w->reloadTemplate();
     ASSERT_FALSE(gridColumns().contains("用途2"));
     prompter.dialogs.push_back([](QDialog &d) {
-        auto &editor = dynamic_cast<Tchangefield &>(d);
-        editor.ListBox1->setCurrentItem(editor.ListBox1->findItems("打印数据", Qt::MatchExactly).value(0));
-        editor.ListBox1Click();
-        d.findChild<QLineEdit *>("Edit1")->setText("用途2");
-        d.findChild<QLineEdit *>("Edit2")->setText("40");
-        d.findChild<QPushButton *>("Button1")->click();
-        d.findChild<QPushButton *>("Button4")->click();
+        auto &editor = dynamic_cast<StructureEditor &>(d);
+        editor.tableList->setCurrentItem(editor.tableList->findItems("打印数据", Qt::MatchExactly).value(0));
+        editor.showChosenTable();
+        d.findChild<QLineEdit *>("fieldNameEdit")->setText("用途2");
+        d.findChild<QLineEdit *>("lengthEdit")->setText("40");
+        d.findChild<QPushButton *>("addButton")->click();
+        d.findChild<QPushButton *>("backButton")->click();
         return d.result();
     });
     w->command("改变数据库结构")->trigger();
-    EXPECT_EQ(prompter.texts("dialog"), QStringList{"changefield"});
+    EXPECT_EQ(prompter.texts("dialog"), QStringList{"StructureEditor"});
     EXPECT_TRUE(prompter.texts("message").isEmpty()) << prompter.all().join('|').toStdString();
     EXPECT_TRUE(gridColumns().contains("用途2"));
     EXPECT_EQ(data.ZpDataSet.recordCount(), 1);

@@ -56,7 +56,7 @@ TEST_F(SearchCommands, BothDialogsRunFromTheMainWindow)
     EXPECT_TRUE(w->BitBtn4->isEnabled());
     EXPECT_TRUE(w->command("综合查询")->isEnabled());
     prompter.dialogs.push_back([](QDialog &d) {
-        d.findChild<QPushButton *>("Button1")->click();
+        d.findChild<QPushButton *>("queryButton")->click();
         return int(QDialog::Rejected);
     });
     w->command("综合查询")->trigger();
@@ -64,12 +64,12 @@ TEST_F(SearchCommands, BothDialogsRunFromTheMainWindow)
     EXPECT_EQ(w->statusPanels()->panelText(1), "金额汇总：1244.50￥");
 
     prompter.dialogs.push_back([](QDialog &d) {
-        d.findChild<QLineEdit *>("Edit1")->setText(QDate::currentDate().toString("yyyyMMdd"));
-        d.findChild<QPushButton *>("Button1")->click();
+        d.findChild<QLineEdit *>("valueEdit")->setText(QDate::currentDate().toString("yyyyMMdd"));
+        d.findChild<QPushButton *>("queryButton")->click();
         return int(QDialog::Rejected);
     });
     w->BitBtn4->click();
-    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"zhcxw", "singles"}));
+    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"CombinedQueryDialog", "SingleConditionDialog"}));
     // 票据号码 is empty in both records: nothing contains the text there.
     EXPECT_EQ(data.ZpDataSet.recordCount(), 0);
     EXPECT_EQ(w->statusPanels()->panelText(1), "金额汇总：0.00￥");

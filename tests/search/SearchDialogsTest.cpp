@@ -1,6 +1,6 @@
 #include "SearchFixture.h"
-#include "search/Tsingles.h"
-#include "search/Tzhcxw.h"
+#include "search/CombinedQueryDialog.h"
+#include "search/SingleConditionDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,12 +14,12 @@ class SearchDialogsTest : public SearchFixture {};
 
 TEST_F(SearchDialogsTest, CombinedQueryOpensWithRowsOffAndRunsAtOnce)
 {
-    Tzhcxw w(*data, prompter, link);
+    CombinedQueryDialog w(*data, prompter, link);
     EXPECT_EQ(w.windowTitle(), "综合查询窗口");
     EXPECT_EQ(w.size(), QSize(563, 239));
     QStringList columns = search::printColumns(*data);
     columns.removeAll("ID");
-    for (int i = 0; i < Tzhcxw::RowCount; ++i) {
+    for (int i = 0; i < CombinedQueryDialog::RowCount; ++i) {
         EXPECT_EQ(w.fieldBox(i)->currentText(), columns[i]);
         EXPECT_EQ(w.fieldBox(i)->count(), columns.size());
         EXPECT_EQ(w.operatorBox(i)->currentText(), "包含");
@@ -33,7 +33,7 @@ TEST_F(SearchDialogsTest, CombinedQueryOpensWithRowsOffAndRunsAtOnce)
 
     // 查询 at once: every record of the bill type, counted and totalled.
     data->ZpDataSet.close();
-    w.findChild<QPushButton *>("Button1")->click();
+    w.findChild<QPushButton *>("queryButton")->click();
     EXPECT_EQ(w.countEdit()->text(), "5");
     EXPECT_EQ(total, "金额汇总：48300.50￥");
 
@@ -43,24 +43,24 @@ TEST_F(SearchDialogsTest, CombinedQueryOpensWithRowsOffAndRunsAtOnce)
     w.valueEdit(0)->setText("10000");
     w.fieldBox(2)->setCurrentText("用途");
     w.valueEdit(2)->setText("货款");
-    w.Button1Click();
+    w.runQuery();
     EXPECT_EQ(w.countEdit()->text(), "2");
     EXPECT_EQ(total, "金额汇总：27000.50￥");
     // A refused query leaves the count as it was.
     w.operatorBox(0)->setCurrentText("前缀");
-    w.Button1Click();
+    w.runQuery();
     EXPECT_EQ(w.countEdit()->text(), "2");
     EXPECT_EQ(prompter.texts("notice"), QStringList{"金额查询条件错误！"});
     EXPECT_EQ(w.operatorBox(2)->currentText(), "包含");
 
-    w.findChild<QCheckBox *>("CheckBox1")->click();
-    w.findChild<QCheckBox *>("CheckBox1")->click();
+    w.findChild<QCheckBox *>("showListBox")->click();
+    w.findChild<QCheckBox *>("showListBox")->click();
     EXPECT_EQ(dataPageShown, 2);
 }
 
 TEST_F(SearchDialogsTest, SingleConditionShowsTheBillNumberFieldAndRunsOnEnter)
 {
-    Tsingles w(*data, prompter, link);
+    SingleConditionDialog w(*data, prompter, link);
     EXPECT_EQ(w.windowTitle(), "单条件查询");
     EXPECT_EQ(w.fieldBox()->currentText(), "票据号码");
     EXPECT_EQ(w.fieldBox()->itemText(0), "ID");
@@ -69,7 +69,7 @@ TEST_F(SearchDialogsTest, SingleConditionShowsTheBillNumberFieldAndRunsOnEnter)
     QTest::keyClick(w.valueEdit(), Qt::Key_Return);
     EXPECT_EQ(listed(), (QStringList{"3", "1"}));
     EXPECT_EQ(total, "金额汇总：27000.50￥");
-    w.findChild<QCheckBox *>("CheckBox1")->click();
+    w.findChild<QCheckBox *>("showListBox")->click();
     EXPECT_EQ(dataPageShown, 1);
 }
 
@@ -78,7 +78,7 @@ TEST_F(SearchDialogsTest, SingleConditionWithoutBillNumberColumnShowsTheFirstFie
     data->ZpDataSet.close();
     data->fubiaodata.close();
     data->ADOConnection1.execute("alter table 打印数据 drop column 票据号码");
-    Tsingles w(*data, prompter, link);
+    SingleConditionDialog w(*data, prompter, link);
     EXPECT_EQ(w.fieldBox()->currentText(), "ID");
 }
 

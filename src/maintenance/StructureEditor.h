@@ -15,31 +15,31 @@ class TDataModule1;
 // text field of a given length. The print records and their attached rows
 // are closed while a table changes and opened again after it, so the main
 // window's grid shows the table as it now is.
-class Tchangefield : public QDialog {
+class StructureEditor : public QDialog {
     Q_OBJECT
 public:
-    Tchangefield(TDataModule1 &data, Prompter &prompter, QWidget *parent = nullptr);
+    StructureEditor(TDataModule1 &data, Prompter &prompter, QWidget *parent = nullptr);
 
     // The table list and the first table's fields.
-    void FormActivate();
+    void listTables();
     // A table clicked: its fields are listed and it becomes the current table.
-    void ListBox1Click();
+    void showChosenTable();
     // A field clicked: its name, length and kind go to the field editor.
-    void ListBox2Click();
-    void Button1Click(); // 增加
-    void Button2Click(); // 删除
-    void Button3Click(); // 修改
-    void Button4Click(); // 返回
+    void showChosenField();
+    void addField(); // 增加
+    void dropField(); // 删除
+    void changeToTextField(); // 修改
+    void finish(); // 返回: the records open again and the editor closes
 
     const QString &currentTable() const { return table_; }
 
-    QListWidget *ListBox1 = nullptr, *ListBox2 = nullptr;
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
+    QListWidget *tableList = nullptr, *fieldList = nullptr;
+    QLineEdit *fieldNameEdit = nullptr, *lengthEdit = nullptr;
+    QComboBox *typeBox = nullptr;
+    QPushButton *addButton = nullptr, *dropButton = nullptr, *changeButton = nullptr, *backButton = nullptr;
 
 private:
-    void SetFieldList();
+    void listFields();
     // The listed field of the name typed (letter case ignored), or nothing.
     const store::ColumnInfo *listedField(const QString &name) const;
     // Refuses (with a message) a field that is not listed or that the

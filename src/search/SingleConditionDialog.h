@@ -12,16 +12,16 @@ class TDataModule1;
 // "单条件查询": the print records of the selected bill type whose chosen field
 // contains a text, newest first, with their amount total in the main window's
 // status bar. "查询" or Enter in the value edit runs it.
-class Tsingles : public QDialog {
+class SingleConditionDialog : public QDialog {
     Q_OBJECT
 public:
-    Tsingles(TDataModule1 &data, Prompter &prompter, search::SearchLink link, QWidget *parent = nullptr);
+    SingleConditionDialog(TDataModule1 &data, Prompter &prompter, search::SearchLink link, QWidget *parent = nullptr);
 
-    QComboBox *fieldBox() const { return ComboBox1; }
-    QLineEdit *valueEdit() const { return Edit1; }
+    QComboBox *fieldBox() const { return fieldBox_; }
+    QLineEdit *valueEdit() const { return valueEdit_; }
 
     // "查询".
-    void Button1Click();
+    void runQuery();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -30,7 +30,7 @@ private:
     TDataModule1 &data_;
     Prompter &prompter_;
     search::SearchLink link_;
-    QComboBox *ComboBox1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
+    QComboBox *fieldBox_ = nullptr;
+    QLineEdit *valueEdit_ = nullptr;
+    QCheckBox *showList_ = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "search/Tzhcxw.h"
+#include "search/CombinedQueryDialog.h"
 
 #include "common/RunCommand.h"
 #include "store/TDataModule1.h"
@@ -10,10 +10,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-Tzhcxw::Tzhcxw(TDataModule1 &data, Prompter &prompter, search::SearchLink link, QWidget *parent)
+CombinedQueryDialog::CombinedQueryDialog(TDataModule1 &data, Prompter &prompter, search::SearchLink link,
+                                         QWidget *parent)
     : QDialog(parent), data_(data), prompter_(prompter), link_(std::move(link))
 {
-    setObjectName(QStringLiteral("zhcxw"));
+    setObjectName(QStringLiteral("CombinedQueryDialog"));
     setWindowTitle(QStringLiteral("综合查询窗口"));
     setFixedSize(563, 239);
     auto label = [this](const QString &text, int left, int top) {
@@ -26,18 +27,18 @@ Tzhcxw::Tzhcxw(TDataModule1 &data, Prompter &prompter, search::SearchLink link, 
     label(QStringLiteral("条件"), 136, 16);
     label(QStringLiteral("查询内容"), 260, 16);
     label(QStringLiteral("与前一个条件关系"), 452, 40)->setWordWrap(true);
-    CreateSearchYuanJian();
+    createConditionRows();
 
     label(QStringLiteral("符合条件记录数量"), 8, 184);
     count_ = new QLineEdit(QStringLiteral("0"), this);
-    count_->setObjectName(QStringLiteral("Edit1"));
+    count_->setObjectName(QStringLiteral("countEdit"));
     count_->setReadOnly(true);
     count_->setGeometry(112, 180, 60, 20);
-    CheckBox1 = new QCheckBox(QStringLiteral("显示数据列表"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(184, 180, 110, 20);
+    showList_ = new QCheckBox(QStringLiteral("显示数据列表"), this);
+    showList_->setObjectName(QStringLiteral("showListBox"));
+    showList_->setGeometry(184, 180, 110, 20);
     // Checked or not, a click turns to the record list.
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] {
+    connect(showList_, &QCheckBox::clicked, this, [this] {
         if (link_.showDataPage)
             link_.showDataPage();
     });
@@ -48,22 +49,22 @@ Tzhcxw::Tzhcxw(TDataModule1 &data, Prompter &prompter, search::SearchLink link, 
         b->setAutoDefault(false);
         return b;
     };
-    connect(button("Button1", QStringLiteral("查询"), 300), &QPushButton::clicked, this,
-            guarded(prompter_, [this] { Button1Click(); }));
-    button("Button2", QStringLiteral("取消"), 384); // no action of its own
-    connect(button("Button3", QStringLiteral("返回"), 468), &QPushButton::clicked, this, &QDialog::reject);
+    connect(button("queryButton", QStringLiteral("查询"), 300), &QPushButton::clicked, this,
+            guarded(prompter_, [this] { runQuery(); }));
+    button("cancelButton", QStringLiteral("取消"), 384); // no action of its own
+    connect(button("backButton", QStringLiteral("返回"), 468), &QPushButton::clicked, this, &QDialog::reject);
 
     auto *bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setObjectName(QStringLiteral("hintBar"));
     bar->setSizeGripEnabled(false);
     bar->setGeometry(0, 239 - 20, 563, 20);
     bar->addWidget(new QLabel(QStringLiteral("提示"), bar));
     bar->addWidget(new QLabel(QStringLiteral("查询内容必须从第一个开始填写！"), bar), 1);
 
-    FormActivate();
+    fillConditionLists();
 }
 
-void Tzhcxw::CreateSearchYuanJian()
+void CombinedQueryDialog::createConditionRows()
 {
     for (int i = 0; i < RowCount; ++i) {
         const int top = 28 * (i + 1) + 8;
@@ -87,7 +88,7 @@ void Tzhcxw::CreateSearchYuanJian()
 
 // The lists of the rows, filled once; the value edits start empty, so every
 // row starts switched off.
-void Tzhcxw::FormActivate()
+void CombinedQueryDialog::fillConditionLists()
 {
     QStringList names = search::printColumns(data_);
     names.removeIf([](const QString &n) { return n.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0; });
@@ -104,7 +105,7 @@ void Tzhcxw::FormActivate()
     }
 }
 
-std::vector<search::ConditionRow> Tzhcxw::rows() const
+std::vector<search::ConditionRow> CombinedQueryDialog::rows() const
 {
     std::vector<search::ConditionRow> out;
     for (int i = 0; i < RowCount; ++i)
@@ -113,7 +114,7 @@ std::vector<search::ConditionRow> Tzhcxw::rows() const
     return out;
 }
 
-void Tzhcxw::Button1Click()
+void CombinedQueryDialog::runQuery()
 {
     if (auto count = search::runCombinedQuery(data_, prompter_, link_, rows()))
         count_->setText(QString::number(*count));

@@ -1,4 +1,4 @@
-#include "maintenance/Tchangefield.h"
+#include "maintenance/StructureEditor.h"
 #include "common/Prompter.h"
 #include "common/RunCommand.h"
 #include "maintenance/StructureRules.h"
@@ -31,77 +31,77 @@ void label(QWidget *parent, const QString &text, int x, int y)
 
 } // namespace
 
-Tchangefield::Tchangefield(TDataModule1 &data, Prompter &prompter, QWidget *parent)
+StructureEditor::StructureEditor(TDataModule1 &data, Prompter &prompter, QWidget *parent)
     : QDialog(parent), data_(data), prompter_(prompter)
 {
-    setObjectName(QStringLiteral("changefield"));
+    setObjectName(QStringLiteral("StructureEditor"));
     setWindowTitle(QStringLiteral("数据库结构更改"));
     setFixedSize(536, 295);
 
     label(this, QStringLiteral("所有表文件"), 8, 8);
-    ListBox1 = placed<QListWidget>(this, "ListBox1", 8, 28, 160, 258);
+    tableList = placed<QListWidget>(this, "tableList", 8, 28, 160, 258);
     label(this, QStringLiteral("所有字段列表"), 176, 8);
-    ListBox2 = placed<QListWidget>(this, "ListBox2", 176, 28, 180, 258);
+    fieldList = placed<QListWidget>(this, "fieldList", 176, 28, 180, 258);
 
     label(this, QStringLiteral("名称"), 368, 30);
-    Edit1 = placed<QLineEdit>(this, "Edit1", 404, 26, 124, 22);
-    Edit1->setText(QStringLiteral("0"));
+    fieldNameEdit = placed<QLineEdit>(this, "fieldNameEdit", 404, 26, 124, 22);
+    fieldNameEdit->setText(QStringLiteral("0"));
     label(this, QStringLiteral("字数"), 368, 62);
-    Edit2 = placed<QLineEdit>(this, "Edit2", 404, 58, 124, 22);
-    Edit2->setText(QStringLiteral("60"));
+    lengthEdit = placed<QLineEdit>(this, "lengthEdit", 404, 58, 124, 22);
+    lengthEdit->setText(QStringLiteral("60"));
     label(this, QStringLiteral("类型"), 368, 94);
-    ComboBox1 = placed<QComboBox>(this, "ComboBox1", 404, 90, 124, 22);
-    ComboBox1->addItems(maintenance::typeChoices());
-    ComboBox1->setPlaceholderText(maintenance::unknownTypeText());
+    typeBox = placed<QComboBox>(this, "typeBox", 404, 90, 124, 22);
+    typeBox->addItems(maintenance::typeChoices());
+    typeBox->setPlaceholderText(maintenance::unknownTypeText());
 
-    Button1 = placed<QPushButton>(this, "Button1", 368, 140, 75, 25);
-    Button1->setText(QStringLiteral("增加"));
-    Button2 = placed<QPushButton>(this, "Button2", 453, 140, 75, 25);
-    Button2->setText(QStringLiteral("删除"));
-    Button3 = placed<QPushButton>(this, "Button3", 368, 180, 75, 25);
-    Button3->setText(QStringLiteral("修改"));
-    Button4 = placed<QPushButton>(this, "Button4", 453, 180, 75, 25);
-    Button4->setText(QStringLiteral("返回"));
+    addButton = placed<QPushButton>(this, "addButton", 368, 140, 75, 25);
+    addButton->setText(QStringLiteral("增加"));
+    dropButton = placed<QPushButton>(this, "dropButton", 453, 140, 75, 25);
+    dropButton->setText(QStringLiteral("删除"));
+    changeButton = placed<QPushButton>(this, "changeButton", 368, 180, 75, 25);
+    changeButton->setText(QStringLiteral("修改"));
+    backButton = placed<QPushButton>(this, "backButton", 453, 180, 75, 25);
+    backButton->setText(QStringLiteral("返回"));
 
     // The arrow keys move the selection too: the table changed is always the
     // one shown selected.
-    connect(ListBox1, &QListWidget::currentRowChanged, this, guarded(prompter_, [this] { ListBox1Click(); }));
-    connect(ListBox2, &QListWidget::currentRowChanged, this, guarded(prompter_, [this] { ListBox2Click(); }));
-    connect(Button1, &QPushButton::clicked, this, guarded(prompter_, [this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, guarded(prompter_, [this] { Button2Click(); }));
-    connect(Button3, &QPushButton::clicked, this, guarded(prompter_, [this] { Button3Click(); }));
-    connect(Button4, &QPushButton::clicked, this, guarded(prompter_, [this] { Button4Click(); }));
+    connect(tableList, &QListWidget::currentRowChanged, this, guarded(prompter_, [this] { showChosenTable(); }));
+    connect(fieldList, &QListWidget::currentRowChanged, this, guarded(prompter_, [this] { showChosenField(); }));
+    connect(addButton, &QPushButton::clicked, this, guarded(prompter_, [this] { addField(); }));
+    connect(dropButton, &QPushButton::clicked, this, guarded(prompter_, [this] { dropField(); }));
+    connect(changeButton, &QPushButton::clicked, this, guarded(prompter_, [this] { changeToTextField(); }));
+    connect(backButton, &QPushButton::clicked, this, guarded(prompter_, [this] { finish(); }));
 
-    FormActivate();
+    listTables();
 }
 
-void Tchangefield::FormActivate()
+void StructureEditor::listTables()
 {
-    ListBox1->clear();
+    tableList->clear();
     try {
-        ListBox1->addItems(data_.ADOConnection1.tableNames());
+        tableList->addItems(data_.ADOConnection1.tableNames());
     } catch (const store::DatabaseError &e) {
         prompter_.error(e.text());
         return;
     }
-    if (ListBox1->count() > 0) {
-        ListBox1->setCurrentRow(0);
-        ListBox1Click();
+    if (tableList->count() > 0) {
+        tableList->setCurrentRow(0);
+        showChosenTable();
     }
 }
 
-void Tchangefield::ListBox1Click()
+void StructureEditor::showChosenTable()
 {
-    if (!ListBox1->currentItem())
+    if (!tableList->currentItem())
         return;
-    table_ = ListBox1->currentItem()->text();
-    SetFieldList();
+    table_ = tableList->currentItem()->text();
+    listFields();
 }
 
-void Tchangefield::SetFieldList()
+void StructureEditor::listFields()
 {
     data_.CreateTable.close();
-    ListBox2->clear();
+    fieldList->clear();
     try {
         fields_ = data_.ADOConnection1.columns(table_);
     } catch (const store::DatabaseError &e) {
@@ -109,22 +109,22 @@ void Tchangefield::SetFieldList()
         prompter_.error(e.text());
     }
     for (const store::ColumnInfo &c : fields_)
-        ListBox2->addItem(c.name);
+        fieldList->addItem(c.name);
 }
 
-void Tchangefield::ListBox2Click()
+void StructureEditor::showChosenField()
 {
-    const int row = ListBox2->currentRow();
+    const int row = fieldList->currentRow();
     if (row < 0 || row >= int(fields_.size()))
         return;
     const store::ColumnInfo &c = fields_[row];
     const int choice = maintenance::typeChoices().indexOf(maintenance::typeChoiceFor(c.kind));
-    ComboBox1->setCurrentIndex(choice);
-    Edit1->setText(c.name);
-    Edit2->setText(QString::number(c.kind == store::FieldKind::Text ? c.size : 0));
+    typeBox->setCurrentIndex(choice);
+    fieldNameEdit->setText(c.name);
+    lengthEdit->setText(QString::number(c.kind == store::FieldKind::Text ? c.size : 0));
 }
 
-const store::ColumnInfo *Tchangefield::listedField(const QString &name) const
+const store::ColumnInfo *StructureEditor::listedField(const QString &name) const
 {
     for (const store::ColumnInfo &c : fields_)
         if (c.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -132,9 +132,9 @@ const store::ColumnInfo *Tchangefield::listedField(const QString &name) const
     return nullptr;
 }
 
-const store::ColumnInfo *Tchangefield::changeableField(const QString &action)
+const store::ColumnInfo *StructureEditor::changeableField(const QString &action)
 {
-    const QString name = Edit1->text();
+    const QString name = fieldNameEdit->text();
     const store::ColumnInfo *c = listedField(name);
     if (!c) {
         prompter_.message(QStringLiteral("表“%1”中没有字段“%2”，不能%3！").arg(table_, name, action));
@@ -147,14 +147,14 @@ const store::ColumnInfo *Tchangefield::changeableField(const QString &action)
     return c;
 }
 
-void Tchangefield::closeRecords()
+void StructureEditor::closeRecords()
 {
     data_.fubiaodata.close();
     data_.ZpDataSet.close();
     data_.CreateTable.close();
 }
 
-void Tchangefield::openRecords()
+void StructureEditor::openRecords()
 {
     store::Dataset &records = data_.ZpDataSet;
     if (records.commandText().isEmpty() || (records.isOpen() && data_.fubiaodata.isOpen()))
@@ -175,11 +175,11 @@ void Tchangefield::openRecords()
         data_.mainWindow.printFieldsChanged(records.fieldNames());
 }
 
-void Tchangefield::Button1Click()
+void StructureEditor::addField()
 {
     if (table_.isEmpty())
         return;
-    const QString name = Edit1->text();
+    const QString name = fieldNameEdit->text();
     if (listedField(name)) {
         prompter_.message(QStringLiteral("要增加的字段已经存在！"));
         return;
@@ -188,8 +188,8 @@ void Tchangefield::Button1Click()
         prompter_.message(refused);
         return;
     }
-    const int type = ComboBox1->currentIndex();
-    const std::optional<int> length = maintenance::fieldLength(Edit2->text());
+    const int type = typeBox->currentIndex();
+    const std::optional<int> length = maintenance::fieldLength(lengthEdit->text());
     if (type == 0 && !length) {
         prompter_.message(maintenance::fieldLengthError());
         return;
@@ -205,11 +205,11 @@ void Tchangefield::Button1Click()
     } catch (const store::DatabaseError &e) {
         prompter_.message(QStringLiteral("增加字段出现错误！\n") + e.text());
     }
-    SetFieldList();
+    listFields();
     openRecords();
 }
 
-void Tchangefield::Button2Click()
+void StructureEditor::dropField()
 {
     const store::ColumnInfo *c = changeableField(QStringLiteral("删除"));
     if (!c)
@@ -221,16 +221,16 @@ void Tchangefield::Button2Click()
     } catch (const store::DatabaseError &e) {
         prompter_.error(e.text());
     }
-    SetFieldList();
+    listFields();
     openRecords();
 }
 
-void Tchangefield::Button3Click()
+void StructureEditor::changeToTextField()
 {
     const store::ColumnInfo *c = changeableField(QStringLiteral("修改"));
     if (!c)
         return;
-    const std::optional<int> length = maintenance::fieldLength(Edit2->text());
+    const std::optional<int> length = maintenance::fieldLength(lengthEdit->text());
     if (!length) {
         prompter_.message(maintenance::fieldLengthError());
         return;
@@ -244,11 +244,11 @@ void Tchangefield::Button3Click()
     } catch (const store::DatabaseError &e) {
         prompter_.error(e.text());
     }
-    SetFieldList();
+    listFields();
     openRecords();
 }
 
-void Tchangefield::Button4Click()
+void StructureEditor::finish()
 {
     data_.CreateTable.close();
     openRecords();

@@ -17,12 +17,12 @@ class TDataModule1;
 // lists the matching records in the main window, shows their number here and
 // their amount total in the main window's status bar; the dialog stays open
 // for further queries.
-class Tzhcxw : public QDialog {
+class CombinedQueryDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int RowCount = 5;
 
-    Tzhcxw(TDataModule1 &data, Prompter &prompter, search::SearchLink link, QWidget *parent = nullptr);
+    CombinedQueryDialog(TDataModule1 &data, Prompter &prompter, search::SearchLink link, QWidget *parent = nullptr);
 
     // Row i from 0; relation boxes exist for rows 1..4 only.
     QComboBox *fieldBox(int i) const { return fields_[size_t(i)]; }
@@ -32,13 +32,13 @@ public:
     QLineEdit *countEdit() const { return count_; }
 
     // "查询".
-    void Button1Click();
+    void runQuery();
     // The rows as the operator set them.
     std::vector<search::ConditionRow> rows() const;
 
 private:
-    void CreateSearchYuanJian();
-    void FormActivate();
+    void createConditionRows();
+    void fillConditionLists();
 
     TDataModule1 &data_;
     Prompter &prompter_;
@@ -46,5 +46,5 @@ private:
     std::array<QComboBox *, RowCount> fields_{}, operators_{}, relations_{};
     std::array<QLineEdit *, RowCount> values_{};
     QLineEdit *count_ = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
+    QCheckBox *showList_ = nullptr;
 };

@@ -26,13 +26,13 @@ enum class ImportTarget { Remitters = 1, Payees = 2, PrintRecords = 3 };
 // worksheet itself, and "导入数据". The import dataset searchData1 is open on
 // the target table while the dialog exists (with the print-record rules for
 // print records); closing the dialog closes it and takes the rules off.
-class Tindata_excel : public QDialog {
+class ExcelImportDialog : public QDialog {
 public:
     // recordGridFields: the fields of the main window's record grid, in
     // column order; the target list of print records.
-    Tindata_excel(TDataModule1 &data, Prompter &prompter, std::unique_ptr<WorkbookReader> book,
-                  ImportTarget target, const QStringList &recordGridFields, QWidget *parent = nullptr);
-    ~Tindata_excel() override;
+    ExcelImportDialog(TDataModule1 &data, Prompter &prompter, std::unique_ptr<WorkbookReader> book,
+                      ImportTarget target, const QStringList &recordGridFields, QWidget *parent = nullptr);
+    ~ExcelImportDialog() override;
 
     const std::vector<TargetField> &targetFields() const { return targets_; }
     // The 对应号 edits, one per column line.
@@ -40,23 +40,23 @@ public:
     const Sheet &sheet() const { return sheet_; }
 
     // A click on a worksheet name.
-    void ListBox1Click();
+    void showChosenSheet();
     // "导入数据".
-    void Button3Click();
+    void importChosenSheet();
 
-    QListWidget *ListBox1 = nullptr;
-    QPushButton *Button3 = nullptr, *Button2 = nullptr;
-    QTableView *DBGrid1 = nullptr;
-    QLabel *Label3 = nullptr;      // "即将导入的数据文件"
-    QLabel *RecordCount = nullptr; // "记录数"
-    QLabel *Progress = nullptr;    // the status bar's progress text
+    QListWidget *sheetList = nullptr;
+    QPushButton *importButton = nullptr, *backButton = nullptr;
+    QTableView *sheetGrid = nullptr;
+    QLabel *sheetCaption = nullptr; // "即将导入的数据文件"
+    QLabel *RecordCount = nullptr;  // "记录数"
+    QLabel *Progress = nullptr;     // the status bar's progress text
 
 private:
     class SheetModel;
-    void CreateLabel(const QStringList &recordGridFields);
-    void DeleteEdit_XiangMu();
-    void CreateEdit_XiangMu();
-    void InComeData(const Pairing &pairing);
+    void listTargetFields(const QStringList &recordGridFields);
+    void removeColumnLines();
+    void createColumnLines();
+    void importPairedColumns(const Pairing &pairing);
 
     TDataModule1 &data_;
     Prompter &prompter_;

@@ -1,5 +1,5 @@
 #include "MaintenanceFixture.h"
-#include "maintenance/Tchangefield.h"
+#include "maintenance/StructureEditor.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,42 +9,42 @@
 
 namespace {
 
-struct StructureEditor : MaintenanceFixture {
-    std::unique_ptr<Tchangefield> w;
+struct StructureEditorTest : MaintenanceFixture {
+    std::unique_ptr<StructureEditor> w;
 
     void SetUp() override
     {
         MaintenanceFixture::SetUp();
         addRecords(3);
         data.Open_Data(kBank, kBill);
-        w = std::make_unique<Tchangefield>(data, prompter);
+        w = std::make_unique<StructureEditor>(data, prompter);
     }
 
     void selectTable(const QString &table)
     {
-        const auto found = w->ListBox1->findItems(table, Qt::MatchExactly);
+        const auto found = w->tableList->findItems(table, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << table.toStdString();
-        w->ListBox1->setCurrentItem(found[0]);
-        w->ListBox1Click();
+        w->tableList->setCurrentItem(found[0]);
+        w->showChosenTable();
     }
     void clickField(const QString &field)
     {
-        const auto found = w->ListBox2->findItems(field, Qt::MatchExactly);
+        const auto found = w->fieldList->findItems(field, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << field.toStdString();
-        w->ListBox2->setCurrentItem(found[0]);
-        w->ListBox2Click();
+        w->fieldList->setCurrentItem(found[0]);
+        w->showChosenField();
     }
     void type(const QString &name, const QString &length, int choice)
     {
-        w->Edit1->setText(name);
-        w->Edit2->setText(length);
-        w->ComboBox1->setCurrentIndex(choice);
+        w->fieldNameEdit->setText(name);
+        w->lengthEdit->setText(length);
+        w->typeBox->setCurrentIndex(choice);
     }
     QStringList listed() const
     {
         QStringList out;
-        for (int i = 0; i < w->ListBox2->count(); ++i)
-            out << w->ListBox2->item(i)->text();
+        for (int i = 0; i < w->fieldList->count(); ++i)
+            out << w->fieldList->item(i)->text();
         return out;
     }
     store::ColumnInfo column(const QString &table, const QString &name) const
@@ -66,25 +66,25 @@ struct StructureEditor : MaintenanceFixture {
     }
 };
 
-TEST_F(StructureEditor, ListsTablesAndShowsTheKindOfAClickedField)
+TEST_F(StructureEditorTest, ListsTablesAndShowsTheKindOfAClickedField)
 {
     EXPECT_EQ(w->windowTitle(), "数据库结构更改");
     EXPECT_EQ(w->size(), QSize(536, 295));
-    EXPECT_EQ(w->Edit1->text(), "0");
-    EXPECT_EQ(w->Edit2->text(), "60");
-    EXPECT_EQ(w->ComboBox1->currentText(), "字符串");
+    EXPECT_EQ(w->fieldNameEdit->text(), "0");
+    EXPECT_EQ(w->lengthEdit->text(), "60");
+    EXPECT_EQ(w->typeBox->currentText(), "字符串");
     // The program's tables in name order, the engine's own left out; the first one shown.
-    EXPECT_EQ(w->ListBox1->count(), 6);
-    EXPECT_TRUE(w->ListBox1->findItems("sqlite_sequence", Qt::MatchExactly).isEmpty());
-    EXPECT_EQ(w->currentTable(), w->ListBox1->item(0)->text());
+    EXPECT_EQ(w->tableList->count(), 6);
+    EXPECT_TRUE(w->tableList->findItems("sqlite_sequence", Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(w->currentTable(), w->tableList->item(0)->text());
     EXPECT_EQ(listed(), data.ADOConnection1.columnNames(w->currentTable()));
 
     // Moved by the keyboard: the selected table is the one changed.
-    w->ListBox1->setCurrentRow(1);
-    EXPECT_EQ(w->currentTable(), w->ListBox1->item(1)->text());
+    w->tableList->setCurrentRow(1);
+    EXPECT_EQ(w->currentTable(), w->tableList->item(1)->text());
     EXPECT_EQ(listed(), data.ADOConnection1.columnNames(w->currentTable()));
-    w->ListBox2->setCurrentRow(0);
-    EXPECT_EQ(w->Edit1->text(), listed().value(0));
+    w->fieldList->setCurrentRow(0);
+    EXPECT_EQ(w->fieldNameEdit->text(), listed().value(0));
 
     data.ADOConnection1.execute("alter table 附表 add 到期 date");
     const struct {
@@ -100,19 +100,19 @@ TEST_F(StructureEditor, ListsTablesAndShowsTheKindOfAClickedField)
         selectTable(c.table);
         EXPECT_EQ(w->currentTable(), c.table);
         clickField(c.field);
-        EXPECT_EQ(w->Edit1->text(), c.field);
-        EXPECT_EQ(w->Edit2->text(), c.length);
+        EXPECT_EQ(w->fieldNameEdit->text(), c.field);
+        EXPECT_EQ(w->lengthEdit->text(), c.length);
         const bool unknown = QString(c.choice) == "未知类型";
-        EXPECT_EQ(w->ComboBox1->currentIndex() < 0, unknown);
-        EXPECT_EQ(unknown ? w->ComboBox1->placeholderText() : w->ComboBox1->currentText(), c.choice);
+        EXPECT_EQ(w->typeBox->currentIndex() < 0, unknown);
+        EXPECT_EQ(unknown ? w->typeBox->placeholderText() : w->typeBox->currentText(), c.choice);
     }
 }
 
-TEST_F(StructureEditor, AddsAFieldAndTheRecordsSeeIt)
+TEST_F(StructureEditorTest, AddsAFieldAndTheRecordsSeeIt)
 {
     selectTable("打印数据");
     type("用途2", "40", 0);
-    w->Button1->click();
+    w->addButton->click();
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_TRUE(listed().contains("用途2"));
     EXPECT_EQ(column("打印数据", "用途2").kind, store::FieldKind::Text);
@@ -123,15 +123,15 @@ TEST_F(StructureEditor, AddsAFieldAndTheRecordsSeeIt)
     EXPECT_TRUE(data.fubiaodata.isOpen());
 
     type("到期日", "abc", 2); // a date needs no length
-    w->Button1->click();
+    w->addButton->click();
     EXPECT_EQ(column("打印数据", "到期日").kind, store::FieldKind::Date);
     type("数9", "", 1);
-    w->Button1->click();
+    w->addButton->click();
     EXPECT_EQ(column("打印数据", "数9").kind, store::FieldKind::Float);
     EXPECT_TRUE(prompter.shown.empty());
 }
 
-TEST_F(StructureEditor, RefusesAddsThatCannotBeMadeAndChangesNothing)
+TEST_F(StructureEditorTest, RefusesAddsThatCannotBeMadeAndChangesNothing)
 {
     selectTable("打印数据");
     const QStringList before = data.ADOConnection1.columnNames("打印数据");
@@ -156,7 +156,7 @@ TEST_F(StructureEditor, RefusesAddsThatCannotBeMadeAndChangesNothing)
         SCOPED_TRACE(c.name);
         prompter.shown.clear();
         type(QString::fromUtf8(c.name), QString::fromUtf8(c.length), c.choice);
-        w->Button1->click();
+        w->addButton->click();
         ASSERT_EQ(prompter.texts("message").size(), 1);
         EXPECT_TRUE(prompter.texts("message")[0].startsWith(QString::fromUtf8(c.shown)) ||
                     prompter.texts("message")[0].contains(QString::fromUtf8(c.shown)))
@@ -167,11 +167,11 @@ TEST_F(StructureEditor, RefusesAddsThatCannotBeMadeAndChangesNothing)
     }
 }
 
-TEST_F(StructureEditor, DropsAFieldButNotOneTheProgramNeeds)
+TEST_F(StructureEditorTest, DropsAFieldButNotOneTheProgramNeeds)
 {
     selectTable("打印数据");
     clickField("用途");
-    w->Button2->click();
+    w->dropButton->click();
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_FALSE(listed().contains("用途"));
     EXPECT_FALSE(data.ADOConnection1.hasColumn("打印数据", "用途"));
@@ -191,8 +191,8 @@ TEST_F(StructureEditor, DropsAFieldButNotOneTheProgramNeeds)
     };
     for (const auto &c : cases) {
         prompter.shown.clear();
-        w->Edit1->setText(QString::fromUtf8(c.name));
-        w->Button2->click();
+        w->fieldNameEdit->setText(QString::fromUtf8(c.name));
+        w->dropButton->click();
         EXPECT_EQ(prompter.texts("message"), QStringList{QString::fromUtf8(c.shown)});
         EXPECT_EQ(data.ADOConnection1.columnNames("打印数据"), before);
     }
@@ -202,7 +202,7 @@ TEST_F(StructureEditor, DropsAFieldButNotOneTheProgramNeeds)
     data.ADOConnection1.execute("create index 打印数据_票据号码 on 打印数据 (票据号码)");
     prompter.shown.clear();
     clickField("票据号码");
-    w->Button2->click();
+    w->dropButton->click();
     EXPECT_EQ(prompter.texts("error").size(), 1);
     EXPECT_TRUE(listed().contains("票据号码"));
     EXPECT_TRUE(data.ADOConnection1.hasColumn("打印数据", "票据号码"));
@@ -211,7 +211,7 @@ TEST_F(StructureEditor, DropsAFieldButNotOneTheProgramNeeds)
     EXPECT_EQ(data.ZpDataSet.recordCount(), 3);
 }
 
-TEST_F(StructureEditor, ModifyMakesATextFieldKeepingRowsIndexesAndNumbers)
+TEST_F(StructureEditorTest, ModifyMakesATextFieldKeepingRowsIndexesAndNumbers)
 {
     selectTable("打印数据");
     data.ADOConnection1.execute("update 打印数据 set 数1 = 7.5", {});
@@ -222,9 +222,9 @@ TEST_F(StructureEditor, ModifyMakesATextFieldKeepingRowsIndexesAndNumbers)
     data.ADOConnection1.execute("delete from 打印数据 where ID = ?", {lastId});
 
     clickField("数1");
-    EXPECT_EQ(w->ComboBox1->currentText(), "数字");
-    w->Edit2->setText("20");
-    w->Button3->click();
+    EXPECT_EQ(w->typeBox->currentText(), "数字");
+    w->lengthEdit->setText("20");
+    w->changeButton->click();
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(column("打印数据", "数1").kind, store::FieldKind::Text);
     EXPECT_EQ(column("打印数据", "数1").size, 20);
@@ -234,8 +234,8 @@ TEST_F(StructureEditor, ModifyMakesATextFieldKeepingRowsIndexesAndNumbers)
     EXPECT_EQ(data.ADOConnection1.columnNames("打印数据").indexOf("数1"),
               data.ADOConnection1.columnNames("打印数据").indexOf("数2") - 1);
     clickField("数1");
-    EXPECT_EQ(w->ComboBox1->currentText(), "字符串");
-    EXPECT_EQ(w->Edit2->text(), "20");
+    EXPECT_EQ(w->typeBox->currentText(), "字符串");
+    EXPECT_EQ(w->lengthEdit->text(), "20");
     ASSERT_TRUE(data.ZpDataSet.isOpen());
     EXPECT_EQ(data.ZpDataSet.fieldKind("数1"), store::FieldKind::Text);
 
@@ -256,20 +256,20 @@ TEST_F(StructureEditor, ModifyMakesATextFieldKeepingRowsIndexesAndNumbers)
     };
     for (const auto &c : cases) {
         prompter.shown.clear();
-        w->Edit1->setText(QString::fromUtf8(c.name));
-        w->Edit2->setText(QString::fromUtf8(c.length));
-        w->Button3->click();
+        w->fieldNameEdit->setText(QString::fromUtf8(c.name));
+        w->lengthEdit->setText(QString::fromUtf8(c.length));
+        w->changeButton->click();
         EXPECT_EQ(prompter.texts("message"), QStringList{QString::fromUtf8(c.shown)});
     }
     EXPECT_EQ(column("打印数据", "数2").kind, store::FieldKind::Float);
     EXPECT_EQ(column("打印数据", "金额").kind, store::FieldKind::Float);
 }
 
-TEST_F(StructureEditor, ReturnClosesWithTheRecordsOpen)
+TEST_F(StructureEditorTest, ReturnClosesWithTheRecordsOpen)
 {
     data.ZpDataSet.close();
     data.fubiaodata.close();
-    w->Button4->click();
+    w->backButton->click();
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_TRUE(data.ZpDataSet.isOpen());
     EXPECT_TRUE(data.fubiaodata.isOpen());

@@ -1,6 +1,7 @@
-#include "exchange/Tindata_excel.h"
+#include "exchange/ExcelImportDialog.h"
 
-#include "app/RunCommand.h"
+#include "common/Prompter.h"
+#include "common/RunCommand.h"
 #include "exchange/ImportProgress.h"
 #include "exchange/ImportRows.h"
 #include "store/Dataset.h"
@@ -23,7 +24,7 @@ namespace exchange {
 
 // The chosen worksheet for the grid: the cells are read when shown, so a
 // sheet of many thousand rows costs the grid nothing.
-class Tindata_excel::SheetModel : public QAbstractTableModel {
+class ExcelImportDialog::SheetModel : public QAbstractTableModel {
 public:
     explicit SheetModel(const Sheet &sheet, QObject *parent) : QAbstractTableModel(parent), sheet_(sheet) {}
     void reload()
@@ -94,11 +95,11 @@ QStringList tableFields(store::Dataset &ds, const QString &table)
 
 } // namespace
 
-Tindata_excel::Tindata_excel(TDataModule1 &data, Prompter &prompter, std::unique_ptr<WorkbookReader> book,
-                             ImportTarget target, const QStringList &recordGridFields, QWidget *parent)
+ExcelImportDialog::ExcelImportDialog(TDataModule1 &data, Prompter &prompter, std::unique_ptr<WorkbookReader> book,
+                                     ImportTarget target, const QStringList &recordGridFields, QWidget *parent)
     : QDialog(parent), data_(data), prompter_(prompter), book_(std::move(book)), target_(target)
 {
-    setObjectName(QStringLiteral("indata_excel"));
+    setObjectName(QStringLiteral("ExcelImportDialog"));
     setWindowTitle(QStringLiteral("导入Excel数据文件"));
     resize(696, 439);
     setSizeGripEnabled(true);
@@ -116,24 +117,24 @@ Tindata_excel::Tindata_excel(TDataModule1 &data, Prompter &prompter, std::unique
     top->addWidget(columnBox, 1);
 
     auto *right = new QVBoxLayout;
-    Label3 = new QLabel(QStringLiteral("即将导入的数据文件"), this);
-    Label3->setEnabled(false);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEnabled(false);
+    sheetCaption = new QLabel(QStringLiteral("即将导入的数据文件"), this);
+    sheetCaption->setEnabled(false);
+    sheetGrid = new QTableView(this);
+    sheetGrid->setObjectName(QStringLiteral("sheetGrid"));
+    sheetGrid->setEnabled(false);
     model_ = new SheetModel(sheet_, this);
-    DBGrid1->setModel(model_);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
-    right->addWidget(Label3);
-    right->addWidget(DBGrid1, 1);
+    sheetGrid->setModel(model_);
+    sheetGrid->verticalHeader()->setDefaultSectionSize(18);
+    right->addWidget(sheetCaption);
+    right->addWidget(sheetGrid, 1);
 
     auto *bottom = new QHBoxLayout;
     auto *listColumn = new QVBoxLayout;
     listColumn->addWidget(new QLabel(QStringLiteral("选择数据表"), this));
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setMaximumHeight(90);
-    listColumn->addWidget(ListBox1);
+    sheetList = new QListWidget(this);
+    sheetList->setObjectName(QStringLiteral("sheetList"));
+    sheetList->setMaximumHeight(90);
+    listColumn->addWidget(sheetList);
     bottom->addLayout(listColumn, 1);
     auto *countColumn = new QVBoxLayout;
     countColumn->addWidget(new QLabel(QStringLiteral("记录数"), this));
@@ -143,21 +144,21 @@ Tindata_excel::Tindata_excel(TDataModule1 &data, Prompter &prompter, std::unique
     countColumn->addStretch();
     bottom->addLayout(countColumn);
     auto *buttons = new QVBoxLayout;
-    Button3 = new QPushButton(QStringLiteral("导入数据"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button2 = new QPushButton(QStringLiteral("返回"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3->setAutoDefault(false);
-    Button2->setAutoDefault(false);
-    buttons->addWidget(Button3);
-    buttons->addWidget(Button2);
+    importButton = new QPushButton(QStringLiteral("导入数据"), this);
+    importButton->setObjectName(QStringLiteral("importButton"));
+    backButton = new QPushButton(QStringLiteral("返回"), this);
+    backButton->setObjectName(QStringLiteral("backButton"));
+    importButton->setAutoDefault(false);
+    backButton->setAutoDefault(false);
+    buttons->addWidget(importButton);
+    buttons->addWidget(backButton);
     buttons->addStretch();
     bottom->addLayout(buttons);
     right->addLayout(bottom);
     top->addLayout(right, 2);
 
     auto *status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setObjectName(QStringLiteral("statusBar"));
     status->setSizeGripEnabled(false);
     auto *hint = new QLabel(QStringLiteral("提示"), status);
     hint->setFixedWidth(50);
@@ -172,22 +173,22 @@ Tindata_excel::Tindata_excel(TDataModule1 &data, Prompter &prompter, std::unique
     whole->addLayout(top, 1);
     whole->addWidget(status);
 
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, guarded(prompter_, [this] { ListBox1Click(); }));
-    connect(Button3, &QPushButton::clicked, this, guarded(prompter_, [this] { Button3Click(); }));
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(sheetList, &QListWidget::itemSelectionChanged, this, guarded(prompter_, [this] { showChosenSheet(); }));
+    connect(importButton, &QPushButton::clicked, this, guarded(prompter_, [this] { importChosenSheet(); }));
+    connect(backButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    CreateLabel(recordGridFields);
-    ListBox1->addItems(book_->sheetNames());
+    listTargetFields(recordGridFields);
+    sheetList->addItems(book_->sheetNames());
 }
 
-Tindata_excel::~Tindata_excel()
+ExcelImportDialog::~ExcelImportDialog()
 {
     // The import dataset and its print-record rules live only as long as the dialog.
     data_.searchData1.close();
     data_.detachImportRules();
 }
 
-void Tindata_excel::CreateLabel(const QStringList &recordGridFields)
+void ExcelImportDialog::listTargetFields(const QStringList &recordGridFields)
 {
     store::Dataset &ds = data_.searchData1;
     QStringList names;
@@ -222,14 +223,14 @@ void Tindata_excel::CreateLabel(const QStringList &recordGridFields)
     targetLines_->resize(width, kLineHeight * int(names.size()) + kFirstLineTop + 4);
 }
 
-void Tindata_excel::DeleteEdit_XiangMu()
+void ExcelImportDialog::removeColumnLines()
 {
     qDeleteAll(columnWidgets_);
     columnWidgets_.clear();
     edits_.clear();
 }
 
-void Tindata_excel::CreateEdit_XiangMu()
+void ExcelImportDialog::createColumnLines()
 {
     columnWidgets_ << placed(QStringLiteral("对应号"), columnLines_, 12, 4, "blue")
                    << placed(QStringLiteral("项目名称"), columnLines_, 64, 4, "blue");
@@ -238,7 +239,7 @@ void Tindata_excel::CreateEdit_XiangMu()
     for (int k = 0; k < lines; ++k) {
         const int top = kLineHeight * k + kFirstLineTop;
         auto *edit = new QLineEdit(QStringLiteral("0"), columnLines_);
-        edit->setObjectName(QStringLiteral("DuiYingHao%1").arg(k + 1));
+        edit->setObjectName(QStringLiteral("columnNumber%1").arg(k + 1));
         edit->setMaxLength(2);
         edit->setGeometry(20, top, 26, 16);
         edit->setFrame(false);
@@ -254,10 +255,10 @@ void Tindata_excel::CreateEdit_XiangMu()
     columnLines_->resize(width, kLineHeight * lines + kFirstLineTop + 4);
 }
 
-void Tindata_excel::ListBox1Click()
+void ExcelImportDialog::showChosenSheet()
 {
-    const int index = ListBox1->currentRow();
-    if (index < 0 || ListBox1->selectedItems().isEmpty())
+    const int index = sheetList->currentRow();
+    if (index < 0 || sheetList->selectedItems().isEmpty())
         return;
     Sheet chosen;
     try {
@@ -269,14 +270,14 @@ void Tindata_excel::ListBox1Click()
     sheet_ = std::move(chosen);
     sheetOpen_ = true;
     model_->reload();
-    DBGrid1->setEnabled(true);
-    Label3->setEnabled(true);
-    DeleteEdit_XiangMu();
-    CreateEdit_XiangMu();
+    sheetGrid->setEnabled(true);
+    sheetCaption->setEnabled(true);
+    removeColumnLines();
+    createColumnLines();
     RecordCount->setText(QString::number(sheet_.rows.size()));
 }
 
-void Tindata_excel::Button3Click()
+void ExcelImportDialog::importChosenSheet()
 {
     if (!sheetOpen_) {
         prompter_.message(QStringLiteral("请先选择表文件！"));
@@ -290,10 +291,10 @@ void Tindata_excel::Button3Click()
         prompter_.message(pairing.text);
         return;
     }
-    runCommand(prompter_, [&] { InComeData(pairing); });
+    runCommand(prompter_, [&] { importPairedColumns(pairing); });
 }
 
-void Tindata_excel::InComeData(const Pairing &pairing)
+void ExcelImportDialog::importPairedColumns(const Pairing &pairing)
 {
     ImportPlan plan;
     for (const auto &[field, column] : pairing.fieldColumns)
@@ -305,18 +306,18 @@ void Tindata_excel::InComeData(const Pairing &pairing)
                          int(sheet_.rows.size()));
     // Events are let through while the rows go in: nothing here may start
     // another import or close the dialog under this one.
-    DBGrid1->setUpdatesEnabled(false);
-    for (QWidget *control : {static_cast<QWidget *>(Button3), static_cast<QWidget *>(Button2),
-                             static_cast<QWidget *>(ListBox1)})
+    sheetGrid->setUpdatesEnabled(false);
+    for (QWidget *control : {static_cast<QWidget *>(importButton), static_cast<QWidget *>(backButton),
+                             static_cast<QWidget *>(sheetList)})
         control->setEnabled(false);
     struct Resume {
-        Tindata_excel &d;
+        ExcelImportDialog &d;
         ~Resume()
         {
-            d.DBGrid1->setUpdatesEnabled(true);
-            d.Button3->setEnabled(true);
-            d.Button2->setEnabled(true);
-            d.ListBox1->setEnabled(true);
+            d.sheetGrid->setUpdatesEnabled(true);
+            d.importButton->setEnabled(true);
+            d.backButton->setEnabled(true);
+            d.sheetList->setEnabled(true);
         }
     } resume{*this};
     const ImportReport report = importRows(data_.searchData1, sheet_, plan, [&](int done, int stored) {
