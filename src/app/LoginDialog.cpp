@@ -119,7 +119,7 @@ void LoginDialog::logIn()
         return;
     }
     try {
-        if (login::test_YongHu_Mima(data_, name, passwordEdit_->text())) {
+        if (login::checkOperatorPassword(data_, name, passwordEdit_->text())) {
             loggedIn_ = true;
             accept();
             return;

@@ -88,7 +88,7 @@ void hashPasswordsKeptAsTyped(TDataModule1 &data, const QString &name)
 
 } // namespace
 
-bool test_YongHu_Mima(TDataModule1 &data, const QString &name, const QString &password)
+bool checkOperatorPassword(TDataModule1 &data, const QString &name, const QString &password)
 {
     store::Dataset &zh = data.zh;
     zh.setCommandText(kSelect);

@@ -13,7 +13,7 @@ namespace login {
 inline const QString DefaultOperator = QStringLiteral("1");
 inline const QString DefaultPassword = QStringLiteral("1");
 
-// test_YongHu_Mima: true when the operator exists and the password is theirs,
+// checkOperatorPassword: true when the operator exists and the password is theirs,
 // both compared exactly. Raises store::DatabaseError when the table cannot be
 // read.
 //
@@ -25,7 +25,7 @@ inline const QString DefaultPassword = QStringLiteral("1");
 // keep their way in. A hash made at other costs is made again. When the file
 // cannot be written (read-only), the login still succeeds and the upgrade is
 // tried again at the next one.
-bool test_YongHu_Mima(TDataModule1 &data, const QString &name, const QString &password);
+bool checkOperatorPassword(TDataModule1 &data, const QString &name, const QString &password);
 
 // True when the typed password is that of the operator zh stands on, by the
 // rules of the login; the row is read again first.

@@ -159,7 +159,7 @@ private:
     void linkDataModule();
     void connectSearchCommands();
     // The login dialog; the window closes at its first activation unless it succeeded.
-    void khdl();
+    void runLogin();
     void connectLoginCommands();
     // "数据管理": the Excel imports and the export of the shown records.
     void connectExchangeCommands();

@@ -41,7 +41,7 @@ void Tmain::FormCreate()
     } catch (const CommandError &e) {
         prompter_.message(e.text());
     }
-    khdl();
+    runLogin();
 }
 
 void Tmain::linkDataModule()

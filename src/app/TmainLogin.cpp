@@ -7,7 +7,7 @@
 
 #include <QAction>
 
-void Tmain::khdl()
+void Tmain::runLogin()
 {
     LoginDialog w(appDir_, data_, prompter_, this);
     // The window and its last template are made ready while the operator

@@ -131,11 +131,11 @@ AccountEditor::AccountEditor(accounts::Side side, TDataModule1 &dm, Prompter &pr
         else
             connect(b, &QPushButton::clicked, this, &QDialog::accept); // pending changes stay pending
     };
-    button("BitBtn1", "保存格式", &AccountEditor::saveLayout);
-    button("BitBtn2", "清除格式", &AccountEditor::clearLayout);
-    button("BitBtn3", "保存", &AccountEditor::save);
-    button("BitBtn4", "取消", &AccountEditor::cancelChanges);
-    button("BitBtn5", "返回", nullptr);
+    button("saveLayoutButton", "保存格式", &AccountEditor::saveLayout);
+    button("clearLayoutButton", "清除格式", &AccountEditor::clearLayout);
+    button("saveButton", "保存", &AccountEditor::save);
+    button("cancelButton", "取消", &AccountEditor::cancelChanges);
+    button("backButton", "返回", nullptr);
     bar->addStretch();
     column->addLayout(bar);
 

@@ -84,11 +84,11 @@ AccountPicker::AccountPicker(accounts::Side side, TDataModule1 &dm, Prompter &pr
         row->addWidget(b);
         return b;
     };
-    QPushButton *save = button("BitBtn1", "保存数据");
-    QPushButton *saveFormat = button("BitBtn2", "保存格式");
-    QPushButton *clearFormat = button("BitBtn3", "清除格式");
-    QPushButton *cancel = button("BitBtn4", "取消");
-    QPushButton *back = button("BitBtn5", "返回");
+    QPushButton *save = button("saveButton", "保存数据");
+    QPushButton *saveFormat = button("saveLayoutButton", "保存格式");
+    QPushButton *clearFormat = button("clearLayoutButton", "清除格式");
+    QPushButton *cancel = button("cancelButton", "取消");
+    QPushButton *back = button("backButton", "返回");
     column->addWidget(bar);
     grid_ = new store::DatasetGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));

@@ -58,11 +58,11 @@ EntryDialog::EntryDialog(int kind, TDataModule1 &dm, Prompter &prompter, const A
     navigator->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post, B::Cancel});
     navigator->setDataset(ds_, prompter_);
     row->addWidget(navigator);
-    connect(addButton(this, row, QStringLiteral("BitBtn1"), QStringLiteral("保存")), &QPushButton::clicked, this,
+    connect(addButton(this, row, QStringLiteral("saveButton"), QStringLiteral("保存")), &QPushButton::clicked, this,
             guarded(prompter_, [this] { save(); }));
-    connect(addButton(this, row, QStringLiteral("BitBtn2"), QStringLiteral("顺序重排")), &QPushButton::clicked, this,
+    connect(addButton(this, row, QStringLiteral("fieldOrderButton"), QStringLiteral("顺序重排")), &QPushButton::clicked, this,
             guarded(prompter_, [this] { reorder(); }));
-    connect(addButton(this, row, QStringLiteral("BitBtn3"), QStringLiteral("返回")), &QPushButton::clicked, this,
+    connect(addButton(this, row, QStringLiteral("backButton"), QStringLiteral("返回")), &QPushButton::clicked, this,
             &QDialog::accept);
     row->addStretch();
     column->addLayout(row);

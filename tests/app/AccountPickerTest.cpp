@@ -349,7 +349,7 @@ TEST_F(AccountPickers, GridLayoutIsSharedWithTheEditorAndClearedForTheWindowOnly
             columns += h->isSectionHidden(i) ? 0 : 1;
         // The operator hides the key column and saves the layout.
         h->hideSection(0);
-        picker.findChild<QPushButton *>("BitBtn2")->click();
+        picker.findChild<QPushButton *>("saveLayoutButton")->click();
         return int(QDialog::Rejected);
     });
     w->canvas().accountButton(ItemGroup::skr, 1)->click();
@@ -364,7 +364,7 @@ TEST_F(AccountPickers, GridLayoutIsSharedWithTheEditorAndClearedForTheWindowOnly
     prompter.dialogs.push_back([&columns](QDialog &d) {
         auto &editor = dynamic_cast<AccountEditor &>(d);
         EXPECT_TRUE(editor.grid()->horizontalHeader()->isSectionHidden(0));
-        editor.findChild<QPushButton *>("BitBtn2")->click();
+        editor.findChild<QPushButton *>("clearLayoutButton")->click();
         EXPECT_FALSE(editor.grid()->horizontalHeader()->isSectionHidden(0));
         EXPECT_TRUE(editor.accounts().isOpen());
         return int(QDialog::Rejected);

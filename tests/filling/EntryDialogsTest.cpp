@@ -107,7 +107,7 @@ TEST_F(EntryDialogs, EditsFollowTheRowAndEnterInTheLastAddsARecord)
     QTest::keyClicks(edits[1], "NO.1");
     EXPECT_EQ(data.ZpDataSet.state(), store::Dataset::State::Edit);
     EXPECT_EQ(data.ZpDataSet.text("票据号码"), "NO.1");
-    dialog.findChild<QPushButton *>("BitBtn1")->click(); // 保存
+    dialog.findChild<QPushButton *>("saveButton")->click(); // 保存
     EXPECT_EQ(data.ZpDataSet.state(), store::Dataset::State::Browse);
 
     // On the last record Enter in the last edit starts a new one with the defaults.
