@@ -75,7 +75,7 @@ void BM_BackupCommand(benchmark::State &state)
 {
     Stage &s = stage();
     for (auto _ : state) {
-        maintenance::N30Click(s.data, s.prompter, s.appDir);
+        maintenance::backupDatabaseFile(s.data, s.prompter, s.appDir);
         if (s.prompter.shown != QStringLiteral("备份成功！"))
             state.SkipWithError(s.prompter.shown.toStdString().c_str());
     }

@@ -241,7 +241,7 @@ void connectAccountCommands(Tmain &w, Prompter &prompter)
     for (const auto &[field, decimals] : formats)
         w.DBGrid1->datasetModel()->setDecimals(QString::fromUtf8(field), decimals);
 
-    QObject::connect(w.BitBtn1, &QPushButton::clicked, &w, guarded(prompter, [&w, &prompter] { saveRecordLayout(w, prompter); }));
-    QObject::connect(w.BitBtn3, &QPushButton::clicked, &w, guarded(prompter, [&w] { initialRecordLayout(w); }));
+    QObject::connect(w.saveGridLayoutButton, &QPushButton::clicked, &w, guarded(prompter, [&w, &prompter] { saveRecordLayout(w, prompter); }));
+    QObject::connect(w.initialGridLayoutButton, &QPushButton::clicked, &w, guarded(prompter, [&w] { initialRecordLayout(w); }));
     onMenu(w, prompter, QStringLiteral("增减汇款人打印内容"), [&w, &prompter] { editRemitterItems(w, prompter); });
 }

@@ -163,13 +163,13 @@ void Tmain::buildTopPanel()
         row->addWidget(b);
         return b;
     };
-    BitBtn2 = button("BitBtn2", QStringLiteral("打印"));
-    BitBtn4 = button("BitBtn4", QStringLiteral("查询"));
-    BitBtn6 = button("BitBtn6", QStringLiteral("保存"));
-    BitBtn6->setToolTip(QStringLiteral("保存打印参数"));
-    BitBtn1 = button("BitBtn1", QStringLiteral("保存列表格式"));
-    BitBtn3 = button("BitBtn3", QStringLiteral("初始列表"));
-    BitBtn5 = button("BitBtn5", QStringLiteral("关闭"));
+    printButton = button("printButton", QStringLiteral("打印"));
+    queryButton = button("queryButton", QStringLiteral("查询"));
+    saveButton = button("saveButton", QStringLiteral("保存"));
+    saveButton->setToolTip(QStringLiteral("保存打印参数"));
+    saveGridLayoutButton = button("saveGridLayoutButton", QStringLiteral("保存列表格式"));
+    initialGridLayoutButton = button("initialGridLayoutButton", QStringLiteral("初始列表"));
+    closeButton = button("closeButton", QStringLiteral("关闭"));
     row->addStretch();
 }
 
@@ -374,8 +374,8 @@ void Tmain::buildMenus()
 
 void Tmain::PageControl1Change(int index)
 {
-    BitBtn1->setEnabled(index == 1);
-    BitBtn3->setEnabled(index == 1);
+    saveGridLayoutButton->setEnabled(index == 1);
+    initialGridLayoutButton->setEnabled(index == 1);
 }
 
 void Tmain::tickClock()

@@ -207,8 +207,8 @@ public:
     store::DatasetNavigator *DBNavigator2 = nullptr;
     UpDownSpinBox *UpDown1 = nullptr, *UpDown2 = nullptr, *UpDown3 = nullptr;
     QComboBox *ComboBox1 = nullptr, *bizhong = nullptr;
-    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
-                *BitBtn5 = nullptr, *BitBtn6 = nullptr;
+    QPushButton *saveGridLayoutButton = nullptr, *printButton = nullptr, *initialGridLayoutButton = nullptr, *queryButton = nullptr,
+                *closeButton = nullptr, *saveButton = nullptr;
     SplitterPanel *Panel2 = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     QTabWidget *PageControl1 = nullptr;

@@ -146,7 +146,7 @@ void Tmain::connectCommands()
         HelpWindow w(this);
         prompter_.exec(w);
     });
-    connect(BitBtn5, &QPushButton::clicked, this, &QWidget::close);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(ToolButton6, &QToolButton::clicked, this, guarded(prompter_, [this] { reloadTemplate(); }));
 
     onCommand(QStringLiteral("位置调试状态提示"), [this] { canvas_->set_Edit_Label(); });

@@ -99,9 +99,9 @@ void Tmain::connectBillCommands()
     // The buttons and boxes of the window run in the one guard, as the menu commands do.
     auto guard = [this](auto fn) { return guarded(prompter_, std::move(fn)); };
     connect(OpenButton, &QToolButton::clicked, this, guard([this] { binding_->OpenButtonClick(); }));
-    for (QAbstractButton *save : {static_cast<QAbstractButton *>(ToolButton1), static_cast<QAbstractButton *>(BitBtn6)})
+    for (QAbstractButton *save : {static_cast<QAbstractButton *>(ToolButton1), static_cast<QAbstractButton *>(saveButton)})
         connect(save, &QAbstractButton::clicked, this, guard([this] { saveTemplate(); }));
-    for (QAbstractButton *print : {static_cast<QAbstractButton *>(ToolButton2), static_cast<QAbstractButton *>(BitBtn2)})
+    for (QAbstractButton *print : {static_cast<QAbstractButton *>(ToolButton2), static_cast<QAbstractButton *>(printButton)})
         connect(print, &QAbstractButton::clicked, this, guard([this] { printCurrentBill(); }));
     connect(ToolButton8, &QToolButton::clicked, this, guard([this] { printPreview(); }));
     onCommand(QStringLiteral("打印当前单据"), [this] { printCurrentBill(); });

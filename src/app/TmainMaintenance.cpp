@@ -28,13 +28,13 @@ void Tmain::connectMaintenanceCommands()
         if (reloadTemplate())
             StatusBar1_->setPanelText(1, QStringLiteral("新") + currentBillName_);
     };
-    onCommand(QStringLiteral("备份数据库文件"), [this] { maintenance::N30Click(data_, prompter_, appDir_); });
+    onCommand(QStringLiteral("备份数据库文件"), [this] { maintenance::backupDatabaseFile(data_, prompter_, appDir_); });
     onCommand(QStringLiteral("恢复数据库文件"), [this, reopen] {
-        if (maintenance::N47Click(data_, prompter_, appDir_))
+        if (maintenance::restoreDatabaseFile(data_, prompter_, appDir_))
             reopen();
     });
     onCommand(QStringLiteral("整理压缩数据文件"), [this, reopen] {
-        if (maintenance::N25Click(data_, prompter_, appDir_))
+        if (maintenance::compactDatabaseFile(data_, prompter_, appDir_))
             reopen();
     });
     onCommand(QStringLiteral("改变数据库结构"), [this] {

@@ -56,8 +56,8 @@ void Tmain::connectSearchCommands()
         prompter_.exec(w);
     };
     onCommand(QStringLiteral("单条件查询"), single);
-    BitBtn4->setEnabled(true);
-    connect(BitBtn4, &QPushButton::clicked, this, guarded(prompter_, single));
+    queryButton->setEnabled(true);
+    connect(queryButton, &QPushButton::clicked, this, guarded(prompter_, single));
     onCommand(QStringLiteral("综合查询"), [this] {
         CombinedQueryDialog w(data_, prompter_, searchLink(), this);
         prompter_.exec(w);

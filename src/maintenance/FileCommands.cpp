@@ -46,7 +46,7 @@ private:
 
 } // namespace
 
-void N30Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
+void backupDatabaseFile(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
 {
     if (data.ADOConnection1.isServer()) {
         prompter.message(QStringLiteral("数据保存在数据库服务器上，请在服务器上备份（pg_dump）。"));
@@ -71,7 +71,7 @@ void N30Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
     prompter.message(reason.isEmpty() ? QStringLiteral("备份成功！") : QStringLiteral("备份失败！\n") + reason);
 }
 
-bool N47Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
+bool restoreDatabaseFile(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
 {
     if (data.ADOConnection1.isServer()) {
         prompter.message(QStringLiteral("数据保存在数据库服务器上，请在服务器上恢复（pg_restore）。"));
@@ -143,7 +143,7 @@ bool N47Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
     return true;
 }
 
-bool N25Click(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
+bool compactDatabaseFile(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
 {
     if (data.ADOConnection1.isServer()) {
         prompter.message(QStringLiteral("数据保存在数据库服务器上，由服务器整理（VACUUM），不能在这里压缩。"));

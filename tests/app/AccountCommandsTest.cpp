@@ -239,18 +239,18 @@ TEST_F(AccountCommands, RecordGridLayoutIsSavedResetAndReadOnOpening)
                 initial << w->record().name(g, k);
     ASSERT_FALSE(initial.isEmpty());
     dir.write("danju/新版支票/转账支票.dbg", gridlayout::write({}));
-    w->BitBtn3->click();
+    w->initialGridLayoutButton->click();
     EXPECT_FALSE(QFile::exists(file(".dbg")));
     EXPECT_EQ(shownColumns(grid), initial);
 
-    w->BitBtn1->click(); // 保存列表格式
+    w->saveGridLayoutButton->click(); // 保存列表格式
     ASSERT_TRUE(QFile::exists(file(".dbg")));
     EXPECT_EQ(gridlayout::load(file(".dbg"))->size(), initial.size());
 
     // Another template, then back: the file is read again.
     selectNode("中国建设银行", "转账支票");
     EXPECT_EQ(shownColumns(grid), initial); // no file there: the layout stays
-    w->BitBtn3->click();
+    w->initialGridLayoutButton->click();
     selectNode("新版支票", "转账支票");
     EXPECT_EQ(shownColumns(grid), initial);
 
@@ -270,11 +270,11 @@ TEST_F(AccountCommands, RecordGridLayoutIsSavedResetAndReadOnOpening)
         SCOPED_TRACE(highlighted->text(0).toStdString());
         w->TreeView1->setCurrentItem(highlighted);
         QFile::remove(file(".dbg"));
-        w->BitBtn1->click(); // 保存列表格式
+        w->saveGridLayoutButton->click(); // 保存列表格式
         const auto saved = gridlayout::load(file(".dbg"));
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->size(), initial.size());
-        w->BitBtn3->click(); // 初始列表
+        w->initialGridLayoutButton->click(); // 初始列表
         EXPECT_FALSE(QFile::exists(file(".dbg")));
         EXPECT_EQ(gridlayout::load(other), otherLayout);
     }

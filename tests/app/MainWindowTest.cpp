@@ -91,13 +91,13 @@ TEST_F(MainWindowTest, EveryMenuCommandExistsInOrderWithShortcutsAndSeparators)
 TEST_F(MainWindowTest, TabChangeAndLeftPanel)
 {
     Tmain *w = &start();
-    EXPECT_FALSE(w->BitBtn1->isEnabled());
-    EXPECT_FALSE(w->BitBtn3->isEnabled());
+    EXPECT_FALSE(w->saveGridLayoutButton->isEnabled());
+    EXPECT_FALSE(w->initialGridLayoutButton->isEnabled());
     w->PageControl1->setCurrentIndex(1);
-    EXPECT_TRUE(w->BitBtn1->isEnabled());
-    EXPECT_TRUE(w->BitBtn3->isEnabled());
+    EXPECT_TRUE(w->saveGridLayoutButton->isEnabled());
+    EXPECT_TRUE(w->initialGridLayoutButton->isEnabled());
     w->PageControl1->setCurrentIndex(0);
-    EXPECT_FALSE(w->BitBtn1->isEnabled());
+    EXPECT_FALSE(w->saveGridLayoutButton->isEnabled());
 
     // Dragging the panel's edge resizes it by the mouse's travel.
     EXPECT_EQ(w->Panel2->width(), 149);
@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, TabChangeAndLeftPanel)
 TEST_F(MainWindowTest, CloseButtonClosesTheWindow)
 {
     Tmain *w = &start();
-    w->BitBtn5->click();
+    w->closeButton->click();
     EXPECT_FALSE(w->isVisible());
 }
 

@@ -53,7 +53,7 @@ TEST_F(SearchCommands, DateRangeStartsAtTheMonthAndAnArrowSearches)
 
 TEST_F(SearchCommands, BothDialogsRunFromTheMainWindow)
 {
-    EXPECT_TRUE(w->BitBtn4->isEnabled());
+    EXPECT_TRUE(w->queryButton->isEnabled());
     EXPECT_TRUE(w->command("综合查询")->isEnabled());
     prompter.dialogs.push_back([](QDialog &d) {
         d.findChild<QPushButton *>("queryButton")->click();
@@ -68,7 +68,7 @@ TEST_F(SearchCommands, BothDialogsRunFromTheMainWindow)
         d.findChild<QPushButton *>("queryButton")->click();
         return int(QDialog::Rejected);
     });
-    w->BitBtn4->click();
+    w->queryButton->click();
     EXPECT_EQ(prompter.texts("dialog"), (QStringList{"CombinedQueryDialog", "SingleConditionDialog"}));
     // 票据号码 is empty in both records: nothing contains the text there.
     EXPECT_EQ(data.ZpDataSet.recordCount(), 0);

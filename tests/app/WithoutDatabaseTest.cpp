@@ -105,7 +105,7 @@ TEST_P(WithoutDatabase, EveryMenuCommandShowsTheFailureAndTheWindowGoesOn)
     // The typed bill is stored, once, at the first press after the database is back.
     restore();
     prompter.shown.clear();
-    w->BitBtn6->click();
+    w->saveButton->click();
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
     EXPECT_EQ(storedBills(), 1);
     EXPECT_EQ(data.ZpDataSet.text(QStringLiteral("收款人全称")), QStringLiteral("甲公司"));
@@ -121,7 +121,7 @@ TEST_P(WithoutDatabase, EveryMenuCommandShowsTheFailureAndTheWindowGoesOn)
     restore();
     prompter.shown.clear();
     typeBill(QStringLiteral("乙公司"), QStringLiteral("20"));
-    w->BitBtn6->click();
+    w->saveButton->click();
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
     EXPECT_EQ(storedBills(), 2);
     EXPECT_TRUE(w->isVisible());
@@ -155,7 +155,7 @@ TEST_P(WithoutDatabase, SaveAndPrintRetriesStoreTheBillOnce)
         const char *name;
         QPushButton *Tmain::*button;
     };
-    const Case cases[] = {{"保存", &Tmain::BitBtn6}, {"打印", &Tmain::BitBtn2}};
+    const Case cases[] = {{"保存", &Tmain::saveButton}, {"打印", &Tmain::printButton}};
     // The wide sample bill on paper of its own: no question about items off the page.
     w->command(QStringLiteral("自动设置打印机"))->trigger();
     int stored = 0;
@@ -197,7 +197,7 @@ TEST_P(WithoutDatabase, ABillTypedBeforeAFailedListIsStoredOnceTheDatabaseIsBack
         const char *name;
         QPushButton *Tmain::*button;
     };
-    const Case cases[] = {{"保存", &Tmain::BitBtn6}, {"打印", &Tmain::BitBtn2}};
+    const Case cases[] = {{"保存", &Tmain::saveButton}, {"打印", &Tmain::printButton}};
     w->command(QStringLiteral("自动设置打印机"))->trigger();
     int stored = 0;
     for (const Case &c : cases) {
@@ -233,7 +233,7 @@ TEST_P(WithoutDatabase, ABillTypedBeforeAFailedListIsStoredOnceTheDatabaseIsBack
     w->UpDown4->stepBy(-1);
     restore();
     prompter.shown.clear();
-    w->BitBtn6->click();
+    w->saveButton->click();
     EXPECT_EQ(prompter.texts("error").size(), 1) << prompter.all().join('|').toStdString();
     EXPECT_EQ(storedBills(), stored);
     EXPECT_EQ(data.ADOConnection1
@@ -276,7 +276,7 @@ TEST_F(LastLine, AnExceptionReachingTheEventLoopIsShownAndTheProgramGoesOn)
                                                     QStringLiteral("数据库没有连接。")}));
     EXPECT_EQ(prompter.shown.size(), 3);
     EXPECT_EQ(payee->text(), QStringLiteral("乙公司"));
-    w->BitBtn6->click();
+    w->saveButton->click();
     EXPECT_EQ(data.ADOConnection1.scalar("select count(*) from 打印数据").toInt(), 1);
 }
 

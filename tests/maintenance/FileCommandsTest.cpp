@@ -45,7 +45,7 @@ TEST_F(FileCommands, BackupWhileARecordIsBeingEditedHoldsTheCommittedRows)
     QDir().mkpath(dir.path("backup"));
     prompter.fileNames = {dir.path("backup/三月")};
 
-    N30Click(data, prompter, dir.appDir());
+    backupDatabaseFile(data, prompter, dir.appDir());
 
     EXPECT_EQ(prompter.texts("save"), QStringList{"请输入新生成的备份文件名称"});
     EXPECT_EQ(prompter.texts("message"), QStringList{"备份成功！"});
@@ -71,7 +71,7 @@ TEST_F(FileCommands, BackupOverAnExistingFileAsksAndKeepsItWhenTheCopyFails)
 
     prompter.fileNames = {target};
     prompter.answers = {false};
-    N30Click(data, prompter, dir.appDir());
+    backupDatabaseFile(data, prompter, dir.appDir());
     EXPECT_EQ(prompter.texts("ask"), QStringList{"文件已经存在，要覆盖吗?"});
     EXPECT_TRUE(prompter.texts("message").isEmpty());
     EXPECT_EQ(read(target), "an older backup");
@@ -80,7 +80,7 @@ TEST_F(FileCommands, BackupOverAnExistingFileAsksAndKeepsItWhenTheCopyFails)
     dir.write("old.db.part/x", "");
     prompter.fileNames = {target};
     prompter.answers = {true};
-    N30Click(data, prompter, dir.appDir());
+    backupDatabaseFile(data, prompter, dir.appDir());
     ASSERT_EQ(prompter.texts("message").size(), 1);
     EXPECT_TRUE(prompter.texts("message")[0].startsWith("备份失败！"));
     EXPECT_EQ(read(target), "an older backup");
@@ -89,7 +89,7 @@ TEST_F(FileCommands, BackupOverAnExistingFileAsksAndKeepsItWhenTheCopyFails)
     prompter.shown.clear();
     prompter.fileNames = {target};
     prompter.answers = {true};
-    N30Click(data, prompter, dir.appDir());
+    backupDatabaseFile(data, prompter, dir.appDir());
     EXPECT_EQ(prompter.texts("message"), QStringList{"备份成功！"});
     EXPECT_EQ(recordsIn(target), 2);
 }
@@ -101,7 +101,7 @@ TEST_F(FileCommands, BackupRefusesTheDatabaseItselfAndAnOpenWrite)
     // a file without a name: everything written after it would be lost.
     prompter.fileNames = {database()};
     prompter.answers = {true};
-    N30Click(data, prompter, dir.appDir());
+    backupDatabaseFile(data, prompter, dir.appDir());
     ASSERT_EQ(prompter.texts("message").size(), 1);
     EXPECT_TRUE(prompter.texts("message")[0].startsWith("备份失败！"));
     addRecords(1, 50);
@@ -114,14 +114,14 @@ TEST_F(FileCommands, BackupRefusesTheDatabaseItselfAndAnOpenWrite)
     data.ADOConnection1.execute("delete from 打印数据", {});
     prompter.shown.clear();
     prompter.fileNames = {dir.path("b.db")};
-    N30Click(data, prompter, dir.appDir());
+    backupDatabaseFile(data, prompter, dir.appDir());
     ASSERT_EQ(prompter.texts("message").size(), 1);
     EXPECT_TRUE(prompter.texts("message")[0].startsWith("备份失败！"));
     EXPECT_FALSE(QFileInfo::exists(dir.path("b.db")));
     data.ADOConnection1.rollbackWrite();
 
     prompter.shown.clear();
-    N30Click(data, prompter, dir.appDir()); // cancelled
+    backupDatabaseFile(data, prompter, dir.appDir()); // cancelled
     EXPECT_EQ(prompter.all(), QStringList{"请输入新生成的备份文件名称"});
 }
 
@@ -149,7 +149,7 @@ TEST_F(FileCommands, RestoreRefusesWhatIsNotABackupBeforeAnythingChanges)
         prompter.shown.clear();
         prompter.answers = {true};
         prompter.fileNames = {path};
-        EXPECT_FALSE(N47Click(data, prompter, dir.appDir()));
+        EXPECT_FALSE(restoreDatabaseFile(data, prompter, dir.appDir()));
         ASSERT_EQ(prompter.texts("message").size(), 1);
         const QString shown = prompter.texts("message")[0];
         EXPECT_TRUE(shown.startsWith("“" + path + "”不是有效的数据库备份。")) << shown.toStdString();
@@ -162,7 +162,7 @@ TEST_F(FileCommands, RestoreRefusesWhatIsNotABackupBeforeAnythingChanges)
     // 否 at the question: no file is asked for.
     prompter.shown.clear();
     prompter.answers = {false};
-    EXPECT_FALSE(N47Click(data, prompter, dir.appDir()));
+    EXPECT_FALSE(restoreDatabaseFile(data, prompter, dir.appDir()));
     EXPECT_EQ(prompter.all(), QStringList{"恢复数据将覆盖现在的数据，继续吗?"});
     expectUntouched(4);
 }
@@ -171,13 +171,13 @@ TEST_F(FileCommands, RestorePutsTheBackupInPlaceAndKeepsTheDataItReplaced)
 {
     addRecords(2);
     prompter.fileNames = {dir.path("b.db")};
-    N30Click(data, prompter, dir.appDir());
+    backupDatabaseFile(data, prompter, dir.appDir());
     addRecords(3, 10);
 
     prompter.shown.clear();
     prompter.answers = {true};
     prompter.fileNames = {dir.path("b.db")};
-    EXPECT_TRUE(N47Click(data, prompter, dir.appDir()));
+    EXPECT_TRUE(restoreDatabaseFile(data, prompter, dir.appDir()));
 
     EXPECT_EQ(prompter.texts("open"), QStringList{"请选择一个过去备份的数据库文件"});
     const QString safety = safetyCopyFile(dir.appDir());
@@ -192,7 +192,7 @@ TEST_F(FileCommands, RestorePutsTheBackupInPlaceAndKeepsTheDataItReplaced)
     // The safety copy is itself a backup: restoring it brings the five back.
     prompter.answers = {true};
     prompter.fileNames = {safety};
-    EXPECT_TRUE(N47Click(data, prompter, dir.appDir()));
+    EXPECT_TRUE(restoreDatabaseFile(data, prompter, dir.appDir()));
     EXPECT_EQ(count(), 5);
     EXPECT_EQ(recordsIn(safety), 2);
 }
@@ -206,7 +206,7 @@ TEST_F(FileCommands, CompactionShrinksTheFileAndKeepsEveryRow)
     // One left by a run that stopped half-way is removed first.
     dir.write("data/new.db", "stale");
 
-    EXPECT_TRUE(N25Click(data, prompter, dir.appDir()));
+    EXPECT_TRUE(compactDatabaseFile(data, prompter, dir.appDir()));
 
     EXPECT_EQ(prompter.texts("message"), QStringList{"操作成功"});
     EXPECT_TRUE(data.ADOConnection1.isOpen());
@@ -232,7 +232,7 @@ TEST_F(FileCommands, RestoreAndCompactionOpenAgainEveryDatasetThatWasOpen)
     data.ADOConnection1.execute("insert into 用户权限管理 (操作员姓名, 密码) values ('甲', 'x'), ('乙', 'y')", {});
     data.ADOConnection1.execute("insert into 附表 (打印序号1, 金额) values ('20240501_0003', 7)", {});
     prompter.fileNames = {dir.path("b.db")};
-    N30Click(data, prompter, dir.appDir());
+    backupDatabaseFile(data, prompter, dir.appDir());
 
     for (const char *command : {"整理压缩数据文件", "恢复数据库文件"}) {
         SCOPED_TRACE(command);
@@ -247,8 +247,8 @@ TEST_F(FileCommands, RestoreAndCompactionOpenAgainEveryDatasetThatWasOpen)
 
         prompter.answers = {true};
         prompter.fileNames = {dir.path("b.db")};
-        EXPECT_TRUE(qstrcmp(command, "整理压缩数据文件") == 0 ? N25Click(data, prompter, dir.appDir())
-                                                              : N47Click(data, prompter, dir.appDir()));
+        EXPECT_TRUE(qstrcmp(command, "整理压缩数据文件") == 0 ? compactDatabaseFile(data, prompter, dir.appDir())
+                                                              : restoreDatabaseFile(data, prompter, dir.appDir()));
 
         for (store::Dataset *ds : {&data.ZpDataSet, &data.fubiaodata, &data.zh, &data.zhanghu, &data.hkr_data,
                                    &data.zidian})
@@ -273,7 +273,7 @@ TEST_F(FileCommands, FailedCompactionLeavesTheFileAndReconnects)
     // A folder in the work file's place cannot be removed.
     dir.write("data/new.db/x", "");
 
-    EXPECT_TRUE(N25Click(data, prompter, dir.appDir()));
+    EXPECT_TRUE(compactDatabaseFile(data, prompter, dir.appDir()));
 
     ASSERT_EQ(prompter.texts("message").size(), 1);
     EXPECT_TRUE(prompter.texts("message")[0].startsWith("操作失败"));

@@ -22,7 +22,7 @@ struct RestoreSchema : MaintenanceFixture {
     {
         const QString path = dir.path(name);
         prompter.fileNames = {path};
-        N30Click(data, prompter, dir.appDir());
+        backupDatabaseFile(data, prompter, dir.appDir());
         sqlite3 *db = nullptr;
         sqlite3_open(path.toUtf8().constData(), &db);
         char *error = nullptr;
@@ -37,7 +37,7 @@ struct RestoreSchema : MaintenanceFixture {
         prompter.shown.clear();
         prompter.answers = {true};
         prompter.fileNames = {path};
-        return N47Click(data, prompter, dir.appDir());
+        return restoreDatabaseFile(data, prompter, dir.appDir());
     }
 };
 

@@ -139,17 +139,17 @@ TEST_F(TwoPrograms, RestoreAndCompactionWaitUntilTheOtherProgramHasEnded)
 {
     addRecords(3);
     prompter.fileNames = {dir.path("b.db")};
-    N30Click(data, prompter, dir.appDir());
+    backupDatabaseFile(data, prompter, dir.appDir());
     start();
     ASSERT_TRUE(waitFor("ready").contains("ready")) << output.toStdString();
     waitFor("saved ", 20);
 
     // Nothing is closed and nothing replaced while the other program saves.
     prompter.shown.clear();
-    EXPECT_FALSE(N25Click(data, prompter, dir.appDir()));
+    EXPECT_FALSE(compactDatabaseFile(data, prompter, dir.appDir()));
     prompter.answers = {true};
     prompter.fileNames = {dir.path("b.db")};
-    EXPECT_FALSE(N47Click(data, prompter, dir.appDir()));
+    EXPECT_FALSE(restoreDatabaseFile(data, prompter, dir.appDir()));
     EXPECT_EQ(prompter.texts("message"),
               QStringList(2, store::FileUseLock::otherProgramsText()));
     EXPECT_TRUE(prompter.texts("message").value(0).startsWith("其他程序正在使用数据库"));
@@ -164,7 +164,7 @@ TEST_F(TwoPrograms, RestoreAndCompactionWaitUntilTheOtherProgramHasEnded)
 
     // The other program has ended: compaction runs, and keeps every bill.
     prompter.shown.clear();
-    EXPECT_TRUE(N25Click(data, prompter, dir.appDir()));
+    EXPECT_TRUE(compactDatabaseFile(data, prompter, dir.appDir()));
     EXPECT_EQ(prompter.texts("message"), QStringList{"操作成功"});
     EXPECT_EQ(count(), 3 + serials.size());
     expectAllThere(serials);
@@ -182,7 +182,7 @@ TEST_F(TwoPrograms, AProgramThatCrashedBlocksNothing)
     const QStringList serials = saved();
     ASSERT_GE(serials.size(), 5);
 
-    EXPECT_TRUE(N25Click(data, prompter, dir.appDir()));
+    EXPECT_TRUE(compactDatabaseFile(data, prompter, dir.appDir()));
     EXPECT_EQ(prompter.texts("message"), QStringList{"操作成功"});
     expectAllThere(serials);
 }
@@ -214,7 +214,7 @@ TEST_F(TwoPrograms, AFileReplacedUnderTheProgramIsNotWrittenTo)
 {
     addRecords(2);
     prompter.fileNames = {dir.path("b.db")};
-    N30Click(data, prompter, dir.appDir());
+    backupDatabaseFile(data, prompter, dir.appDir());
     addRecords(1, 9);
     ASSERT_TRUE(QFile::remove(database()));
     ASSERT_TRUE(QFile::copy(dir.path("b.db"), database()));
