@@ -147,19 +147,21 @@ TEST_P(WithoutDatabase, TheDateArrowsSayWhatFailedOnce)
     EXPECT_TRUE(data.ZpDataSet.isOpen());
 }
 
+// The two presses that store the bill on screen.
+struct StoringPress {
+    const char *name;
+    QPushButton *Tmain::*button;
+};
+const StoringPress StoringPresses[] = {{"保存", &Tmain::saveButton}, {"打印", &Tmain::printButton}};
+
 // One press of 保存 or 打印 stores at most one record for the bill on screen,
 // however many presses failed before it.
 TEST_P(WithoutDatabase, SaveAndPrintRetriesStoreTheBillOnce)
 {
-    struct Case {
-        const char *name;
-        QPushButton *Tmain::*button;
-    };
-    const Case cases[] = {{"保存", &Tmain::saveButton}, {"打印", &Tmain::printButton}};
     // The wide sample bill on paper of its own: no question about items off the page.
     w->command(QStringLiteral("自动设置打印机"))->trigger();
     int stored = 0;
-    for (const Case &c : cases) {
+    for (const StoringPress &c : StoringPresses) {
         SCOPED_TRACE(c.name);
         QAbstractButton *press = w->*(c.button);
         const QString name = QStringLiteral("%1公司").arg(QString::fromUtf8(c.name));
@@ -193,14 +195,9 @@ TEST_P(WithoutDatabase, SaveAndPrintRetriesStoreTheBillOnce)
 // into whichever record the reopened list starts at.
 TEST_P(WithoutDatabase, ABillTypedBeforeAFailedListIsStoredOnceTheDatabaseIsBack)
 {
-    struct Case {
-        const char *name;
-        QPushButton *Tmain::*button;
-    };
-    const Case cases[] = {{"保存", &Tmain::saveButton}, {"打印", &Tmain::printButton}};
     w->command(QStringLiteral("自动设置打印机"))->trigger();
     int stored = 0;
-    for (const Case &c : cases) {
+    for (const StoringPress &c : StoringPresses) {
         SCOPED_TRACE(c.name);
         QAbstractButton *press = w->*(c.button);
         const QString name = QStringLiteral("%1后公司").arg(QString::fromUtf8(c.name));
