@@ -1,6 +1,6 @@
 #include "app/AccountCommands.h"
 
-#include "app/RunCommand.h"
+#include "common/RunCommand.h"
 #include "app/Tmain.h"
 #include "common/Prompter.h"
 #include "editor/BillCanvas.h"

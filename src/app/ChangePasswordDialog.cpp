@@ -1,6 +1,7 @@
 #include "app/ChangePasswordDialog.h"
 #include "app/OperatorLogin.h"
-#include "app/RunCommand.h"
+#include "common/Prompter.h"
+#include "common/RunCommand.h"
 
 #include <QLabel>
 #include <QLineEdit>

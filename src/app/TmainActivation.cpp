@@ -1,7 +1,7 @@
 // Start-up and activation steps of the main window, and its command wiring.
 #include "app/AccountCommands.h"
 #include "app/HelpWindows.h"
-#include "app/RunCommand.h"
+#include "common/RunCommand.h"
 #include "app/Widgets.h"
 #include "filling/BillBinding.h"
 #include "app/PanelStatusBar.h"

@@ -1,7 +1,7 @@
 // The bill of the main window: binding to the print records, moving items, the
 // size strip, the save command, printing and the data page.
 #include "app/AccountCommands.h"
-#include "app/RunCommand.h"
+#include "common/RunCommand.h"
 #include "app/PanelStatusBar.h"
 #include "app/Tmain.h"
 #include "app/Widgets.h"

@@ -1,6 +1,7 @@
 // The main window's Excel commands: the three imports and the export of the
 // shown print records.
-#include "app/RunCommand.h"
+#include "common/Prompter.h"
+#include "common/RunCommand.h"
 #include "app/Tmain.h"
 #include "exchange/ExportCommand.h"
 #include "exchange/ImportCommand.h"

@@ -1,7 +1,7 @@
 // The template catalogue of the main window: the tree, loading a template,
 // reopening the last one, reload, background picture and new bill types.
 #include "app/AccountCommands.h"
-#include "app/RunCommand.h"
+#include "common/RunCommand.h"
 #include "app/PanelStatusBar.h"
 #include "app/Widgets.h"
 #include "app/Tmain.h"
