@@ -10,11 +10,11 @@
 #include "filling/EntryDialogs.h"
 #include "filling/GridColumns.h"
 #include "filling/PickButtons.h"
-#include "store/DatasetGrid.h"
-#include "store/DatasetModel.h"
-#include "store/DictionaryDialogs.h"
+#include "views/DatasetGrid.h"
+#include "views/DatasetModel.h"
+#include "views/DictionaryDialogs.h"
 #include "store/TDataModule1.h"
-#include "store/PickListItemsDialog.h"
+#include "views/PickListItemsDialog.h"
 #include "templates/Catalogue.h"
 
 #include <QAction>

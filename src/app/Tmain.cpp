@@ -5,8 +5,8 @@
 #include "app/PanelStatusBar.h"
 #include "app/Widgets.h"
 #include "editor/BillCanvas.h"
-#include "store/DatasetGrid.h"
-#include "store/DatasetNavigator.h"
+#include "views/DatasetGrid.h"
+#include "views/DatasetNavigator.h"
 #include "common/Prompter.h"
 #include "common/RunCommand.h"
 

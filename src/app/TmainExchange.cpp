@@ -6,7 +6,7 @@
 #include "exchange/ExportCommand.h"
 #include "exchange/ImportCommand.h"
 #include "filling/GridColumns.h"
-#include "store/DatasetGrid.h"
+#include "views/DatasetGrid.h"
 
 #include <QTreeWidget>
 

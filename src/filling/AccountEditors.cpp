@@ -4,8 +4,8 @@
 #include "common/RunCommand.h"
 #include "filling/BoundEdits.h"
 #include "filling/GridColumns.h"
-#include "store/DatasetGrid.h"
-#include "store/DatasetNavigator.h"
+#include "views/DatasetGrid.h"
+#include "views/DatasetNavigator.h"
 #include "store/StoreError.h"
 #include "store/TDataModule1.h"
 

@@ -5,8 +5,8 @@
 #include "common/TextFile.h"
 #include "filling/BillBinding.h"
 #include "filling/GridColumns.h"
-#include "store/DatasetGrid.h"
-#include "store/DatasetNavigator.h"
+#include "views/DatasetGrid.h"
+#include "views/DatasetNavigator.h"
 #include "store/StoreError.h"
 #include "store/TDataModule1.h"
 

@@ -6,7 +6,7 @@
 #include "filling/AccountPicker.h"
 #include "filling/BoundEdits.h"
 #include "filling/EntryFields.h"
-#include "store/DatasetNavigator.h"
+#include "views/DatasetNavigator.h"
 #include "store/StoreError.h"
 #include "store/TDataModule1.h"
 #include "templates/Catalogue.h"

@@ -3,7 +3,7 @@
 #include "common/RunCommand.h"
 #include "editor/BillCanvas.h"
 #include "filling/AccountPicker.h"
-#include "store/DictionaryDialogs.h"
+#include "views/DictionaryDialogs.h"
 #include "store/SingleSelectList.h"
 
 PickButtons::PickButtons(BillCanvas &canvas, BillBinding &binding, TDataModule1 &dm, DanJuCanShu &record,

@@ -2,8 +2,8 @@
 #include "app/PanelStatusBar.h"
 #include "app/Widgets.h"
 #include "maintenance/StructureEditor.h"
-#include "store/DatasetGrid.h"
-#include "store/DatasetModel.h"
+#include "views/DatasetGrid.h"
+#include "views/DatasetModel.h"
 
 #include <QAction>
 #include <QDate>

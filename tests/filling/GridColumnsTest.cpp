@@ -1,7 +1,7 @@
 #include "BillFixture.h"
 
 #include "filling/GridColumns.h"
-#include "store/DatasetGrid.h"
+#include "views/DatasetGrid.h"
 
 #include <QHeaderView>
 

@@ -1,4 +1,4 @@
-#include "store/PickListItemsDialog.h"
+#include "views/PickListItemsDialog.h"
 #include "store/SingleSelectList.h"
 #include "store/StoreError.h"
 #include "store/TDataModule1.h"

@@ -1,6 +1,6 @@
-#include "store/DatasetGrid.h"
+#include "views/DatasetGrid.h"
 #include "store/Dataset.h"
-#include "store/DatasetModel.h"
+#include "views/DatasetModel.h"
 #include "store/StoreError.h"
 
 #include "common/Prompter.h"

@@ -1,12 +1,12 @@
 #include "store/Database.h"
 #include "store/Dataset.h"
-#include "store/DatasetGrid.h"
-#include "store/DatasetModel.h"
-#include "store/DatasetNavigator.h"
+#include "views/DatasetGrid.h"
+#include "views/DatasetModel.h"
+#include "views/DatasetNavigator.h"
 #include "store/StoreError.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
-#include "StoreEngines.h"
+#include "store/StoreEngines.h"
 
 #include <QAbstractItemModelTester>
 #include <QToolButton>

@@ -1,7 +1,7 @@
-#include "store/DictionaryDialogs.h"
-#include "store/DatasetGrid.h"
-#include "store/DatasetModel.h"
-#include "store/DatasetNavigator.h"
+#include "views/DictionaryDialogs.h"
+#include "views/DatasetGrid.h"
+#include "views/DatasetModel.h"
+#include "views/DatasetNavigator.h"
 #include "store/StoreError.h"
 #include "store/TDataModule1.h"
 

@@ -1,13 +1,13 @@
-#include "store/DatasetGrid.h"
-#include "store/DatasetModel.h"
-#include "store/DictionaryDialogs.h"
+#include "views/DatasetGrid.h"
+#include "views/DatasetModel.h"
+#include "views/DictionaryDialogs.h"
 #include "store/SingleSelectList.h"
 #include "store/TDataModule1.h"
-#include "store/PickListItemsDialog.h"
+#include "views/PickListItemsDialog.h"
 #include "common/Gbk.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
-#include "StoreEngines.h"
+#include "store/StoreEngines.h"
 
 #include <QFile>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "store/DatasetNavigator.h"
+#include "views/DatasetNavigator.h"
 #include "store/Dataset.h"
 #include "store/StoreError.h"
 

@@ -1,4 +1,4 @@
-#include "store/DatasetModel.h"
+#include "views/DatasetModel.h"
 #include "store/Dataset.h"
 #include "store/StoreError.h"
 
