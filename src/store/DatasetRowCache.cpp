@@ -1,0 +1,303 @@
+// The dataset's rows in memory: the snapshot of a statement read whole, and
+// the blocks of rows a writable statement reads by key when they are visited.
+#include "store/Dataset.h"
+#include "store/Database.h"
+#include "store/DatasetValues.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace store {
+
+using namespace fieldvalues;
+
+void Dataset::setBlockSize(int rows)
+{
+    blockSize_ = std::max(1, rows);
+}
+
+int Dataset::heldRowCount() const
+{
+    return int(fetched_ ? held_.size() + written_.size() : wholeRows_.size());
+}
+
+void Dataset::pack(RowPacker &packer, const Statement &st, int column, FieldKind kind)
+{
+    const ValueType type = st.columnType(column);
+    if (type == ValueType::Null) {
+        packer.addNull();
+        return;
+    }
+    switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+        if (type == ValueType::Real)
+            packer.addText(formatNumber(st.columnReal(column)).toUtf8());
+        else if (type == ValueType::Integer)
+            packer.addText(QByteArray::number(st.columnInteger(column)));
+        else
+            packer.addText(st.columnText(column));
+        return;
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::Bcd:
+        if (type == ValueType::Text) {
+            bool ok = false;
+            const double d = st.columnText(column).toByteArray().toDouble(&ok);
+            if (ok)
+                packer.addReal(d);
+            else
+                packer.addText(st.columnText(column));
+        } else {
+            packer.addReal(type == ValueType::Real ? st.columnReal(column) : double(st.columnInteger(column)));
+        }
+        return;
+    case FieldKind::Integer:
+    case FieldKind::AutoNumber:
+    case FieldKind::Boolean:
+        if (type == ValueType::Integer) {
+            packer.addInteger(st.columnInteger(column));
+        } else if (type == ValueType::Real) {
+            packer.addInteger(std::llround(st.columnReal(column)));
+        } else {
+            bool ok = false;
+            const qint64 i = st.columnText(column).toByteArray().toLongLong(&ok);
+            if (ok)
+                packer.addInteger(i);
+            else
+                packer.addText(st.columnText(column));
+        }
+        return;
+    case FieldKind::Date:
+    case FieldKind::Unknown:
+        break;
+    }
+    if (type == ValueType::Integer)
+        packer.addInteger(st.columnInteger(column));
+    else if (type == ValueType::Real)
+        packer.addReal(st.columnReal(column));
+    else
+        packer.addText(st.columnText(column));
+}
+
+void Dataset::packValue(RowPacker &packer, const QVariant &v)
+{
+    if (v.isNull() || !v.isValid()) {
+        packer.addNull();
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        packer.addInteger(v.toLongLong());
+        return;
+    case QMetaType::Bool:
+        packer.addInteger(v.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Double:
+        packer.addReal(v.toDouble());
+        return;
+    case QMetaType::QDate:
+        packer.addText(v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8());
+        return;
+    case QMetaType::QDateTime:
+        packer.addText(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8());
+        return;
+    default:
+        packer.addText(v.toString().toUtf8());
+    }
+}
+
+void Dataset::dropSnapshot()
+{
+    forgetRow();
+    keys_.clear();
+    wholeBytes_.clear();
+    wholeRows_.clear();
+    held_.clear();
+    heldBlocks_.clear();
+    written_.clear();
+    pending_.clear();
+    saved_.clear();
+}
+
+const char *Dataset::packedRow(int index) const
+{
+    if (!fetched_)
+        return wholeBytes_.data() + wholeRows_[size_t(index)];
+    // A row's values are read one after another: the row last found is kept
+    // until the rows held change.
+    if (index == lastIndex_ && lastRow_)
+        return lastRow_;
+    lastIndex_ = index;
+    lastRow_ = findPackedRow(index);
+    return lastRow_;
+}
+
+const char *Dataset::findPackedRow(int index) const
+{
+    const qint64 key = keys_[size_t(index)];
+    if (!written_.empty())
+        if (auto w = written_.find(key); w != written_.end())
+            return w->second.data();
+    auto it = held_.find(key);
+    if (it == held_.end()) {
+        fetchBlockOf(index);
+        it = held_.find(key);
+        if (it == held_.end())
+            return nullptr;
+    }
+    return it->second;
+}
+
+namespace {
+
+// A packed value as the field's kind gives it.
+QVariant variantOf(const Cell &c, FieldKind kind)
+{
+    switch (c.type) {
+    case ValueType::Null:
+        return {};
+    case ValueType::Integer:
+        if (kind == FieldKind::Boolean)
+            return c.integer != 0;
+        return QVariant(qlonglong(c.integer));
+    case ValueType::Real:
+        return c.real;
+    case ValueType::Text:
+        break;
+    }
+    const QString text = c.text.toString();
+    if (kind == FieldKind::Date)
+        if (auto dt = parseDateTime(text))
+            return dateValue(*dt);
+    return text;
+}
+
+} // namespace
+
+QVariant Dataset::rowValue(int index, int field) const
+{
+    if (index == current_ && (state_ == State::Insert || state_ == State::Edit))
+        return pending_[size_t(field)];
+    const char *row = packedRow(index);
+    if (!row)
+        return {};
+    return variantOf(cellOf(row, int(fields_.size()), field), fields_[size_t(field)].kind);
+}
+
+Dataset::Values Dataset::rowValues(int index) const
+{
+    Values out(fields_.size());
+    for (size_t f = 0; f < fields_.size(); ++f)
+        out[f] = rowValue(index, int(f));
+    return out;
+}
+
+Cell Dataset::cellAt(int row, int field) const
+{
+    if (row < 0 || row >= int(keys_.size()) || field < 0 || field >= int(fields_.size()))
+        return {};
+    if (row == current_ && (state_ == State::Insert || state_ == State::Edit)) {
+        RowPacker packer;
+        packer.start();
+        for (const QVariant &v : pending_)
+            packValue(packer, v);
+        scratch_.clear();
+        packer.finish(scratch_);
+        return cellOf(scratch_.data(), int(fields_.size()), field);
+    }
+    const char *packed = packedRow(row);
+    return packed ? cellOf(packed, int(fields_.size()), field) : Cell();
+}
+
+void Dataset::fetchBlockOf(int index) const
+{
+    // How many blocks stay held: the one being read, and the ones either
+    // side of it a scroll back and forth comes through.
+    constexpr size_t heldBlockLimit = 3;
+    forgetRow();
+
+    const int from = index / blockSize_ * blockSize_;
+    const int to = std::min(int(keys_.size()), from + blockSize_);
+    std::vector<qint64> wanted;
+    for (int i = from; i < to; ++i) {
+        const qint64 key = keys_[size_t(i)];
+        if (key != 0 && !held_.count(key) && !written_.count(key))
+            wanted.push_back(key);
+    }
+    if (wanted.empty())
+        return;
+
+    // One statement for every block of this size, kept prepared: the keys
+    // are bound, marks left over get null, which matches nothing.
+    QString statement = plan_->fetchStatement;
+    statement.reserve(statement.size() + blockSize_ * 3);
+    for (int i = 0; i < blockSize_; ++i)
+        statement += i ? QStringLiteral(",?") : QStringLiteral("?");
+    statement += QLatin1Char(')');
+
+    heldBlocks_.emplace_back();
+    HeldBlock &block = heldBlocks_.back();
+    std::vector<std::pair<qint64, size_t>> starts;
+    try {
+        Database::Use q(db_, statement);
+        for (int i = 0; i < blockSize_; ++i) {
+            if (i < int(wanted.size()))
+                q->bindInteger(i, wanted[size_t(i)]);
+            else
+                q->bindNull(i);
+        }
+        RowPacker packer;
+        const int fields = int(fields_.size());
+        while (q->step()) {
+            packer.start();
+            for (int f = 0; f < fields; ++f)
+                pack(packer, *q, f + 1, fields_[size_t(f)].kind);
+            starts.emplace_back(q->columnInteger(0), block.bytes.size());
+            packer.finish(block.bytes);
+        }
+    } catch (...) {
+        heldBlocks_.pop_back();
+        blockReadFailed_ = true;
+        throw;
+    }
+    blockReadFailed_ = false;
+    block.keys = std::move(wanted);
+    for (const auto &[key, start] : starts)
+        held_[key] = block.bytes.data() + start;
+
+    while (heldBlocks_.size() > heldBlockLimit) {
+        const HeldBlock &old = heldBlocks_.front();
+        const char *begin = old.bytes.data(), *end = begin + old.bytes.size();
+        for (qint64 key : old.keys)
+            if (auto it = held_.find(key); it != held_.end() && it->second >= begin && it->second < end)
+                held_.erase(it);
+        heldBlocks_.pop_front();
+    }
+}
+
+int Dataset::indexOfKey(qint64 key) const
+{
+    if (key == 0)
+        return -1;
+    const auto it = std::find(keys_.begin(), keys_.end(), key);
+    return it == keys_.end() ? -1 : int(it - keys_.begin());
+}
+
+QVariant Dataset::valueAt(int row, int field) const
+{
+    if (row < 0 || row >= int(keys_.size()) || field < 0 || field >= int(fields_.size()))
+        return {};
+    return rowValue(row, field);
+}
+
+QString Dataset::textAt(int row, int field) const
+{
+    if (field < 0 || field >= int(fields_.size()))
+        return {};
+    return textOf(valueAt(row, field), fields_[size_t(field)].kind);
+}
+
+} // namespace store
