@@ -48,10 +48,10 @@ public:
         if (event->type() != QEvent::MouseButtonDblClick)
             return false;
         TDataModule1 &dm = w_.dataModule();
-        runCommand(p_, [&] { store::editCurrencyDictionary(dm, p_, &w_); });
+        runCommand(p_, [&] { views::editCurrencyDictionary(dm, p_, &w_); });
         runCommand(p_, [&] {
             // The shown sign deleted: the bill takes the one the box shows now.
-            if (refillCurrencies(*w_.bizhong, store::currencySymbols(dm)))
+            if (refillCurrencies(*w_.bizhong, views::currencySymbols(dm)))
                 w_.binding().bizhongChange();
         });
         return true;
@@ -216,7 +216,7 @@ void connectAccountCommands(Tmain &w, Prompter &prompter)
     new PickButtons(w.canvas(), w.binding(), dm, w.record(), prompter, w.appDir(), &w);
     new CurrencyDoubleClick(w, prompter);
     onMenu(w, prompter, QStringLiteral("定义打印需单独选择内容的项目"), [&w, &prompter, &dm] {
-        store::PickListItemsDialog dialog(dm, prompter, w.appDir(), &w);
+        views::PickListItemsDialog dialog(dm, prompter, w.appDir(), &w);
         prompter.exec(dialog);
     });
     onMenu(w, prompter, QStringLiteral("增减收款人打印内容"), [&w, &prompter] { editPayeeItems(w, prompter); });
@@ -224,7 +224,7 @@ void connectAccountCommands(Tmain &w, Prompter &prompter)
     onMenu(w, prompter, QStringLiteral("汇款人帐号资料"), [&w, &prompter, &dm] { accounts::editRemitters(dm, prompter, w.appDir(), &w); });
 
     // A double-click in a grid of the data page opens its entry dialog.
-    for (store::DatasetGrid *grid : {w.DBGrid2, w.DBGrid1}) {
+    for (views::DatasetGrid *grid : {w.DBGrid2, w.DBGrid1}) {
         grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
                               | QAbstractItemView::SelectedClicked);
         const int kind = grid == w.DBGrid2 ? 1 : 2;

@@ -118,9 +118,9 @@ void Tmain::buildToolBar()
     auto *gap = new QWidget(bar);
     gap->setFixedWidth(64);
     bar->addWidget(gap);
-    DBNavigator2 = new store::DatasetNavigator(bar);
+    DBNavigator2 = new views::DatasetNavigator(bar);
     DBNavigator2->setObjectName("DBNavigator2");
-    using B = store::DatasetNavigator::Button;
+    using B = views::DatasetNavigator::Button;
     DBNavigator2->setVisibleButtons({B::First, B::Prior, B::Next, B::Last});
     bar->addWidget(DBNavigator2);
     addToolBar(bar);
@@ -299,8 +299,8 @@ QWidget *Tmain::buildDataPage()
     column->setContentsMargins(2, 2, 2, 2);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("打印数据"), page));
-    using B = store::DatasetNavigator::Button;
-    DBNavigator1 = new store::DatasetNavigator(page);
+    using B = views::DatasetNavigator::Button;
+    DBNavigator1 = new views::DatasetNavigator(page);
     DBNavigator1->setObjectName("DBNavigator1");
     DBNavigator1->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post, B::Cancel});
     const std::pair<B, const char *> hints[] = {
@@ -325,12 +325,12 @@ QWidget *Tmain::buildDataPage()
     top->addWidget(UpDown9);
     top->addStretch();
     column->addLayout(top);
-    DBGrid2 = new store::DatasetGrid(page);
+    DBGrid2 = new views::DatasetGrid(page);
     DBGrid2->setObjectName("DBGrid2");
     column->addWidget(DBGrid2, 3);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("附加数据"), page));
-    DBNavigator3 = new store::DatasetNavigator(page);
+    DBNavigator3 = new views::DatasetNavigator(page);
     DBNavigator3->setObjectName("DBNavigator3");
     DBNavigator3->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post});
     bottom->addWidget(DBNavigator3);
@@ -345,7 +345,7 @@ QWidget *Tmain::buildDataPage()
     ViewPdfCopy->setObjectName("ViewPdfCopy");
     bottom->addWidget(ViewPdfCopy);
     column->addLayout(bottom);
-    DBGrid1 = new store::DatasetGrid(page);
+    DBGrid1 = new views::DatasetGrid(page);
     DBGrid1->setObjectName("DBGrid1");
     column->addWidget(DBGrid1, 1);
     return page;

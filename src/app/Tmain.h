@@ -36,7 +36,7 @@ class BillContent;
 namespace search {
 struct SearchLink;
 }
-namespace store {
+namespace views {
 class DatasetGrid;
 class DatasetNavigator;
 }
@@ -204,7 +204,7 @@ public:
     QToolButton *OpenButton = nullptr, *ToolButton1 = nullptr, *ToolButton8 = nullptr,
                 *ToolButton2 = nullptr, *ToolButton4 = nullptr, *ToolButton5 = nullptr,
                 *ToolButton6 = nullptr;
-    store::DatasetNavigator *DBNavigator2 = nullptr;
+    views::DatasetNavigator *DBNavigator2 = nullptr;
     UpDownSpinBox *UpDown1 = nullptr, *UpDown2 = nullptr, *UpDown3 = nullptr;
     QComboBox *ComboBox1 = nullptr, *bizhong = nullptr;
     QPushButton *saveGridLayoutButton = nullptr, *printButton = nullptr, *initialGridLayoutButton = nullptr, *queryButton = nullptr,
@@ -220,10 +220,10 @@ public:
     QLabel *Image1 = nullptr;
     QWidget *Panel9 = nullptr;
     QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr;
-    store::DatasetNavigator *DBNavigator1 = nullptr, *DBNavigator3 = nullptr;
+    views::DatasetNavigator *DBNavigator1 = nullptr, *DBNavigator3 = nullptr;
     UpDownSpinBox *UpDown4 = nullptr, *UpDown5 = nullptr, *UpDown6 = nullptr, *UpDown7 = nullptr,
                   *UpDown8 = nullptr, *UpDown9 = nullptr;
-    store::DatasetGrid *DBGrid2 = nullptr, *DBGrid1 = nullptr;
+    views::DatasetGrid *DBGrid2 = nullptr, *DBGrid1 = nullptr;
     QLineEdit *Edit14 = nullptr;
     QPushButton *ViewPdfCopy = nullptr;
     PanelStatusBar *StatusBar1_ = nullptr;

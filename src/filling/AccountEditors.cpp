@@ -112,9 +112,9 @@ AccountEditor::AccountEditor(accounts::Side side, TDataModule1 &dm, Prompter &pr
     position_->setReadOnly(true);
     position_->setMaximumWidth(80);
     bar->addWidget(position_);
-    navigator_ = new store::DatasetNavigator(this);
+    navigator_ = new views::DatasetNavigator(this);
     navigator_->setObjectName(QStringLiteral("DBNavigator1"));
-    using B = store::DatasetNavigator::Button;
+    using B = views::DatasetNavigator::Button;
     navigator_->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post, B::Cancel});
     navigator_->setDataset(ds_, prompter_);
     // The box follows the navigator's buttons, after they have acted.
@@ -161,7 +161,7 @@ AccountEditor::AccountEditor(accounts::Side side, TDataModule1 &dm, Prompter &pr
         for (const FormEdit &f : RemitterForm)
             place(f);
     pages->addTab(form, QStringLiteral("数据编辑"));
-    grid_ = new store::DatasetGrid;
+    grid_ = new views::DatasetGrid;
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setDataset(ds_, prompter_);
     pages->addTab(grid_, QStringLiteral("列表显示"));

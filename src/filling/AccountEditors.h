@@ -10,6 +10,8 @@ class QLineEdit;
 class TDataModule1;
 namespace store {
 class Dataset;
+}
+namespace views {
 class DatasetGrid;
 class DatasetNavigator;
 }
@@ -26,7 +28,7 @@ public:
 
     store::Dataset &accounts() const { return ds_; }
     BoundEdits &edits() const { return *edits_; }
-    store::DatasetGrid *grid() const { return grid_; }
+    views::DatasetGrid *grid() const { return grid_; }
     QLineEdit *position() const { return position_; }
 
     // "保存", "取消", "保存格式", "清除格式".
@@ -44,8 +46,8 @@ private:
     Prompter &prompter_;
     AppDir appDir_;
     QLineEdit *position_;
-    store::DatasetNavigator *navigator_;
-    store::DatasetGrid *grid_;
+    views::DatasetNavigator *navigator_;
+    views::DatasetGrid *grid_;
     BoundEdits *edits_;
 };
 

@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 using store::Dataset;
-using store::DatasetNavigator;
+using views::DatasetNavigator;
 
 namespace {
 
@@ -90,7 +90,7 @@ AccountPicker::AccountPicker(accounts::Side side, TDataModule1 &dm, Prompter &pr
     QPushButton *cancel = button("cancelButton", "取消");
     QPushButton *back = button("backButton", "返回");
     column->addWidget(bar);
-    grid_ = new store::DatasetGrid(this);
+    grid_ = new views::DatasetGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     // A double-click chooses; typing edits.
     grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed

@@ -13,6 +13,8 @@ class QLineEdit;
 class TDataModule1;
 namespace store {
 class Dataset;
+}
+namespace views {
 class DatasetGrid;
 class DatasetNavigator;
 }
@@ -31,7 +33,7 @@ public:
                   std::function<void()> choose, QWidget *parent = nullptr);
 
     store::Dataset &accounts() const { return ds_; }
-    store::DatasetGrid *grid() const { return grid_; }
+    views::DatasetGrid *grid() const { return grid_; }
     QComboBox *searchColumn() const { return column_; }
     QLineEdit *searchText() const { return text_; }
 
@@ -56,10 +58,10 @@ private:
     AppDir appDir_;
     std::function<void()> choose_;
     QString rememberedColumn_; // what the search-column file holds
-    store::DatasetNavigator *navigator_;
+    views::DatasetNavigator *navigator_;
     QComboBox *column_;
     QLineEdit *text_;
-    store::DatasetGrid *grid_;
+    views::DatasetGrid *grid_;
 };
 
 namespace accounts {

@@ -52,9 +52,9 @@ EntryDialog::EntryDialog(int kind, TDataModule1 &dm, Prompter &prompter, const A
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout;
-    auto *navigator = new store::DatasetNavigator(this);
+    auto *navigator = new views::DatasetNavigator(this);
     navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    using B = store::DatasetNavigator::Button;
+    using B = views::DatasetNavigator::Button;
     navigator->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post, B::Cancel});
     navigator->setDataset(ds_, prompter_);
     row->addWidget(navigator);

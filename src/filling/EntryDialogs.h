@@ -11,6 +11,8 @@ class QScrollArea;
 class TDataModule1;
 namespace store {
 class Dataset;
+}
+namespace views {
 class DatasetNavigator;
 }
 

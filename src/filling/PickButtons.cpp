@@ -38,6 +38,6 @@ void PickButtons::singlePick(ItemGroup group, int k)
     ItemEdit *editor = canvas_.editor(group, k);
     if (!editor)
         return;
-    if (auto value = store::chooseDictionaryValue(dm_, prompter_, record_.name(group, k), window_))
+    if (auto value = views::chooseDictionaryValue(dm_, prompter_, record_.name(group, k), window_))
         editor->setText(*value);
 }

@@ -8,7 +8,8 @@
 
 #include <QHeaderView>
 
-namespace store {
+namespace views {
+
 
 DatasetGrid::DatasetGrid(QWidget *parent) : QTableView(parent)
 {
@@ -53,4 +54,4 @@ void DatasetGrid::followDataset()
     following_ = false;
 }
 
-} // namespace store
+} // namespace views

@@ -4,8 +4,13 @@
 class Prompter;
 
 namespace store {
-
 class Dataset;
+}
+
+namespace views {
+
+using store::Dataset;
+
 class DatasetModel;
 
 // A grid over a dataset: its current row is the dataset's current row, both
@@ -27,4 +32,4 @@ private:
     bool following_ = false;
 };
 
-} // namespace store
+} // namespace views

@@ -7,7 +7,11 @@
 
 #include <utility>
 
-namespace store {
+namespace views {
+
+using store::FieldKind;
+using store::isFloatKind;
+
 
 DatasetModel::DatasetModel(Dataset &dataset, Prompter &prompter, QObject *parent)
     : QAbstractTableModel(parent), ds_(dataset), prompter_(prompter), columns_(dataset.fieldCount())
@@ -163,4 +167,4 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     }
 }
 
-} // namespace store
+} // namespace views

@@ -5,8 +5,13 @@
 class Prompter;
 
 namespace store {
-
 class Dataset;
+}
+
+namespace views {
+
+using store::Dataset;
+
 
 // The rows of a dataset for a grid: one column per field, in field order,
 // headed by the field name. Editing a cell moves the dataset to the row,
@@ -51,4 +56,4 @@ private:
     mutable bool readFailureShown_ = false;
 };
 
-} // namespace store
+} // namespace views

@@ -8,7 +8,8 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-namespace store {
+namespace views {
+
 
 namespace {
 
@@ -119,4 +120,4 @@ void DatasetNavigator::press(Button b)
     updateButtons();
 }
 
-} // namespace store
+} // namespace views

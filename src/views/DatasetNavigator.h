@@ -7,8 +7,13 @@ class Prompter;
 class QToolButton;
 
 namespace store {
-
 class Dataset;
+}
+
+namespace views {
+
+using store::Dataset;
+
 
 // The button row of a grid: first, prior, next, last, insert, delete, edit,
 // post, cancel and refresh on one dataset, each enabled when it applies. It
@@ -38,4 +43,4 @@ private:
     std::map<Button, QToolButton *> buttons_;
 };
 
-} // namespace store
+} // namespace views

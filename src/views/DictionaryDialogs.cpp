@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace store {
+namespace views {
+
+using store::Dataset;
 
 namespace {
 
@@ -159,4 +161,4 @@ QStringList currencySymbols(TDataModule1 &dm)
     return dm.dictionaryValues(QStringLiteral("币种"));
 }
 
-} // namespace store
+} // namespace views

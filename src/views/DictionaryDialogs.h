@@ -5,7 +5,7 @@
 class Prompter;
 class TDataModule1;
 
-namespace store {
+namespace views {
 
 class DatasetGrid;
 
@@ -54,4 +54,4 @@ void editCurrencyDictionary(TDataModule1 &dm, Prompter &prompter, QWidget *paren
 // The currency symbols stored in the dictionary, in table order.
 QStringList currencySymbols(TDataModule1 &dm);
 
-} // namespace store
+} // namespace views

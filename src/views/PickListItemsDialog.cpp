@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace store {
+namespace views {
+
+using store::Dataset;
 
 PickListItemsDialog::PickListItemsDialog(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, QWidget *parent)
     : QDialog(parent), prompter_(prompter), appDir_(appDir)
@@ -150,4 +152,4 @@ void PickListItemsDialog::save()
         prompter_.error(QStringLiteral("无法写入文件“%1”。").arg(singleselect::filePath(appDir_)));
 }
 
-} // namespace store
+} // namespace views

@@ -7,7 +7,7 @@ class Prompter;
 class QListWidget;
 class TDataModule1;
 
-namespace store {
+namespace views {
 
 // "需要单独选择内容的项目": chooses and orders the bill items that offer the
 // dictionary chooser. The left list holds every print-record column, the
@@ -38,4 +38,4 @@ private:
     QListWidget *chosenItems_;
 };
 
-} // namespace store
+} // namespace views

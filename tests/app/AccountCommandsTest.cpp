@@ -108,7 +108,7 @@ TEST_F(AccountCommands, MenuCommandsOpenTheirDialogs)
 TEST_F(AccountCommands, CurrencyBoxDoubleClickEditsTheDictionary)
 {
     prompter.dialogs.push_back([this](QDialog &d) {
-        auto &editor = dynamic_cast<store::DictionaryEditor &>(d);
+        auto &editor = dynamic_cast<views::DictionaryEditor &>(d);
         click(editor, "添加");
         data.zidian.setValue("字典内容", "€");
         click(editor, "保存");
@@ -307,7 +307,7 @@ TEST_F(AccountCommands, EntryDialogsFromTheDataPage)
     prompter.dialogs.push_back([this](QDialog &d) {
         auto &entry = dynamic_cast<EntryDialog &>(d);
         prompter.dialogs.push_back([](QDialog &picker) {
-            auto *grid = picker.findChild<store::DatasetGrid *>("DBGrid1");
+            auto *grid = picker.findChild<views::DatasetGrid *>("DBGrid1");
             emit grid->doubleClicked(grid->model()->index(0, 1));
             return picker.result();
         });
@@ -329,7 +329,7 @@ TEST_F(AccountCommands, EntryDialogsFromTheDataPage)
                                 {data.ZpDataSet.text("打印序号")});
     data.fubiaodata.refresh();
     ASSERT_EQ(data.fubiaodata.recordCount(), 1);
-    const store::DatasetModel *attached = w->DBGrid1->datasetModel();
+    const views::DatasetModel *attached = w->DBGrid1->datasetModel();
     const QStringList fields = data.fubiaodata.fieldNames();
     EXPECT_EQ(attached->displayText(0, int(fields.indexOf("课税数量"))), "3.00");
     EXPECT_EQ(attached->displayText(0, int(fields.indexOf("税率或单位税额"))), "0.1700");
@@ -345,7 +345,7 @@ TEST_F(AccountCommands, EntryDialogsFromTheDataPage)
         QTest::keyClick(last, Qt::Key_Return); // appends the next row
         return int(QDialog::Accepted);
     });
-    w->DBNavigator3->button(store::DatasetNavigator::Button::Insert)->click();
+    w->DBNavigator3->button(views::DatasetNavigator::Button::Insert)->click();
     EXPECT_EQ(prompter.texts("dialog"), QStringList{"Tfb_inputw"});
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
 }
@@ -370,8 +370,8 @@ TEST_F(AccountCommands, AccountEditorsKeysAndButtons)
         EXPECT_EQ(editor.accounts().state(), store::Dataset::State::Insert);
         typeText(edits[0], "丙");
         click(editor, "保存");
-        editor.findChild<store::DatasetNavigator *>("DBNavigator1")
-            ->button(store::DatasetNavigator::Button::First)->click();
+        editor.findChild<views::DatasetNavigator *>("DBNavigator1")
+            ->button(views::DatasetNavigator::Button::First)->click();
         EXPECT_EQ(editor.position()->text(), "1/2");
         return int(QDialog::Accepted);
     });

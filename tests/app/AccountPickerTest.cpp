@@ -86,7 +86,7 @@ struct AccountPickers : ::testing::Test, AppRun {
                     if (b->text() == pick.button)
                         b->click();
             } else {
-                store::DatasetGrid *grid = picker.grid();
+                views::DatasetGrid *grid = picker.grid();
                 emit grid->doubleClicked(grid->model()->index(pick.row, 1));
             }
             return picker.result();
@@ -232,7 +232,7 @@ TEST_F(AccountPickers, ChooserButtonsOfListedItems)
     };
     for (const Case &c : {Case{1, "急"}, Case{-1, "急"}, Case{0, "见附件"}}) {
         prompter.dialogs.push_back([row = c.row](QDialog &d) {
-            auto &chooser = dynamic_cast<store::ValueChooser &>(d);
+            auto &chooser = dynamic_cast<views::ValueChooser &>(d);
             if (row >= 0)
                 emit chooser.grid()->doubleClicked(chooser.grid()->model()->index(row, 1));
             return chooser.result();

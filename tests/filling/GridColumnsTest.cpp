@@ -11,7 +11,7 @@ using gridlayout::Layout;
 namespace {
 
 struct GridColumnsTest : BillFixture {
-    store::DatasetGrid grid;
+    views::DatasetGrid grid;
     void SetUp() override
     {
         BillFixture::SetUp();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace store;
+using namespace views;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace store;
+using namespace views;
 
 // A grid over the dataset's table of many rows, read a block at a time.
 class GridBlockTest : public DatasetBlockTest {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace store;
+using namespace views;
 
 namespace {
 
