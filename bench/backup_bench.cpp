@@ -9,7 +9,7 @@
 // Run: ./bench_backup  (the database lies in a temporary folder)
 #include "common/AppDir.h"
 #include "maintenance/FileCommands.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include "support/OffscreenMain.h"
 #include "support/PlainSqlite.h"
@@ -44,7 +44,7 @@ struct Stage {
     QTemporaryDir dir;
     AppDir appDir{dir.path()};
     NamingPrompter prompter;
-    TDataModule1 data{prompter};
+    OfficeData data{prompter};
 
     Stage()
     {
@@ -59,7 +59,7 @@ struct Stage {
     void generate()
     {
         sqlite3 *db = nullptr;
-        check(sqlite3_open(TDataModule1::databaseFile(appDir).toUtf8().constData(), &db), db, "open");
+        check(sqlite3_open(OfficeData::databaseFile(appDir).toUtf8().constData(), &db), db, "open");
         bench::fillPrintRecords(db, {.count = kRecords});
         sqlite3_close(db);
     }
@@ -86,7 +86,7 @@ BENCHMARK(BM_BackupCommand)->Unit(benchmark::kMillisecond);
 void BM_PlainBackup(benchmark::State &state)
 {
     Stage &s = stage();
-    const QByteArray source = TDataModule1::databaseFile(s.appDir).toUtf8();
+    const QByteArray source = OfficeData::databaseFile(s.appDir).toUtf8();
     const QString targetPath = s.appDir.path("plain.db");
     const QByteArray target = targetPath.toUtf8();
     sqlite3 *from = nullptr;

@@ -45,73 +45,73 @@ struct Stage {
     }
 };
 
-void fill(DanJuCanShu &r, ItemGroup g, int count, int top, const QString &namePrefix)
+void fill(TemplateRecord &r, ItemGroup g, int count, int top, const QString &namePrefix)
 {
     r.setCount(g, count);
     for (int k = 1; k <= count; ++k) {
         r.setRect(g, k, {(k * 23) % 950, top + (k / 40) * 20, 20 + k % 30, 18});
         r.setFont(g, k, {QStringLiteral("宋体"), 9 + k % 4});
-        if (DanJuCanShu::hasNames(g))
+        if (TemplateRecord::hasNames(g))
             r.setName(g, k, namePrefix + QString::number(k));
     }
 }
 
-void flagAll(DanJuCanShu &r)
+void flagAll(TemplateRecord &r)
 {
     for (int i = 1; i <= 62; ++i)
-        r.set_Print_Flag(i, true);
+        r.setPrintFlag(i, true);
 }
 
 // Every group at the canvas's capacity: 2060 editors.
-DanJuCanShu fullRecord()
+TemplateRecord fullRecord()
 {
-    DanJuCanShu r;
-    fill(r, ItemGroup::skr, 60, 0, QStringLiteral("收款项目"));
-    fill(r, ItemGroup::hkr, 60, 40, QStringLiteral("汇款项目"));
-    fill(r, ItemGroup::XiaoXie1, 30, 80, {});
-    fill(r, ItemGroup::XiaoXie2, 30, 100, {});
-    fill(r, ItemGroup::Mima1, 30, 120, {});
-    fill(r, ItemGroup::Mima2, 30, 140, {});
-    fill(r, ItemGroup::fb1, 30, 160, QStringLiteral("附表项目"));
-    fill(r, ItemGroup::fb2, 30, 180, QStringLiteral("附表项目"));
-    fill(r, ItemGroup::fb1_XiaoXie, 30, 200, {});
-    fill(r, ItemGroup::fb2_XiaoXie, 30, 220, {});
-    fill(r, ItemGroup::DaXie, 20, 240, {});
-    r.set_fb1_Rows(10);
-    r.set_fb2_Rows(20); // capped at 10 rows for items, 20 for digits
-    r.set_fb1_Rows(20);
-    r.set_fb1_RowSpace(60);
-    r.set_fb2_RowSpace(60);
-    r.set_skr_Select_Count(1);
-    r.set_skr_Select_Name(1, QStringLiteral("收款项目1"));
+    TemplateRecord r;
+    fill(r, ItemGroup::Payee, 60, 0, QStringLiteral("收款项目"));
+    fill(r, ItemGroup::Remitter, 60, 40, QStringLiteral("汇款项目"));
+    fill(r, ItemGroup::DigitBoxes1, 30, 80, {});
+    fill(r, ItemGroup::DigitBoxes2, 30, 100, {});
+    fill(r, ItemGroup::PasswordBoxes1, 30, 120, {});
+    fill(r, ItemGroup::PasswordBoxes2, 30, 140, {});
+    fill(r, ItemGroup::AttachedTable1, 30, 160, QStringLiteral("附表项目"));
+    fill(r, ItemGroup::AttachedTable2, 30, 180, QStringLiteral("附表项目"));
+    fill(r, ItemGroup::AttachedTable1DigitBoxes, 30, 200, {});
+    fill(r, ItemGroup::AttachedTable2DigitBoxes, 30, 220, {});
+    fill(r, ItemGroup::CapitalBoxes, 20, 240, {});
+    r.setAttachedTable1Rows(10);
+    r.setAttachedTable2Rows(20); // capped at 10 rows for items, 20 for digits
+    r.setAttachedTable1Rows(20);
+    r.setAttachedTable1RowSpace(60);
+    r.setAttachedTable2RowSpace(60);
+    r.setPayeePickSetCount(1);
+    r.setPayeePickSetName(1, QStringLiteral("收款项目1"));
     flagAll(r);
     return r;
 }
 
 // A transfer cheque: stub and body, password boxes and one figure group.
-DanJuCanShu chequeRecord()
+TemplateRecord chequeRecord()
 {
-    DanJuCanShu r;
-    fill(r, ItemGroup::skr, 14, 0, QStringLiteral("收款项目"));
-    fill(r, ItemGroup::hkr, 12, 60, QStringLiteral("汇款项目"));
-    fill(r, ItemGroup::XiaoXie1, 12, 120, {});
-    fill(r, ItemGroup::Mima1, 16, 140, {});
+    TemplateRecord r;
+    fill(r, ItemGroup::Payee, 14, 0, QStringLiteral("收款项目"));
+    fill(r, ItemGroup::Remitter, 12, 60, QStringLiteral("汇款项目"));
+    fill(r, ItemGroup::DigitBoxes1, 12, 120, {});
+    fill(r, ItemGroup::PasswordBoxes1, 16, 140, {});
     flagAll(r);
     return r;
 }
 
 // A deposit slip with an attached table: 5 rows of 4 items and 10 digits.
-DanJuCanShu depositRecord()
+TemplateRecord depositRecord()
 {
-    DanJuCanShu r;
-    fill(r, ItemGroup::skr, 10, 0, QStringLiteral("收款项目"));
-    fill(r, ItemGroup::hkr, 10, 60, QStringLiteral("汇款项目"));
-    fill(r, ItemGroup::XiaoXie1, 11, 120, {});
-    fill(r, ItemGroup::DaXie, 10, 140, {});
-    fill(r, ItemGroup::fb1, 3, 160, QStringLiteral("附表项目"));
-    fill(r, ItemGroup::fb1_XiaoXie, 8, 160, {});
-    r.set_fb1_Rows(5);
-    r.set_fb1_RowSpace(60);
+    TemplateRecord r;
+    fill(r, ItemGroup::Payee, 10, 0, QStringLiteral("收款项目"));
+    fill(r, ItemGroup::Remitter, 10, 60, QStringLiteral("汇款项目"));
+    fill(r, ItemGroup::DigitBoxes1, 11, 120, {});
+    fill(r, ItemGroup::CapitalBoxes, 10, 140, {});
+    fill(r, ItemGroup::AttachedTable1, 3, 160, QStringLiteral("附表项目"));
+    fill(r, ItemGroup::AttachedTable1DigitBoxes, 8, 160, {});
+    r.setAttachedTable1Rows(5);
+    r.setAttachedTable1RowSpace(60);
     flagAll(r);
     return r;
 }
@@ -149,16 +149,16 @@ void plainLineEdits(QWidget *panel, std::vector<QLineEdit *> &edits, int n)
 
 // A build in the program is followed by the event loop: the widgets' posted
 // events (polish, layout, paint) are part of what a build costs.
-void buildCanvas(BillCanvas &canvas, DanJuCanShu &record)
+void buildCanvas(BillCanvas &canvas, TemplateRecord &record)
 {
-    canvas.Create_Edit_Label(record);
+    canvas.rebuildCanvas(record);
     QCoreApplication::processEvents();
 }
 
 void BM_CanvasFullBuild(benchmark::State &state)
 {
     Stage stage;
-    DanJuCanShu record = fullRecord();
+    TemplateRecord record = fullRecord();
     for (auto _ : state)
         buildCanvas(*stage.canvas, record);
     state.counters["editors"] = editorCount(*stage.canvas);
@@ -168,13 +168,13 @@ BENCHMARK(BM_CanvasFullBuild)->Unit(benchmark::kMillisecond);
 void BM_PlainLineEdits(benchmark::State &state)
 {
     Stage stage;
-    DanJuCanShu record = fullRecord();
-    stage.canvas->Create_Edit_Label(record);
+    TemplateRecord record = fullRecord();
+    stage.canvas->rebuildCanvas(record);
     const int n = editorCount(*stage.canvas);
-    stage.canvas->Free_Edit_Label();
+    stage.canvas->clearCanvas();
     std::vector<QLineEdit *> edits;
     for (auto _ : state)
-        plainLineEdits(stage.host.Panel3, edits, n);
+        plainLineEdits(stage.host.billPanel, edits, n);
     state.counters["editors"] = n;
 }
 BENCHMARK(BM_PlainLineEdits)->Unit(benchmark::kMillisecond);
@@ -185,22 +185,22 @@ BENCHMARK(BM_PlainLineEdits)->Unit(benchmark::kMillisecond);
 void BM_CanvasOverPlain(benchmark::State &state)
 {
     Stage stage;
-    DanJuCanShu record = fullRecord();
-    stage.canvas->Create_Edit_Label(record);
+    TemplateRecord record = fullRecord();
+    stage.canvas->rebuildCanvas(record);
     const int n = editorCount(*stage.canvas);
     std::vector<QLineEdit *> edits;
     qint64 canvasNs = 0, plainNs = 0;
     qint64 canvasMin = std::numeric_limits<qint64>::max(), plainMin = canvasMin;
     for (auto _ : state) {
-        stage.canvas->Free_Edit_Label();
+        stage.canvas->clearCanvas();
         QCoreApplication::processEvents();
         qint64 t = threadNs();
         buildCanvas(*stage.canvas, record);
         qint64 c = threadNs() - t;
-        stage.canvas->Free_Edit_Label();
+        stage.canvas->clearCanvas();
         QCoreApplication::processEvents();
         t = threadNs();
-        plainLineEdits(stage.host.Panel3, edits, n);
+        plainLineEdits(stage.host.billPanel, edits, n);
         qint64 p = threadNs() - t;
         for (QLineEdit *e : edits)
             delete e;
@@ -225,15 +225,15 @@ BENCHMARK(BM_CanvasOverPlain)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 void BM_SwitchTemplates(benchmark::State &state)
 {
     Stage stage;
-    DanJuCanShu cheque = chequeRecord();
-    DanJuCanShu deposit = depositRecord();
+    TemplateRecord cheque = chequeRecord();
+    TemplateRecord deposit = depositRecord();
     for (auto _ : state) {
         buildCanvas(*stage.canvas, cheque);
         buildCanvas(*stage.canvas, deposit);
     }
-    stage.canvas->Create_Edit_Label(cheque);
+    stage.canvas->rebuildCanvas(cheque);
     state.counters["cheque_editors"] = editorCount(*stage.canvas);
-    stage.canvas->Create_Edit_Label(deposit);
+    stage.canvas->rebuildCanvas(deposit);
     state.counters["deposit_editors"] = editorCount(*stage.canvas);
 }
 BENCHMARK(BM_SwitchTemplates)->Unit(benchmark::kMillisecond);

@@ -12,7 +12,7 @@
 #include "common/AppDir.h"
 #include "exchange/ExportRecords.h"
 #include "exchange/ImportRows.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include "support/OffscreenMain.h"
 #include "support/PlainSqlite.h"
@@ -47,7 +47,7 @@ struct Stage {
     QTemporaryDir dir;
     AppDir appDir{dir.path()};
     SilentPrompter prompter;
-    std::unique_ptr<TDataModule1> module;
+    std::unique_ptr<OfficeData> module;
     sqlite3 *plain = nullptr;
     QString workbook = dir.filePath(QStringLiteral("rows.xls"));
 
@@ -55,18 +55,18 @@ struct Stage {
     {
         bench::layOutAppFolder(appDir);
         startProgram();
-        check(sqlite3_open(TDataModule1::databaseFile(appDir).toUtf8().constData(), &plain), plain, "open");
+        check(sqlite3_open(OfficeData::databaseFile(appDir).toUtf8().constData(), &plain), plain, "open");
         writeWorkbook();
     }
-    TDataModule1 &data() { return *module; }
+    OfficeData &data() { return *module; }
 
     // A new run of the program: print serials are counted per run, and one
     // run's counter cannot take many imports of 10 000 records.
     void startProgram()
     {
         module.reset();
-        module = std::make_unique<TDataModule1>(prompter);
-        module->mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
+        module = std::make_unique<OfficeData>(prompter);
+        module->mainWindow.selectedBill = [] { return std::optional<OfficeData::SelectedBill>({kBank, kBill}); };
         module->connectDatabase(appDir);
     }
 
@@ -98,7 +98,7 @@ struct Stage {
     int importThroughRules()
     {
         const exchange::Sheet sheet = exchange::WorkbookReader::open(workbook)->sheet(0);
-        store::Dataset &ds = data().searchData1;
+        store::Dataset &ds = data().importTable;
         ds.close();
         data().attachImportRules();
         ds.setCommandText(QStringLiteral("select * from 打印数据"));
@@ -176,16 +176,16 @@ struct Stage {
         for (auto &v : bench::billCounts(1))
             constants.push_back(std::move(v));
         bench::fillPrintRecords(plain, {.count = kExportRecords, .mixedPurposes = true, .constants = constants});
-        data().Open_Data(kBank, kBill);
+        data().openPrintRecords(kBank, kBill);
     }
 
     int exportThroughDataset()
     {
         const QString path = dir.filePath(QStringLiteral("records.xlsx"));
         auto w = exchange::WorkbookWriter::create(path, QStringLiteral("Sheet1"));
-        exchange::writeRecords(data().ZpDataSet, *w, [](int) { return true; });
+        exchange::writeRecords(data().printRecords, *w, [](int) { return true; });
         w->finish();
-        return data().ZpDataSet.rowCount();
+        return data().printRecords.rowCount();
     }
 
     int exportPlainly()
@@ -199,7 +199,7 @@ struct Stage {
         lxw_format *date = workbook_add_format(book);
         format_set_num_format(date, "yyyy-mm-dd");
 
-        const QByteArray sql = TDataModule1::printRecordStatement().join(QStringLiteral("\r\n")).toUtf8();
+        const QByteArray sql = OfficeData::printRecordStatement().join(QStringLiteral("\r\n")).toUtf8();
         sqlite3_stmt *st = nullptr;
         check(sqlite3_prepare_v2(plain, sql.constData(), int(sql.size()), &st, nullptr), plain, "prepare");
         const QByteArray bank = kBank.toUtf8(), bill = kBill.toUtf8();
@@ -280,7 +280,7 @@ BENCHMARK(PlainImport)->Unit(benchmark::kMillisecond)->Iterations(5);
 void Export(benchmark::State &state)
 {
     Stage &s = stage();
-    if (s.data().ZpDataSet.rowCount() != kExportRecords)
+    if (s.data().printRecords.rowCount() != kExportRecords)
         s.generateRecords();
     int written = 0;
     for (auto _ : state)
@@ -292,7 +292,7 @@ BENCHMARK(Export)->Unit(benchmark::kMillisecond)->Iterations(3);
 void PlainExport(benchmark::State &state)
 {
     Stage &s = stage();
-    if (s.data().ZpDataSet.rowCount() != kExportRecords)
+    if (s.data().printRecords.rowCount() != kExportRecords)
         s.generateRecords();
     int written = 0;
     for (auto _ : state)

@@ -12,7 +12,7 @@
 #include "common/AppDir.h"
 #include "filling/AccountPicker.h"
 #include "store/Sql.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include "support/OffscreenMain.h"
 #include "support/PlainSqlite.h"
@@ -51,14 +51,14 @@ struct Stage {
     QTemporaryDir dir;
     AppDir appDir{dir.path()};
     SilentPrompter prompter;
-    TDataModule1 data{prompter};
+    OfficeData data{prompter};
     sqlite3 *plain = nullptr;
 
     Stage()
     {
         bench::layOutAppFolder(appDir, {}, {QStringLiteral("set")});
         data.connectDatabase(appDir);
-        check(sqlite3_open(TDataModule1::databaseFile(appDir).toUtf8().constData(), &plain), plain, "open");
+        check(sqlite3_open(OfficeData::databaseFile(appDir).toUtf8().constData(), &plain), plain, "open");
         generate();
     }
     ~Stage()
@@ -113,7 +113,7 @@ struct Stage {
     accounts::SearchStatement searchStatement() const
     {
         return accounts::searchStatement(accounts::Side::Payee, QStringLiteral("收款人全称"), kSearchText,
-                                         data.zhanghu.fieldNames());
+                                         data.payeeAccounts.fieldNames());
     }
 };
 

@@ -28,19 +28,19 @@ BillContent typicalBill(int serial)
         it.font.setPointSize(size);
         bill.items(g).append(it);
     };
-    add(ItemGroup::skr, QStringLiteral("北京某某商贸有限公司%1").arg(serial), 120, 80, 12, 260);
-    add(ItemGroup::skr, QStringLiteral("0200001234567890%1").arg(serial), 120, 110, 12);
-    add(ItemGroup::skr, QStringLiteral("工商银行北京分行营业部"), 120, 140, 12);
-    add(ItemGroup::skr, QStringLiteral("货款"), 120, 170, 12);
-    add(ItemGroup::hkr, QStringLiteral("上海某某实业有限公司"), 420, 80, 12);
-    add(ItemGroup::hkr, QStringLiteral("二〇二四年"), 420, 20, 12);
+    add(ItemGroup::Payee, QStringLiteral("北京某某商贸有限公司%1").arg(serial), 120, 80, 12, 260);
+    add(ItemGroup::Payee, QStringLiteral("0200001234567890%1").arg(serial), 120, 110, 12);
+    add(ItemGroup::Payee, QStringLiteral("工商银行北京分行营业部"), 120, 140, 12);
+    add(ItemGroup::Payee, QStringLiteral("货款"), 120, 170, 12);
+    add(ItemGroup::Remitter, QStringLiteral("上海某某实业有限公司"), 420, 80, 12);
+    add(ItemGroup::Remitter, QStringLiteral("二〇二四年"), 420, 20, 12);
     for (int k = 0; k < 6; ++k)
-        add(ItemGroup::Mima1, QString::number((serial + k) % 10), 400 + 14 * k, 200, 12, 12);
+        add(ItemGroup::PasswordBoxes1, QString::number((serial + k) % 10), 400 + 14 * k, 200, 12, 12);
     const QString digits = QStringLiteral("￥1234567.89").remove('.');
     for (int k = 0; k < digits.size(); ++k)
-        add(ItemGroup::XiaoXie1, digits.mid(k, 1), 430 + 14 * k, 140, k == 0 ? 9 : 12, 12);
+        add(ItemGroup::DigitBoxes1, digits.mid(k, 1), 430 + 14 * k, 140, k == 0 ? 9 : 12, 12);
     const QString capitals = QStringLiteral("壹佰贰拾叁万肆仟伍佰陆拾柒元捌角玖分");
-    add(ItemGroup::DaXie, capitals, 150, 230, 12, 400);
+    add(ItemGroup::CapitalBoxes, capitals, 150, 230, 12, 400);
     return bill;
 }
 
@@ -59,7 +59,7 @@ void BM_PrintOneBill(benchmark::State &state)
     auto printer = pdfPrinter(dir.filePath("bill.pdf"));
     const BillContent bill = typicalBill(1);
     for (auto _ : state)
-        Printzipiao(*printer, bill, 0, 0);
+        printBill(*printer, bill, 0, 0);
 }
 BENCHMARK(BM_PrintOneBill)->Unit(benchmark::kMillisecond);
 

@@ -16,7 +16,7 @@
 #include "editor/BillCanvas.h"
 #include "editor/ItemEdit.h"
 #include "filling/BillBinding.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <QDate>
 #include <QFont>
@@ -56,10 +56,10 @@ struct Stage {
     QTemporaryDir dir;
     AppDir appDir{dir.path()};
     SilentPrompter prompter;
-    TDataModule1 data{prompter};
+    OfficeData data{prompter};
     QWidget window;
     CanvasHost host;
-    DanJuCanShu record;
+    TemplateRecord record;
     render::CapitalDateTables tables = render::CapitalDateTables::builtIn();
     std::unique_ptr<BillCanvas> canvas;
     std::unique_ptr<BillBinding> binding;
@@ -69,32 +69,32 @@ struct Stage {
     Stage()
     {
         bench::layOutAppFolder(appDir, {QStringLiteral("danju/新版支票/转账支票.dat"), QStringLiteral("search.bmp")});
-        data.mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
+        data.mainWindow.selectedBill = [] { return std::optional<OfficeData::SelectedBill>({kBank, kBill}); };
         data.mainWindow.dateOnScreen = [this] {
-            return TDataModule1::ScreenDate{billDate.year(), billDate.month(), billDate.day()};
+            return OfficeData::ScreenDate{billDate.year(), billDate.month(), billDate.day()};
         };
         data.connectDatabase(appDir);
-        check(sqlite3_open(TDataModule1::databaseFile(appDir).toUtf8().constData(), &plain), plain, "open");
+        check(sqlite3_open(OfficeData::databaseFile(appDir).toUtf8().constData(), &plain), plain, "open");
         bench::fillPrintRecords(plain, {.count = kRecords,
                                         .bills = bench::kFiveBills,
                                         .dateParts = true,
                                         .constants = bench::filledCheque()});
 
-        host.Panel3 = new QWidget(&window);
-        host.Panel3->resize(900, 320);
-        host.GroupBox1 = new QGroupBox(&window);
-        host.GroupBox2 = new QGroupBox(&window);
-        host.GroupBox3 = new QGroupBox(&window);
-        if (auto error = readDanJuCanShuFile(appDir.path("danju/新版支票/转账支票.dat"), record))
+        host.billPanel = new QWidget(&window);
+        host.billPanel->resize(900, 320);
+        host.payeeItemsBox = new QGroupBox(&window);
+        host.remitterItemsBox = new QGroupBox(&window);
+        host.otherItemsBox = new QGroupBox(&window);
+        if (auto error = readTemplateRecordFile(appDir.path("danju/新版支票/转账支票.dat"), record))
             throw std::runtime_error(error->toStdString());
         canvas = std::make_unique<BillCanvas>(host, appDir, prompter);
-        canvas->Create_Edit_Label(record);
+        canvas->rebuildCanvas(record);
         BillWindowLink link;
         link.today = [this] { return billDate; };
         link.setBillDate = [this](const QDate &d) { billDate = d; };
         link.billTypeName = [] { return kBill; };
         binding = std::make_unique<BillBinding>(*canvas, data, record, prompter, tables, link);
-        data.OpenMe_Data();
+        data.openRemitterAccounts();
     }
     ~Stage()
     {
@@ -115,14 +115,14 @@ void OpenRecords(benchmark::State &state)
     Stage &s = stage();
     size_t held = 0;
     for (auto _ : state) {
-        s.data.fubiaodata.close();
-        s.data.ZpDataSet.close();
+        s.data.attachedRows.close();
+        s.data.printRecords.close();
         const size_t before = heapInUse();
-        s.data.Open_Data(kBank, kBill);
+        s.data.openPrintRecords(kBank, kBill);
         held = heapInUse() - before;
-        benchmark::DoNotOptimize(s.data.ZpDataSet.recordCount());
+        benchmark::DoNotOptimize(s.data.printRecords.recordCount());
     }
-    state.counters["records"] = s.data.ZpDataSet.recordCount();
+    state.counters["records"] = s.data.printRecords.recordCount();
     state.counters["heap_MB"] = double(held) / 1e6;
 }
 BENCHMARK(OpenRecords)->Unit(benchmark::kMillisecond);
@@ -132,7 +132,7 @@ BENCHMARK(OpenRecords)->Unit(benchmark::kMillisecond);
 void PlainOpenRecords(benchmark::State &state)
 {
     Stage &s = stage();
-    const QString sql = TDataModule1::printRecordStatement().join(QStringLiteral("\r\n"));
+    const QString sql = OfficeData::printRecordStatement().join(QStringLiteral("\r\n"));
     size_t bytes = 0;
     int rows = 0;
     for (auto _ : state) {
@@ -157,11 +157,11 @@ void OpenAndReadEveryRecord(benchmark::State &state)
     Stage &s = stage();
     size_t held = 0;
     for (auto _ : state) {
-        s.data.fubiaodata.close();
-        s.data.ZpDataSet.close();
+        s.data.attachedRows.close();
+        s.data.printRecords.close();
         const size_t before = heapInUse();
-        s.data.Open_Data(kBank, kBill);
-        store::Dataset &ds = s.data.ZpDataSet;
+        s.data.openPrintRecords(kBank, kBill);
+        store::Dataset &ds = s.data.printRecords;
         for (int r = 0; r < ds.rowCount(); ++r)
             for (int f = 0; f < ds.fieldCount(); ++f)
                 benchmark::DoNotOptimize(ds.valueAt(r, f));
@@ -180,20 +180,20 @@ QDate postDate(int n)
 void PostNewRecord(benchmark::State &state)
 {
     Stage &s = stage();
-    if (!s.data.ZpDataSet.isOpen())
-        s.data.Open_Data(kBank, kBill);
+    if (!s.data.printRecords.isOpen())
+        s.data.openPrintRecords(kBank, kBill);
     static int posted = 0;
     // The write-back takes the bill's refill off while it posts; so here.
-    auto fill = std::exchange(s.data.ZpDataSet.events.afterScroll, {});
+    auto fill = std::exchange(s.data.printRecords.events.afterScroll, {});
     for (auto _ : state) {
         s.billDate = postDate(posted++);
-        store::Dataset &ds = s.data.ZpDataSet;
+        store::Dataset &ds = s.data.printRecords;
         ds.append();
         ds.setValue(QStringLiteral("收款人全称"), QStringLiteral("某某市某某贸易有限责任公司"));
         ds.setValue(QStringLiteral("金额"), 1200.5);
         ds.post();
     }
-    s.data.ZpDataSet.events.afterScroll = std::move(fill);
+    s.data.printRecords.events.afterScroll = std::move(fill);
 }
 BENCHMARK(PostNewRecord)->Unit(benchmark::kMillisecond)->Iterations(400);
 
@@ -237,12 +237,12 @@ BENCHMARK(PlainPostNewRecord)->Unit(benchmark::kMillisecond)->Iterations(400);
 void WriteBackNewBill(benchmark::State &state)
 {
     Stage &s = stage();
-    if (!s.data.ZpDataSet.isOpen())
-        s.data.Open_Data(kBank, kBill);
+    if (!s.data.printRecords.isOpen())
+        s.data.openPrintRecords(kBank, kBill);
     // The amount typed into the capital item and Enter pressed, as a clerk
     // does, so that every amount item, box and the record's amount agree.
     ItemEdit *capital = nullptr;
-    for (ItemEdit *e : s.canvas->editors(ItemGroup::skr))
+    for (ItemEdit *e : s.canvas->editors(ItemGroup::Payee))
         if (e->toolTip() == QStringLiteral("金额大写"))
             capital = e;
     if (!capital) {
@@ -251,12 +251,12 @@ void WriteBackNewBill(benchmark::State &state)
     }
     static int posted = 0;
     for (auto _ : state) {
-        s.binding->OpenButtonClick();
+        s.binding->newBillClicked();
         s.billDate = postDate(posted++).addYears(20);
         capital->setText(QStringLiteral("1200.50"));
-        s.binding->EditMoveKeyDown(capital, Qt::Key_Return);
-        s.canvas->editor(ItemGroup::skr, 1)->setText(QStringLiteral("某某市某某贸易有限责任公司"));
-        s.binding->Data_Table();
+        s.binding->enterPressed(capital, Qt::Key_Return);
+        s.canvas->editor(ItemGroup::Payee, 1)->setText(QStringLiteral("某某市某某贸易有限责任公司"));
+        s.binding->writeBillToRecord();
     }
 }
 BENCHMARK(WriteBackNewBill)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -265,8 +265,8 @@ BENCHMARK(WriteBackNewBill)->Unit(benchmark::kMillisecond)->Iterations(200);
 void ScrollOneRecord(benchmark::State &state)
 {
     Stage &s = stage();
-    s.data.Open_Data(kBank, kBill);
-    store::Dataset &ds = s.data.ZpDataSet;
+    s.data.openPrintRecords(kBank, kBill);
+    store::Dataset &ds = s.data.printRecords;
     for (auto _ : state) {
         ds.next();
         if (ds.eof())
@@ -281,8 +281,8 @@ BENCHMARK(ScrollOneRecord)->Unit(benchmark::kMicrosecond);
 void ScrollOneRecordWithoutBill(benchmark::State &state)
 {
     Stage &s = stage();
-    s.data.Open_Data(kBank, kBill);
-    store::Dataset &ds = s.data.ZpDataSet;
+    s.data.openPrintRecords(kBank, kBill);
+    store::Dataset &ds = s.data.printRecords;
     auto fill = std::exchange(ds.events.afterScroll, {});
     for (auto _ : state) {
         ds.next();

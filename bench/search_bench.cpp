@@ -15,7 +15,7 @@
 #include "search/SearchIndexes.h"
 #include "search/SearchRun.h"
 #include "search/SearchStatement.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include "support/OffscreenMain.h"
 #include "support/PlainSqlite.h"
@@ -48,7 +48,7 @@ struct Stage {
     QTemporaryDir dir;
     AppDir appDir{dir.path()};
     SilentPrompter prompter;
-    TDataModule1 data{prompter};
+    OfficeData data{prompter};
     search::SearchLink link;
     QString total;
     sqlite3 *plain = nullptr;
@@ -57,8 +57,8 @@ struct Stage {
     {
         bench::layOutAppFolder(appDir);
         data.connectDatabase(appDir);
-        search::addSearchIndexes(data.ADOConnection1);
-        check(sqlite3_open(TDataModule1::databaseFile(appDir).toUtf8().constData(), &plain), plain, "open");
+        search::addSearchIndexes(data.database);
+        check(sqlite3_open(OfficeData::databaseFile(appDir).toUtf8().constData(), &plain), plain, "open");
         bench::fillPrintRecords(plain, {.count = kRecords, .bills = bench::kFiveBills, .mixedPurposes = true});
         link.selectedTemplate = [] { return std::optional<search::Template>({kBank, kBill}); };
         link.showTotal = [this](const QString &t) { total = t; };
@@ -103,7 +103,7 @@ struct Stage {
 
     void readEveryValue()
     {
-        const store::Dataset &ds = data.ZpDataSet;
+        const store::Dataset &ds = data.printRecords;
         for (int r = 0; r < ds.rowCount(); ++r)
             for (int f = 0; f < ds.fieldCount(); ++f)
                 benchmark::DoNotOptimize(ds.valueAt(r, f));
@@ -120,7 +120,7 @@ const search::Template kTemplate{kBank, kBill};
 
 search::Statement combinedLines(const QString &head)
 {
-    return search::combinedQuery(head, kTemplate, kConditions, stage().data.ADOConnection1.columnNames("打印数据"));
+    return search::combinedQuery(head, kTemplate, kConditions, stage().data.database.columnNames("打印数据"));
 }
 
 void CombinedQuery(benchmark::State &state)
@@ -160,8 +160,8 @@ void DateRange(benchmark::State &state)
 {
     Stage &s = stage();
     for (auto _ : state)
-        search::Search_data_Formdate(s.data, s.prompter, s.link, kFrom, kTo);
-    state.counters["records"] = s.data.ZpDataSet.recordCount();
+        search::runDateRange(s.data, s.prompter, s.link, kFrom, kTo);
+    state.counters["records"] = s.data.printRecords.recordCount();
 }
 BENCHMARK(DateRange)->Unit(benchmark::kMillisecond);
 
@@ -169,7 +169,7 @@ void DateRangeReadingEveryValue(benchmark::State &state)
 {
     Stage &s = stage();
     for (auto _ : state) {
-        search::Search_data_Formdate(s.data, s.prompter, s.link, kFrom, kTo);
+        search::runDateRange(s.data, s.prompter, s.link, kFrom, kTo);
         s.readEveryValue();
     }
 }

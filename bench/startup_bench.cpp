@@ -13,10 +13,10 @@
 // Each child reports its figures and its peak memory.
 //
 //   bench_startup [rounds]      (default 21 rounds of each, after one warm-up)
-#include "app/Tmain.h"
+#include "app/MainWindow.h"
 #include "common/AppFolderChoice.h"
 #include "common/Fonts.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "support/SilentPrompter.h"
 
 #include <QAbstractEventDispatcher>
@@ -152,8 +152,8 @@ static int runProgram(int argc, char **argv, bool typingTime, const QString &fol
     QApplication::setApplicationDisplayName(QStringLiteral("启衡支票打印软件"));
     installSongFace();
     LoginPrompter prompter(typingTime);
-    TDataModule1 data(prompter);
-    Tmain window(AppDir(folder), prompter, data);
+    OfficeData data(prompter);
+    MainWindow window(AppDir(folder), prompter, data);
     window.showMaximized();
     reportAtFirstIdle();
     return app.exec();

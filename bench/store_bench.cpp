@@ -17,7 +17,7 @@
 // Run: ./bench_store
 #include "common/AppDir.h"
 #include "common/Prompter.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "support/PlainSqlite.h"
 #include "support/PrintRecordData.h"
 #include "support/SilentPrompter.h"
@@ -55,7 +55,7 @@ struct Stage {
     QTemporaryDir dir;
     AppDir appDir{dir.path()};
     SilentPrompter prompter;
-    TDataModule1 data{prompter};
+    OfficeData data{prompter};
     QDate billDate{2026, 1, 1};
     QString server; // the connection string on PostgreSQL
 
@@ -66,16 +66,16 @@ struct Stage {
             if (!TestServer::instance().unavailable().isEmpty())
                 throw std::runtime_error(TestServer::instance().unavailable().toStdString());
             server = TestServer::instance().newDatabase();
-            QFile conf(TDataModule1::connectionFile(appDir));
+            QFile conf(OfficeData::connectionFile(appDir));
             conf.open(QIODevice::WriteOnly);
             conf.write(server.toUtf8());
         }
-        data.mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
+        data.mainWindow.selectedBill = [] { return std::optional<OfficeData::SelectedBill>({kBank, kBill}); };
         data.mainWindow.dateOnScreen = [this] {
-            return TDataModule1::ScreenDate{billDate.year(), billDate.month(), billDate.day()};
+            return OfficeData::ScreenDate{billDate.year(), billDate.month(), billDate.day()};
         };
         data.connectDatabase(appDir);
-        store::Database &db = data.ADOConnection1;
+        store::Database &db = data.database;
         if (!onServer)
             db.execute(QStringLiteral("pragma synchronous = off"));
         // Through the program's store, which alone speaks to both engines.
@@ -89,7 +89,7 @@ struct Stage {
         if (onServer)
             db.execute(QStringLiteral("analyze"));
     }
-    QString filePath() const { return TDataModule1::databaseFile(appDir); }
+    QString filePath() const { return OfficeData::databaseFile(appDir); }
 };
 
 Stage &sqliteStage()
@@ -109,7 +109,7 @@ Stage &serverStage()
 const QString &openStatement()
 {
     static const QString s = [] {
-        QString text = TDataModule1::printRecordStatement().join(QStringLiteral("\r\n"));
+        QString text = OfficeData::printRecordStatement().join(QStringLiteral("\r\n"));
         for (const QString &value : {kBank, kBill})
             text.replace(text.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + value + QLatin1Char('\''));
         return text;
@@ -123,18 +123,18 @@ void openAndReadEveryValue(benchmark::State &state, Stage &s)
 {
     size_t held = 0, rows = 0;
     for (auto _ : state) {
-        s.data.fubiaodata.close();
-        s.data.ZpDataSet.close();
+        s.data.attachedRows.close();
+        s.data.printRecords.close();
         const size_t before = heapInUse();
-        s.data.Open_Data(kBank, kBill);
-        store::Dataset &ds = s.data.ZpDataSet;
+        s.data.openPrintRecords(kBank, kBill);
+        store::Dataset &ds = s.data.printRecords;
         for (int r = 0; r < ds.rowCount(); ++r)
             for (int f = 0; f < ds.fieldCount(); ++f)
                 benchmark::DoNotOptimize(ds.cellAt(r, f));
         held = heapInUse() - before;
         rows = size_t(ds.heldRowCount());
     }
-    state.counters["records"] = s.data.ZpDataSet.recordCount();
+    state.counters["records"] = s.data.printRecords.recordCount();
     state.counters["held_rows"] = double(rows);
     state.counters["heap_per_held_row"] = rows ? double(held) / double(rows) : 0;
 }
@@ -151,10 +151,10 @@ void SqliteOpenAndReadEveryValueAsVariant(benchmark::State &state)
 {
     Stage &s = sqliteStage();
     for (auto _ : state) {
-        s.data.fubiaodata.close();
-        s.data.ZpDataSet.close();
-        s.data.Open_Data(kBank, kBill);
-        store::Dataset &ds = s.data.ZpDataSet;
+        s.data.attachedRows.close();
+        s.data.printRecords.close();
+        s.data.openPrintRecords(kBank, kBill);
+        store::Dataset &ds = s.data.printRecords;
         for (int r = 0; r < ds.rowCount(); ++r)
             for (int f = 0; f < ds.fieldCount(); ++f)
                 benchmark::DoNotOptimize(ds.valueAt(r, f));
@@ -225,10 +225,10 @@ BENCHMARK(PlainSqliteStepSameCache)->Unit(benchmark::kMillisecond);
 // Twenty bills a day, each a new record with its serial.
 void postNewRecords(benchmark::State &state, Stage &s)
 {
-    if (!s.data.ZpDataSet.isOpen())
-        s.data.Open_Data(kBank, kBill);
+    if (!s.data.printRecords.isOpen())
+        s.data.openPrintRecords(kBank, kBill);
     static int posted = 0;
-    store::Dataset &ds = s.data.ZpDataSet;
+    store::Dataset &ds = s.data.printRecords;
     for (auto _ : state) {
         s.billDate = QDate(2026, 1, 1).addDays(posted++ / 20);
         ds.append();

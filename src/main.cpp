@@ -1,10 +1,10 @@
-#include "app/Tmain.h"
+#include "app/MainWindow.h"
 #include "app/WidgetPrompter.h"
 #include "common/AppDir.h"
 #include "common/AppFolderChoice.h"
 #include "common/Fonts.h"
 #include "common/GuardedApplication.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,8 +38,8 @@ int main(int argc, char **argv)
     const AppDir appDir = prepareAppFolder(appFolderFacts(), &layoutError);
     if (!layoutError.isEmpty())
         prompter.error(layoutError);
-    TDataModule1 data(prompter);
-    Tmain window(appDir, prompter, data);
+    OfficeData data(prompter);
+    MainWindow window(appDir, prompter, data);
     window.showMaximized();
     const int result = app.exec();
     app.setPrompter(nullptr);

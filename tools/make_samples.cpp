@@ -12,7 +12,7 @@
 
 #include "common/AppDir.h"
 #include "templates/Catalogue.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QColor>
 #include <QDir>
@@ -139,21 +139,21 @@ ItemRect itemRect(double x, double y, double w, int pt)
 
 // Fills the payee or remitter group with the items, each printed and shown.
 // dxMm moves every item sideways with its picture.
-void putItems(DanJuCanShu &rec, ItemGroup g, const QList<Item> &items, double dxMm = 0)
+void putItems(TemplateRecord &rec, ItemGroup g, const QList<Item> &items, double dxMm = 0)
 {
-    const int flagBase = g == ItemGroup::skr ? 0 : 30;
+    const int flagBase = g == ItemGroup::Payee ? 0 : 30;
     for (int k = 1; k <= items.size(); ++k) {
         const Item &it = items[k - 1];
         rec.setName(g, k, it.name);
         rec.setRect(g, k, itemRect(it.x + dxMm, it.y, it.w, it.pt));
         rec.setFont(g, k, {ItemFace, it.pt});
-        rec.set_Print_Flag(flagBase + k, true);
+        rec.setPrintFlag(flagBase + k, true);
     }
     rec.setCount(g, int(items.size()));
 }
 
 // Boxes of one character each, side by side from x.
-void putBoxes(DanJuCanShu &rec, ItemGroup g, int count, double x, double y, double stepMm,
+void putBoxes(TemplateRecord &rec, ItemGroup g, int count, double x, double y, double stepMm,
               double boxW, double boxH, int pt)
 {
     for (int k = 1; k <= count; ++k) {
@@ -163,16 +163,16 @@ void putBoxes(DanJuCanShu &rec, ItemGroup g, int count, double x, double y, doub
     rec.setCount(g, count);
 }
 
-DanJuCanShu baseRecord(double widthMm, double heightMm)
+TemplateRecord baseRecord(double widthMm, double heightMm)
 {
-    DanJuCanShu rec;
-    rec.set_Paper_Width(qRound(widthMm * 10));
-    rec.set_Paper_Height(qRound(heightMm * 10));
-    rec.set_JinZhi_Fangxiang(1);
-    rec.set_Left_Margin(0);
-    rec.set_Top_Margin(0);
-    rec.set_Print_Flag(63, true);
-    rec.set_DaXie_Font(1, {ItemFace, 12});
+    TemplateRecord rec;
+    rec.setPaperWidth(qRound(widthMm * 10));
+    rec.setPaperHeight(qRound(heightMm * 10));
+    rec.setFeedDirection(1);
+    rec.setLeftMargin(0);
+    rec.setTopMargin(0);
+    rec.setPrintFlag(63, true);
+    rec.setCapitalBoxesFont(1, {ItemFace, 12});
     return rec;
 }
 
@@ -180,7 +180,7 @@ struct Sample {
     QString bank;
     QString bill;
     QImage picture;
-    DanJuCanShu record;
+    TemplateRecord record;
 };
 
 // The stub of a cheque, left of the perforation at x = stub.
@@ -257,7 +257,7 @@ Sample cheque(const QString &bill, const QString &kind, QColor paper, QColor ink
     s.text(170, 71, QStringLiteral("复核"), 9);
     s.text(200, 71, QStringLiteral("记账"), 9);
 
-    DanJuCanShu rec = baseRecord(W, H);
+    TemplateRecord rec = baseRecord(W, H);
     QList<Item> payee = {
         {QStringLiteral("收款人全称"), 84, 23.5, 77, 11},
         {QStringLiteral("金额大写"), 93, 35, 77, 12},
@@ -277,17 +277,17 @@ Sample cheque(const QString &bill, const QString &kind, QColor paper, QColor ink
                  << Item{QStringLiteral("月"), 35, 36.5, 7, 10}
                  << Item{QStringLiteral("日"), 47, 36.5, 7, 10};
     }
-    putItems(rec, ItemGroup::skr, payee, dx);
-    putItems(rec, ItemGroup::hkr, remitter, dx);
-    rec.set_skr_Select_Count(1);
-    rec.set_skr_Select_Name(1, QStringLiteral("收款人全称"));
-    rec.set_hkr_Select_Count(2);
-    rec.set_hkr_Select_Name(1, QStringLiteral("汇出银行"));
-    rec.set_hkr_Select_Name(2, QStringLiteral("汇出账号"));
+    putItems(rec, ItemGroup::Payee, payee, dx);
+    putItems(rec, ItemGroup::Remitter, remitter, dx);
+    rec.setPayeePickSetCount(1);
+    rec.setPayeePickSetName(1, QStringLiteral("收款人全称"));
+    rec.setRemitterPickSetCount(2);
+    rec.setRemitterPickSetName(1, QStringLiteral("汇出银行"));
+    rec.setRemitterPickSetName(2, QStringLiteral("汇出账号"));
     // Twelve digit boxes over the grid: the sign's column, then 亿 to 分.
-    putBoxes(rec, ItemGroup::XiaoXie1, 12, 172.6 + dx, 36.5, 5.5, 4.3, 7, 12);
-    rec.set_Print_Flag(61, true);
-    putBoxes(rec, ItemGroup::Mima1, 16, 149.2 + dx, 47.8, 3.7, 3.4, 5.4, 10);
+    putBoxes(rec, ItemGroup::DigitBoxes1, 12, 172.6 + dx, 36.5, 5.5, 4.3, 7, 12);
+    rec.setPrintFlag(61, true);
+    putBoxes(rec, ItemGroup::PasswordBoxes1, 16, 149.2 + dx, 47.8, 3.7, 3.4, 5.4, 10);
     return {QStringLiteral("新版支票"), bill, s.finish(), rec};
 }
 
@@ -315,15 +315,15 @@ Sample endorsement(QColor paper, QColor ink)
     }
     s.vertical(W - 1.8, 20, QStringLiteral("粘贴单处"), 6, 4);
 
-    DanJuCanShu rec = baseRecord(W, H);
-    putItems(rec, ItemGroup::skr,
+    TemplateRecord rec = baseRecord(W, H);
+    putItems(rec, ItemGroup::Payee,
              {
                  {QStringLiteral("被背书人"), 42, 10, 40, 11},
                  {QStringLiteral("附加信息"), 5, 11, 33, 10},
              });
     // The date of the first endorsement, before its printed 年, 月 and 日.
     const double yearLabel = 40 + col - 30;
-    putItems(rec, ItemGroup::hkr,
+    putItems(rec, ItemGroup::Remitter,
              {
                  {QStringLiteral("年"), yearLabel - 11, 67.5, 10.5, 10},
                  {QStringLiteral("月"), yearLabel + 4.5, 67.5, 7, 10},
@@ -361,7 +361,7 @@ QImage preview(const Sample &s)
             const ItemRect r = s.record.placedRect(g, k);
             p.setPen(QColor(220, 0, 0));
             p.drawRect(r.Left, r.Top, r.Width - 1, r.Height - 1);
-            const QString label = DanJuCanShu::hasNames(g) ? s.record.name(g, k) : QString::number(k);
+            const QString label = TemplateRecord::hasNames(g) ? s.record.name(g, k) : QString::number(k);
             p.setPen(QColor(0, 0, 200));
             p.drawText(QRect(r.Left + 1, r.Top + 1, r.Width, r.Height), Qt::AlignLeft | Qt::AlignVCenter, label);
         }
@@ -379,7 +379,7 @@ bool saveSample(const AppDir &app, const Sample &s)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(jpg));
         return false;
     }
-    if (auto err = Save_DanJu_CanShu(dat, s.record)) {
+    if (auto err = saveTemplateRecord(dat, s.record)) {
         std::fprintf(stderr, "%s\n", qPrintable(*err));
         return false;
     }
@@ -417,7 +417,7 @@ int main(int argc, char **argv)
         for (const Sample &s : samples)
             ok = preview(s).save(folder + '/' + s.bill + ".png") && ok;
     }
-    if (auto err = catalogue::writeDanjuList(app)) {
+    if (auto err = catalogue::writeTemplateList(app)) {
         std::fprintf(stderr, "%s\n", qPrintable(*err));
         ok = false;
     }

@@ -4,7 +4,7 @@
 // choices below, so that the ratios one benchmark measures can be set beside
 // another's.
 #include "common/AppDir.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include "support/PlainSqlite.h"
 
@@ -32,7 +32,7 @@ inline const QStringList kFiveBills = {kBill, QStringLiteral("现金支票"), QS
 inline void layOutAppFolder(const AppDir &appDir, const QStringList &assets = {}, const QStringList &folders = {})
 {
     QDir().mkpath(appDir.path("data"));
-    QFile::copy(QStringLiteral(ZP_ASSETS_DIR "/data/zpdata.sql"), TDataModule1::schemaFile(appDir));
+    QFile::copy(QStringLiteral(ZP_ASSETS_DIR "/data/zpdata.sql"), OfficeData::schemaFile(appDir));
     for (const QString &folder : folders)
         QDir().mkpath(appDir.path(folder));
     for (const QString &asset : assets) {

@@ -1,7 +1,7 @@
 #include "app/AccountCommands.h"
 
 #include "common/RunCommand.h"
-#include "app/Tmain.h"
+#include "app/MainWindow.h"
 #include "common/Prompter.h"
 #include "editor/BillCanvas.h"
 #include "editor/PrintItemsDialog.h"
@@ -13,7 +13,7 @@
 #include "views/DatasetGrid.h"
 #include "views/DatasetModel.h"
 #include "views/DictionaryDialogs.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "views/PickListItemsDialog.h"
 #include "templates/Catalogue.h"
 
@@ -27,7 +27,7 @@
 
 namespace {
 
-void onMenu(Tmain &w, Prompter &prompter, const QString &caption, const std::function<void()> &handler)
+void onMenu(MainWindow &w, Prompter &prompter, const QString &caption, const std::function<void()> &handler)
 {
     QAction *action = w.command(caption);
     action->setEnabled(true);
@@ -37,51 +37,51 @@ void onMenu(Tmain &w, Prompter &prompter, const QString &caption, const std::fun
 // A double-click on the currency box opens the dictionary editor.
 class CurrencyDoubleClick : public QObject {
 public:
-    CurrencyDoubleClick(Tmain &w, Prompter &p) : QObject(w.bizhong), w_(w), p_(p)
+    CurrencyDoubleClick(MainWindow &w, Prompter &p) : QObject(w.currencyBox), w_(w), p_(p)
     {
-        w.bizhong->installEventFilter(this);
-        if (QLineEdit *edit = w.bizhong->lineEdit())
+        w.currencyBox->installEventFilter(this);
+        if (QLineEdit *edit = w.currencyBox->lineEdit())
             edit->installEventFilter(this);
     }
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() != QEvent::MouseButtonDblClick)
             return false;
-        TDataModule1 &dm = w_.dataModule();
-        runCommand(p_, [&] { views::editCurrencyDictionary(dm, p_, &w_); });
+        OfficeData &data = w_.officeData();
+        runCommand(p_, [&] { views::editCurrencyDictionary(data, p_, &w_); });
         runCommand(p_, [&] {
             // The shown sign deleted: the bill takes the one the box shows now.
-            if (refillCurrencies(*w_.bizhong, views::currencySymbols(dm)))
-                w_.binding().bizhongChange();
+            if (refillCurrencies(*w_.currencyBox, views::currencySymbols(data)))
+                w_.binding().currencyChanged();
         });
         return true;
     }
 
 private:
-    Tmain &w_;
+    MainWindow &w_;
     Prompter &p_;
 };
 
 // The field names of an account table, read through the scratch dataset;
 // nothing when the table cannot be read (the error has been shown).
-std::optional<QStringList> accountFields(TDataModule1 &dm, Prompter &p, const QString &table)
+std::optional<QStringList> accountFields(OfficeData &data, Prompter &p, const QString &table)
 {
     QStringList names;
     if (!runCommand(p, [&] {
-            dm.searchData.close();
-            dm.searchData.setCommandText(QStringLiteral("select * from ") + table);
-            dm.searchData.open();
-            names = dm.searchData.fieldNames();
-            dm.searchData.close();
+            data.scratch.close();
+            data.scratch.setCommandText(QStringLiteral("select * from ") + table);
+            data.scratch.open();
+            names = data.scratch.fieldNames();
+            data.scratch.close();
         }))
         return std::nullopt;
     return names;
 }
 
 // The bill type selected in the tree, as bank and bill; empty for a bank node.
-std::optional<std::pair<QString, QString>> selectedBillType(const Tmain &w)
+std::optional<std::pair<QString, QString>> selectedBillType(const MainWindow &w)
 {
-    const QTreeWidgetItem *node = w.TreeView1->currentItem();
+    const QTreeWidgetItem *node = w.templateTree->currentItem();
     if (!node || !node->parent())
         return std::nullopt;
     return std::pair{node->parent()->text(0), node->text(0)};
@@ -89,16 +89,16 @@ std::optional<std::pair<QString, QString>> selectedBillType(const Tmain &w)
 
 // "增减收款人打印内容": the template file is written whatever the dialog did,
 // and the template is loaded again from its files with the item names shown.
-void editPayeeItems(Tmain &w, Prompter &p)
+void editPayeeItems(MainWindow &w, Prompter &p)
 {
     if (w.currentDatPath().isEmpty())
         return;
-    const auto fields = accountFields(w.dataModule(), p, QStringLiteral("收款人帐户信息"));
+    const auto fields = accountFields(w.officeData(), p, QStringLiteral("收款人帐户信息"));
     if (!fields)
         return;
     PrintItemsDialog dialog(PrintItemsDialog::Side::Payee, w.record(), *fields, p, &w);
     p.exec(dialog);
-    if (auto error = Save_DanJu_CanShu(w.currentDatPath(), w.record())) {
+    if (auto error = saveTemplateRecord(w.currentDatPath(), w.record())) {
         p.message(*error);
         return;
     }
@@ -109,34 +109,34 @@ void editPayeeItems(Tmain &w, Prompter &p)
             == w.currentDatPath())
         w.reloadTemplate();
     else
-        w.Create_Edit_Label();
-    w.canvas().set_Edit_Label();
+        w.rebuildCanvas();
+    w.canvas().showItemNames();
 }
 
 // "增减汇款人打印内容": the canvas follows; the file waits for the next save.
-void editRemitterItems(Tmain &w, Prompter &p)
+void editRemitterItems(MainWindow &w, Prompter &p)
 {
     if (w.currentDatPath().isEmpty())
         return;
-    TDataModule1 &dm = w.dataModule();
-    if (!dm.hkr_data.isOpen() && !runCommand(p, [&] { dm.OpenMe_Data(); }))
+    OfficeData &data = w.officeData();
+    if (!data.remitterAccounts.isOpen() && !runCommand(p, [&] { data.openRemitterAccounts(); }))
         return;
-    PrintItemsDialog dialog(PrintItemsDialog::Side::Remitter, w.record(), dm.hkr_data.fieldNames(), p, &w);
+    PrintItemsDialog dialog(PrintItemsDialog::Side::Remitter, w.record(), data.remitterAccounts.fieldNames(), p, &w);
     p.exec(dialog);
-    w.Create_Edit_Label();
-    w.canvas().set_Edit_Label();
+    w.rebuildCanvas();
+    w.canvas().showItemNames();
 }
 
 // The entry dialog of the print records (1) or the attached rows (2).
-void openEntryDialog(Tmain &w, Prompter &p, int kind)
+void openEntryDialog(MainWindow &w, Prompter &p, int kind)
 {
-    EntryDialog dialog(kind, w.dataModule(), p, w.appDir(), &w);
+    EntryDialog dialog(kind, w.officeData(), p, w.appDir(), &w);
     p.exec(dialog);
 }
 
 // The record grid's layout file of the loaded template: the grid shows its
 // records whichever node the tree highlights.
-QString loadedRecordLayoutFile(const Tmain &w)
+QString loadedRecordLayoutFile(const MainWindow &w)
 {
     QString file = w.currentDatPath();
     if (file.isEmpty())
@@ -146,18 +146,18 @@ QString loadedRecordLayoutFile(const Tmain &w)
 }
 
 // "保存列表格式".
-void saveRecordLayout(Tmain &w, Prompter &p)
+void saveRecordLayout(MainWindow &w, Prompter &p)
 {
     const QString file = loadedRecordLayoutFile(w);
     if (file.isEmpty())
         return;
-    if (!GridColumns::of(*w.DBGrid2).saveFile(file))
+    if (!GridColumns::of(*w.recordGrid).saveFile(file))
         p.message(QStringLiteral("无法写入文件 %1").arg(file));
 }
 
 // "初始列表": the template's payee items, then its remitter items, each name
 // once; not saved until "保存列表格式".
-void initialRecordLayout(Tmain &w)
+void initialRecordLayout(MainWindow &w)
 {
     const QString file = loadedRecordLayoutFile(w);
     if (file.isEmpty())
@@ -165,20 +165,20 @@ void initialRecordLayout(Tmain &w)
     QFile::remove(file);
     gridlayout::Layout layout;
     QStringList names;
-    for (ItemGroup g : {ItemGroup::skr, ItemGroup::hkr})
-        for (int k = 1; k <= qMin(w.record().count(g), DanJuCanShu::ItemCapacity); ++k) {
+    for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter})
+        for (int k = 1; k <= qMin(w.record().count(g), TemplateRecord::ItemCapacity); ++k) {
             const QString name = w.record().name(g, k);
             if (!names.contains(name)) {
                 names << name;
                 layout << gridlayout::Column{name, std::nullopt, std::nullopt, true};
             }
         }
-    GridColumns::of(*w.DBGrid2).setLayout(layout);
+    GridColumns::of(*w.recordGrid).setLayout(layout);
 }
 
 } // namespace
 
-// SetField_List_Value: the currency box lists the 币种 values of the
+// refillCurrencies: the currency box lists the 币种 values of the
 // dictionary, in table order; its text stays as it was while the dictionary
 // still has it. True when the box shows another text now.
 bool refillCurrencies(QComboBox &box, const QStringList &values)
@@ -197,49 +197,49 @@ bool refillCurrencies(QComboBox &box, const QStringList &values)
     return box.currentText() != current;
 }
 
-void applyTemplateLayouts(Tmain &w, const QString &bank, const QString &bill)
+void applyTemplateLayouts(MainWindow &w, const QString &bank, const QString &bill)
 {
     const QString records = catalogue::templatePath(w.appDir(), bank, bill, QStringLiteral(".dbg"));
-    GridColumns &recordColumns = GridColumns::of(*w.DBGrid2);
+    GridColumns &recordColumns = GridColumns::of(*w.recordGrid);
     if (!recordColumns.loadFile(records, nullptr)) {
         recordColumns.clear();
         gridlayout::save(records, {});
     }
-    GridColumns &attachedColumns = GridColumns::of(*w.DBGrid1);
+    GridColumns &attachedColumns = GridColumns::of(*w.attachedRowGrid);
     if (!attachedColumns.loadFile(catalogue::templatePath(w.appDir(), bank, bill, QStringLiteral(".fb1")), nullptr))
         attachedColumns.clear();
 }
 
-void connectAccountCommands(Tmain &w, Prompter &prompter)
+void connectAccountCommands(MainWindow &w, Prompter &prompter)
 {
-    TDataModule1 &dm = w.dataModule();
-    new PickButtons(w.canvas(), w.binding(), dm, w.record(), prompter, w.appDir(), &w);
+    OfficeData &data = w.officeData();
+    new PickButtons(w.canvas(), w.binding(), data, w.record(), prompter, w.appDir(), &w);
     new CurrencyDoubleClick(w, prompter);
-    onMenu(w, prompter, QStringLiteral("定义打印需单独选择内容的项目"), [&w, &prompter, &dm] {
-        views::PickListItemsDialog dialog(dm, prompter, w.appDir(), &w);
+    onMenu(w, prompter, QStringLiteral("定义打印需单独选择内容的项目"), [&w, &prompter, &data] {
+        views::PickListItemsDialog dialog(data, prompter, w.appDir(), &w);
         prompter.exec(dialog);
     });
     onMenu(w, prompter, QStringLiteral("增减收款人打印内容"), [&w, &prompter] { editPayeeItems(w, prompter); });
-    onMenu(w, prompter, QStringLiteral("收款人帐号资料"), [&w, &prompter, &dm] { accounts::editPayees(dm, prompter, w.appDir(), &w); });
-    onMenu(w, prompter, QStringLiteral("汇款人帐号资料"), [&w, &prompter, &dm] { accounts::editRemitters(dm, prompter, w.appDir(), &w); });
+    onMenu(w, prompter, QStringLiteral("收款人帐号资料"), [&w, &prompter, &data] { accounts::editPayees(data, prompter, w.appDir(), &w); });
+    onMenu(w, prompter, QStringLiteral("汇款人帐号资料"), [&w, &prompter, &data] { accounts::editRemitters(data, prompter, w.appDir(), &w); });
 
     // A double-click in a grid of the data page opens its entry dialog.
-    for (views::DatasetGrid *grid : {w.DBGrid2, w.DBGrid1}) {
+    for (views::DatasetGrid *grid : {w.recordGrid, w.attachedRowGrid}) {
         grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
                               | QAbstractItemView::SelectedClicked);
-        const int kind = grid == w.DBGrid2 ? 1 : 2;
+        const int kind = grid == w.recordGrid ? 1 : 2;
         QObject::connect(grid, &QAbstractItemView::doubleClicked, &w,
                          guarded(prompter, [&w, &prompter, kind] { openEntryDialog(w, prompter, kind); }));
     }
     // An attached row inserted outside its entry dialog is typed in there.
-    dm.mainWindow.editAttachedRow = [&w, &prompter] {
+    data.mainWindow.editAttachedRow = [&w, &prompter] {
         if (!EntryDialog::attachedEntryOpen())
             openEntryDialog(w, prompter, 2);
     };
     // The attached rows' numbers in their own formats.
     const std::pair<const char *, int> formats[] = {{"课税数量", 2}, {"税率或单位税额", 4}, {"已缴或扣除额", 2}};
     for (const auto &[field, decimals] : formats)
-        w.DBGrid1->datasetModel()->setDecimals(QString::fromUtf8(field), decimals);
+        w.attachedRowGrid->datasetModel()->setDecimals(QString::fromUtf8(field), decimals);
 
     QObject::connect(w.saveGridLayoutButton, &QPushButton::clicked, &w, guarded(prompter, [&w, &prompter] { saveRecordLayout(w, prompter); }));
     QObject::connect(w.initialGridLayoutButton, &QPushButton::clicked, &w, guarded(prompter, [&w] { initialRecordLayout(w); }));

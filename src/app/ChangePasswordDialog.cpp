@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-ChangePasswordDialog::ChangePasswordDialog(TDataModule1 &data, Prompter &prompter, QWidget *parent)
+ChangePasswordDialog::ChangePasswordDialog(OfficeData &data, Prompter &prompter, QWidget *parent)
     : QDialog(parent), data_(data), prompter_(prompter)
 {
     setObjectName(QStringLiteral("changePasswordDialog"));

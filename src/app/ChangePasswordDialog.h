@@ -3,7 +3,7 @@
 
 class QLineEdit;
 class Prompter;
-class TDataModule1;
+class OfficeData;
 
 // "修改登录密码": a new password for the logged-in operator, typed twice,
 // stored only when the current one is typed too; it holds from the next
@@ -11,7 +11,7 @@ class TDataModule1;
 class ChangePasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    ChangePasswordDialog(TDataModule1 &data, Prompter &prompter, QWidget *parent = nullptr);
+    ChangePasswordDialog(OfficeData &data, Prompter &prompter, QWidget *parent = nullptr);
 
     QLineEdit *currentPassword() const { return currentPassword_; }
     QLineEdit *newPassword() const { return newPassword_; }
@@ -21,7 +21,7 @@ public:
     void save();
 
 private:
-    TDataModule1 &data_;
+    OfficeData &data_;
     Prompter &prompter_;
     QLineEdit *currentPassword_ = nullptr;
     QLineEdit *newPassword_ = nullptr;

@@ -3,7 +3,7 @@
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "common/TextFile.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <QAbstractEventDispatcher>
 #include <QComboBox>
@@ -35,7 +35,7 @@ QComboBox *listBox(QWidget *parent, const char *name, const QString &file, const
 
 } // namespace
 
-LoginDialog::LoginDialog(const AppDir &appDir, TDataModule1 &data, Prompter &prompter, QWidget *parent)
+LoginDialog::LoginDialog(const AppDir &appDir, OfficeData &data, Prompter &prompter, QWidget *parent)
     : QDialog(parent), appDir_(appDir), data_(data), prompter_(prompter)
 {
     setObjectName(QStringLiteral("loginDialog"));

@@ -10,7 +10,7 @@ class QLineEdit;
 class QTimer;
 class QPushButton;
 class Prompter;
-class TDataModule1;
+class OfficeData;
 
 // "登录系统": the operator's password before the program can be used. The
 // operator-name and server boxes are there but hidden, so the operator types
@@ -18,7 +18,7 @@ class TDataModule1;
 class LoginDialog : public QDialog {
     Q_OBJECT
 public:
-    LoginDialog(const AppDir &appDir, TDataModule1 &data, Prompter &prompter, QWidget *parent = nullptr);
+    LoginDialog(const AppDir &appDir, OfficeData &data, Prompter &prompter, QWidget *parent = nullptr);
 
     // True after a successful "登录"; "退出" or closing the dialog leaves it false.
     bool loggedIn() const { return loggedIn_; }
@@ -55,7 +55,7 @@ private:
     static QString defaultHint();
 
     AppDir appDir_;
-    TDataModule1 &data_;
+    OfficeData &data_;
     Prompter &prompter_;
     bool loggedIn_ = false;
     std::function<void()> whileWaiting_;

@@ -1,7 +1,7 @@
 #include "app/OperatorLogin.h"
 #include "app/OperatorPasswords.h"
 #include "common/CommandError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <algorithm>
 
@@ -13,33 +13,33 @@ const QString kSelect = QStringLiteral("Select * from 用户权限管理");
 const QString kName = QStringLiteral("操作员姓名");
 const QString kPassword = QStringLiteral("密码");
 
-void addDefaultOperator(store::Dataset &zh)
+void addDefaultOperator(store::Dataset &operators)
 {
-    zh.append();
-    zh.setValue(kName, DefaultOperator);
-    zh.setValue(kPassword, passwords::hash(DefaultPassword));
+    operators.append();
+    operators.setValue(kName, DefaultOperator);
+    operators.setValue(kPassword, passwords::hash(DefaultPassword));
     for (const char *right : {"修改数据", "删除数据", "管理员权限", "汇总数据", "查询数据"})
-        zh.setValue(QString::fromUtf8(right), true);
-    zh.post();
+        operators.setValue(QString::fromUtf8(right), true);
+    operators.post();
 }
 
-void openOperator(store::Dataset &zh, const QString &name)
+void openOperator(store::Dataset &operators, const QString &name)
 {
     // The name is looked up as a value: a quote in it is just a character.
-    zh.setCommandLines({kSelect, QStringLiteral("where 操作员姓名 = ?")}, {name});
-    zh.open();
+    operators.setCommandLines({kSelect, QStringLiteral("where 操作员姓名 = ?")}, {name});
+    operators.open();
 }
 
-bool anyPasswordHashed(TDataModule1 &data)
+bool anyPasswordHashed(OfficeData &data)
 {
-    return data.ADOConnection1
+    return data.database
                .scalar(QStringLiteral("select count(*) from 用户权限管理 where 密码 like ?"),
                        {passwords::hashPrefix() + QLatin1Char('%')})
                .toInt()
         > 0;
 }
 
-bool accepted(TDataModule1 &data, const QString &stored, const QString &typed, passwords::Match *match)
+bool accepted(OfficeData &data, const QString &stored, const QString &typed, passwords::Match *match)
 {
     *match = passwords::check(stored, typed);
     switch (*match) {
@@ -54,55 +54,55 @@ bool accepted(TDataModule1 &data, const QString &stored, const QString &typed, p
     return false;
 }
 
-// Every password still kept as typed, stored hashed in one write; zh is
+// Every password still kept as typed, stored hashed in one write; operators is
 // then on the operator's row again. A write the file refuses changes nothing.
-void hashPasswordsKeptAsTyped(TDataModule1 &data, const QString &name)
+void hashPasswordsKeptAsTyped(OfficeData &data, const QString &name)
 {
-    store::Dataset &zh = data.zh;
-    store::Database &db = data.ADOConnection1;
-    zh.setCommandText(kSelect);
-    zh.open();
+    store::Dataset &operators = data.operators;
+    store::Database &db = data.database;
+    operators.setCommandText(kSelect);
+    operators.open();
     try {
         db.beginWrite();
         try {
-            for (zh.first(); !zh.eof(); zh.next()) {
-                const QString stored = zh.text(kPassword);
+            for (operators.first(); !operators.eof(); operators.next()) {
+                const QString stored = operators.text(kPassword);
                 if (stored.isEmpty() || passwords::isHash(stored))
                     continue;
-                zh.edit();
-                zh.setValue(kPassword, passwords::hash(stored));
-                zh.post();
+                operators.edit();
+                operators.setValue(kPassword, passwords::hash(stored));
+                operators.post();
             }
             db.commitWrite();
         } catch (...) {
-            if (zh.state() == store::Dataset::State::Edit)
-                zh.cancel();
+            if (operators.state() == store::Dataset::State::Edit)
+                operators.cancel();
             db.rollbackWrite();
             throw;
         }
     } catch (const CommandError &) {
         // Tried again at the next login.
     }
-    openOperator(zh, name);
+    openOperator(operators, name);
 }
 
 } // namespace
 
-bool checkOperatorPassword(TDataModule1 &data, const QString &name, const QString &password)
+bool checkOperatorPassword(OfficeData &data, const QString &name, const QString &password)
 {
-    store::Dataset &zh = data.zh;
-    zh.setCommandText(kSelect);
-    zh.open();
-    if (zh.isEmpty())
-        addDefaultOperator(zh);
-    openOperator(zh, name);
-    if (zh.isEmpty())
+    store::Dataset &operators = data.operators;
+    operators.setCommandText(kSelect);
+    operators.open();
+    if (operators.isEmpty())
+        addDefaultOperator(operators);
+    openOperator(operators, name);
+    if (operators.isEmpty())
         return false;
-    zh.first();
-    if (zh.text(kName) != name)
+    operators.first();
+    if (operators.text(kName) != name)
         return false;
     passwords::Match match;
-    if (!accepted(data, zh.text(kPassword), password, &match))
+    if (!accepted(data, operators.text(kPassword), password, &match))
         return false;
     if (match == passwords::Match::YesPlainText) {
         hashPasswordsKeptAsTyped(data, name);
@@ -116,29 +116,29 @@ bool checkOperatorPassword(TDataModule1 &data, const QString &name, const QStrin
     return true;
 }
 
-bool isCurrentPassword(TDataModule1 &data, const QString &password)
+bool isCurrentPassword(OfficeData &data, const QString &password)
 {
-    store::Dataset &zh = data.zh;
-    zh.refresh();
-    if (zh.isEmpty())
+    store::Dataset &operators = data.operators;
+    operators.refresh();
+    if (operators.isEmpty())
         return false;
     passwords::Match match;
-    return accepted(data, zh.text(kPassword), password, &match);
+    return accepted(data, operators.text(kPassword), password, &match);
 }
 
-void changePassword(TDataModule1 &data, const QString &password)
+void changePassword(OfficeData &data, const QString &password)
 {
-    store::Dataset &zh = data.zh;
+    store::Dataset &operators = data.operators;
     const QString hashed = passwords::hash(password);
-    zh.edit();
+    operators.edit();
     try {
-        zh.setValue(kPassword, hashed);
-        zh.post();
+        operators.setValue(kPassword, hashed);
+        operators.post();
     } catch (...) {
-        zh.cancel(); // the row keeps its old password
+        operators.cancel(); // the row keeps its old password
         throw;
     }
-    zh.refresh();
+    operators.refresh();
 }
 
 std::chrono::seconds retryDelay(int wrongInARow)

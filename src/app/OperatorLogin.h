@@ -2,10 +2,10 @@
 #include <QString>
 #include <chrono>
 
-class TDataModule1;
+class OfficeData;
 
 // The operators of 用户权限管理 and their passwords, through the data module's
-// dataset zh, which stays on the logged-in operator's row.
+// dataset operators, which stays on the logged-in operator's row.
 namespace login {
 
 // The operator an empty table gets at the first login attempt; the untouched
@@ -25,14 +25,14 @@ inline const QString DefaultPassword = QStringLiteral("1");
 // keep their way in. A hash made at other costs is made again. When the file
 // cannot be written (read-only), the login still succeeds and the upgrade is
 // tried again at the next one.
-bool checkOperatorPassword(TDataModule1 &data, const QString &name, const QString &password);
+bool checkOperatorPassword(OfficeData &data, const QString &name, const QString &password);
 
-// True when the typed password is that of the operator zh stands on, by the
+// True when the typed password is that of the operator operators stands on, by the
 // rules of the login; the row is read again first.
-bool isCurrentPassword(TDataModule1 &data, const QString &password);
+bool isCurrentPassword(OfficeData &data, const QString &password);
 
-// Stores a new password for the operator zh stands on.
-void changePassword(TDataModule1 &data, const QString &password);
+// Stores a new password for the operator operators stands on.
+void changePassword(OfficeData &data, const QString &password);
 
 // How long the next login try waits after so many wrong passwords in a row:
 // nothing for the first five, then one second, doubling with each further

@@ -18,7 +18,7 @@ namespace {
 const QColor InactiveCaptionTextColor(212, 208, 200);
 const QColor AquaColor(0, 255, 255);
 
-const QString CheckBox4Caption = QStringLiteral("一组小写金额");
+const QString DigitBoxes1Caption = QStringLiteral("一组小写金额");
 
 // Keeps the panel hidden while many children come and go. Each child shown
 // or deleted on a visible panel makes the toolkit look for the widget under
@@ -50,18 +50,18 @@ BillCanvas::BillCanvas(const CanvasHost &host, const AppDir &appDir, Prompter &p
                        QObject *parent)
     : QObject(parent), host_(host), appDir_(appDir), prompter_(prompter)
 {
-    checkBox4_ = new QCheckBox(CheckBox4Caption, host_.GroupBox3);
-    checkBox4_->setObjectName(QStringLiteral("CheckBox4"));
-    auto place = canvas::layoutCheckBoxes({CheckBox4Caption}).front();
-    checkBox4_->setGeometry(place.Left, place.Top, place.Width, canvas::CheckBoxHeight);
-    checkBox4_->show();
-    connect(checkBox4_, &QCheckBox::toggled, this, &BillCanvas::CheckBox4Click);
+    digitBoxes1CheckBox_ = new QCheckBox(DigitBoxes1Caption, host_.otherItemsBox);
+    digitBoxes1CheckBox_->setObjectName(QStringLiteral("digitBoxes1CheckBox"));
+    auto place = canvas::layoutCheckBoxes({DigitBoxes1Caption}).front();
+    digitBoxes1CheckBox_->setGeometry(place.Left, place.Top, place.Width, canvas::CheckBoxHeight);
+    digitBoxes1CheckBox_->show();
+    connect(digitBoxes1CheckBox_, &QCheckBox::toggled, this, &BillCanvas::setDigitBoxes1Printed);
 
     QPalette editPalette = QApplication::palette("QLineEdit");
     aquaPalette_ = editPalette;
     aquaPalette_.setColor(QPalette::Base, AquaColor);
-    daXiePalette_ = editPalette;
-    daXiePalette_.setColor(QPalette::Base, InactiveCaptionTextColor);
+    capitalBoxesPalette_ = editPalette;
+    capitalBoxesPalette_.setColor(QPalette::Base, InactiveCaptionTextColor);
 }
 
 ItemEdit *BillCanvas::editor(ItemGroup g, int k, int row) const
@@ -87,9 +87,9 @@ QCheckBox *BillCanvas::checkBox(ItemGroup g, int k) const
     return groups_[index(g)].checkBoxes.value(k - 1, nullptr);
 }
 
-void BillCanvas::Free_Edit_Label()
+void BillCanvas::clearCanvas()
 {
-    PanelHidden quiet(host_.Panel3);
+    PanelHidden quiet(host_.billPanel);
     for (Group &grp : groups_) {
         qDeleteAll(grp.checkBoxes);
         qDeleteAll(grp.singleButtons);
@@ -99,13 +99,13 @@ void BillCanvas::Free_Edit_Label()
     }
 }
 
-void BillCanvas::Create_Edit_Label(DanJuCanShu &record)
+void BillCanvas::rebuildCanvas(TemplateRecord &record)
 {
-    PanelHidden quiet(host_.Panel3);
-    Free_Edit_Label();
+    PanelHidden quiet(host_.billPanel);
+    clearCanvas();
     record_ = &record;
     loadSingleChoiceNames();
-    if (canvas::itemsToBuild(record, ItemGroup::skr) > 0 || canvas::itemsToBuild(record, ItemGroup::hkr) > 0)
+    if (canvas::itemsToBuild(record, ItemGroup::Payee) > 0 || canvas::itemsToBuild(record, ItemGroup::Remitter) > 0)
         loadPickIcon();
 
     // Each item's name and font, decoded from the record once (not per row).
@@ -133,18 +133,18 @@ void BillCanvas::Create_Edit_Label(DanJuCanShu &record)
             commonFontKey_ = it.key();
         }
     if (!commonFontKey_.isEmpty())
-        host_.Panel3->setFont(fonts_.value(commonFontKey_));
+        host_.billPanel->setFont(fonts_.value(commonFontKey_));
 
-    buildNamedItems(ItemGroup::skr, host_.GroupBox1, sources[index(ItemGroup::skr)]);
-    buildNamedItems(ItemGroup::hkr, host_.GroupBox2, sources[index(ItemGroup::hkr)]);
-    for (ItemGroup g : {ItemGroup::XiaoXie1, ItemGroup::XiaoXie2, ItemGroup::Mima1, ItemGroup::Mima2,
-                        ItemGroup::fb1, ItemGroup::fb2, ItemGroup::fb1_XiaoXie, ItemGroup::fb2_XiaoXie,
-                        ItemGroup::DaXie})
+    buildNamedItems(ItemGroup::Payee, host_.payeeItemsBox, sources[index(ItemGroup::Payee)]);
+    buildNamedItems(ItemGroup::Remitter, host_.remitterItemsBox, sources[index(ItemGroup::Remitter)]);
+    for (ItemGroup g : {ItemGroup::DigitBoxes1, ItemGroup::DigitBoxes2, ItemGroup::PasswordBoxes1, ItemGroup::PasswordBoxes2,
+                        ItemGroup::AttachedTable1, ItemGroup::AttachedTable2, ItemGroup::AttachedTable1DigitBoxes, ItemGroup::AttachedTable2DigitBoxes,
+                        ItemGroup::CapitalBoxes})
         buildGroup(g, sources[index(g)]);
 
     {
-        QSignalBlocker block(checkBox4_);
-        checkBox4_->setChecked(record.Print_Flag(61));
+        QSignalBlocker block(digitBoxes1CheckBox_);
+        digitBoxes1CheckBox_->setChecked(record.printFlag(61));
     }
     emit built();
 }
@@ -194,7 +194,7 @@ QFont BillCanvas::fontFor(const QString &key, const ItemFont &f)
 ItemEdit *BillCanvas::makeEditor(ItemGroup g, int k, int row, const ItemSource &source)
 {
     const QString &name = source.name;
-    auto *e = new ItemEdit(g, k, row, host_.Panel3);
+    auto *e = new ItemEdit(g, k, row, host_.billPanel);
     QString objectName = canvas::groupKey(g) + QStringLiteral("_Edit");
     if (canvas::hasRows(g))
         objectName += QString::number(row) + QLatin1Char('_');
@@ -210,11 +210,11 @@ ItemEdit *BillCanvas::makeEditor(ItemGroup g, int k, int row, const ItemSource &
         break;
     case canvas::Look::InactiveCaption:
         e->setFrame(false);
-        e->setPalette(daXiePalette_);
+        e->setPalette(capitalBoxesPalette_);
         break;
     }
     e->setMinimumSize(canvas::MinEditorWidth, canvas::MinEditorHeight);
-    e->setGeometry(canvas::editorGeometry(*record_, g, k, row, host_.Panel3->size()));
+    e->setGeometry(canvas::editorGeometry(*record_, g, k, row, host_.billPanel->size()));
     e->setToolTip(canvas::hint(g, k, row, name));
     if (int n = canvas::maxLength(g))
         e->setMaxLength(n);
@@ -229,7 +229,7 @@ ItemEdit *BillCanvas::makeEditor(ItemGroup g, int k, int row, const ItemSource &
 
 QToolButton *BillCanvas::makePickButton(const QString &objectName, const QRect &geometry)
 {
-    auto *b = new QToolButton(host_.Panel3);
+    auto *b = new QToolButton(host_.billPanel);
     b->setObjectName(objectName);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
@@ -245,10 +245,10 @@ void BillCanvas::buildNamedItems(ItemGroup g, QGroupBox *box, const QList<ItemSo
     Group &grp = groups_[index(g)];
     grp.count = canvas::itemsToBuild(*record_, g);
     grp.rows = 1;
-    const bool payee = g == ItemGroup::skr;
+    const bool payee = g == ItemGroup::Payee;
     const QString key = canvas::groupKey(g);
-    const int selectCount = payee ? record_->skr_Select_Count() : record_->hkr_Select_Count();
-    const QString firstSelect = payee ? record_->skr_Select_Name(1) : record_->hkr_Select_Name(1);
+    const int selectCount = payee ? record_->payeePickSetCount() : record_->remitterPickSetCount();
+    const QString firstSelect = payee ? record_->payeePickSetName(1) : record_->remitterPickSetName(1);
 
     for (int k = 1; k <= grp.count; ++k) {
         const QString &name = items[k - 1].name;
@@ -308,9 +308,9 @@ void BillCanvas::buildGroup(ItemGroup g, const QList<ItemSource> &items)
             grp.editors.append(makeEditor(g, k, row, items[k - 1]));
 }
 
-void BillCanvas::set_Edit_Label()
+void BillCanvas::showItemNames()
 {
-    for (ItemGroup g : {ItemGroup::skr, ItemGroup::hkr}) {
+    for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter}) {
         for (ItemEdit *e : editors(g)) {
             const QString name = record_ ? record_->name(g, e->index()) : QString();
             if (canvas::isReadOnly(g, name))
@@ -325,7 +325,7 @@ void BillCanvas::setItemFlag(ItemGroup g, int k, bool on)
 {
     if (!record_ || k < 1 || k > 30)
         return;
-    record_->set_Print_Flag(g == ItemGroup::skr ? k : 30 + k, on);
+    record_->setPrintFlag(g == ItemGroup::Payee ? k : 30 + k, on);
     if (ItemEdit *e = editor(g, k))
         e->setVisible(on);
     if (QCheckBox *c = checkBox(g, k); c && c->isChecked() != on) {
@@ -334,18 +334,18 @@ void BillCanvas::setItemFlag(ItemGroup g, int k, bool on)
     }
 }
 
-void BillCanvas::CheckBox1Click(int k, bool on) { setItemFlag(ItemGroup::skr, k, on); }
+void BillCanvas::setPayeeItemPrinted(int k, bool on) { setItemFlag(ItemGroup::Payee, k, on); }
 
-void BillCanvas::CheckBox2Click(int k, bool on) { setItemFlag(ItemGroup::hkr, k, on); }
+void BillCanvas::setRemitterItemPrinted(int k, bool on) { setItemFlag(ItemGroup::Remitter, k, on); }
 
-void BillCanvas::CheckBox4Click(bool on)
+void BillCanvas::setDigitBoxes1Printed(bool on)
 {
     if (record_)
-        record_->set_Print_Flag(61, on);
-    for (ItemEdit *e : editors(ItemGroup::XiaoXie1))
+        record_->setPrintFlag(61, on);
+    for (ItemEdit *e : editors(ItemGroup::DigitBoxes1))
         e->setVisible(on);
-    if (checkBox4_->isChecked() != on) {
-        QSignalBlocker block(checkBox4_);
-        checkBox4_->setChecked(on);
+    if (digitBoxes1CheckBox_->isChecked() != on) {
+        QSignalBlocker block(digitBoxes1CheckBox_);
+        digitBoxes1CheckBox_->setChecked(on);
     }
 }

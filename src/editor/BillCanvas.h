@@ -1,7 +1,7 @@
 #pragma once
 #include "common/AppDir.h"
 #include "editor/ItemEdit.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QFont>
 #include <QHash>
@@ -22,10 +22,10 @@ class QWidget;
 // The widgets of the main window the canvas puts its editors, pick buttons and
 // check boxes into. The main window keeps owning them.
 struct CanvasHost {
-    QWidget *Panel3 = nullptr;       // the bill picture panel
-    QGroupBox *GroupBox1 = nullptr;  // "收款人打印项目(点对勾打印)"
-    QGroupBox *GroupBox2 = nullptr;  // "汇款人打印项目(点对勾打印)"
-    QGroupBox *GroupBox3 = nullptr;  // "其他打印项目"
+    QWidget *billPanel = nullptr;       // the bill picture panel
+    QGroupBox *payeeItemsBox = nullptr;  // "收款人打印项目(点对勾打印)"
+    QGroupBox *remitterItemsBox = nullptr;  // "汇款人打印项目(点对勾打印)"
+    QGroupBox *otherItemsBox = nullptr;  // "其他打印项目"
 };
 
 // The on-screen bill: one editor per printable item of the loaded template
@@ -39,7 +39,7 @@ struct CanvasHost {
 class BillCanvas : public QObject {
     Q_OBJECT
 public:
-    // Creates the fixed check box CheckBox4 "一组小写金额" in GroupBox3.
+    // Creates the fixed check box digitBoxes1CheckBox "一组小写金额" in otherItemsBox.
     BillCanvas(const CanvasHost &host, const AppDir &appDir, Prompter &prompter,
                QObject *parent = nullptr);
 
@@ -49,13 +49,13 @@ public:
     // shown) and takes the font most of the editors use, which they inherit.
     // A missing or unreadable search.bmp is reported once through the
     // Prompter; the pick buttons are then built without a picture.
-    void Create_Edit_Label(DanJuCanShu &record);
+    void rebuildCanvas(TemplateRecord &record);
     // Removes every editor, pick button and item check box; every group then
     // has 0 editors.
-    void Free_Edit_Label();
+    void clearCanvas();
     // Shows each payee and remitter item's name in its editor (the item
     // "打印序号" stays empty) and marks the editors as showing names.
-    void set_Edit_Label();
+    void showItemNames();
 
     // Whether the editors show item names rather than a bill, so the next save
     // keeps their texts out of the print record. Cleared by whoever shows a
@@ -73,7 +73,7 @@ public:
     // Editor of item k (from 1) in row (from 1), or nullptr.
     ItemEdit *editor(ItemGroup g, int k, int row = 1) const;
 
-    // The payee (skr) and remitter (hkr) items' pick buttons and check boxes;
+    // The payee (ItemGroup::Payee) and remitter (ItemGroup::Remitter) items' pick buttons and check boxes;
     // nullptr for other groups, items not built and k > 30 (check boxes).
     // A pick button exists only when its condition holds (it is then shown):
     // the conditions cannot change before the next build. Both buttons of an
@@ -81,7 +81,7 @@ public:
     QToolButton *accountButton(ItemGroup g, int k) const;
     QToolButton *singleButton(ItemGroup g, int k) const;
     QCheckBox *checkBox(ItemGroup g, int k) const;
-    QCheckBox *CheckBox4() const { return checkBox4_; }
+    QCheckBox *digitBoxes1CheckBox() const { return digitBoxes1CheckBox_; }
 
     // The item names with a single-choice pick list, from set/single.dat.
     const QStringList &singleChoiceNames() const { return singleNames_; }
@@ -89,13 +89,13 @@ public:
     // The item check boxes' handlers: the print flag of item k := on, and the
     // item's editor is shown exactly when on; the check box follows when the
     // program calls them.
-    void CheckBox1Click(int k, bool on);
-    void CheckBox2Click(int k, bool on);
-    // "一组小写金额": Print_Flag[61] := on, and group ①'s boxes shown when on.
-    void CheckBox4Click(bool on);
+    void setPayeeItemPrinted(int k, bool on);
+    void setRemitterItemPrinted(int k, bool on);
+    // "一组小写金额": printFlag[61] := on, and group ①'s boxes shown when on.
+    void setDigitBoxes1Printed(bool on);
 
 signals:
-    // A payee (skr) or remitter (hkr) item's account pick button was clicked.
+    // A payee (ItemGroup::Payee) or remitter (ItemGroup::Remitter) item's account pick button was clicked.
     void accountPickClicked(ItemGroup group, int k);
     // A single-choice pick button was clicked.
     void singlePickClicked(ItemGroup group, int k);
@@ -132,10 +132,10 @@ private:
     CanvasHost host_;
     AppDir appDir_;
     Prompter &prompter_;
-    DanJuCanShu *record_ = nullptr;
+    TemplateRecord *record_ = nullptr;
     std::array<Group, AllItemGroups.size()> groups_;
     QStringList singleNames_;
-    QCheckBox *checkBox4_ = nullptr;
+    QCheckBox *digitBoxes1CheckBox_ = nullptr;
     bool namesShown_ = false;
 
     // Shared by every editor of a build, so each editor only takes a copy.
@@ -144,5 +144,5 @@ private:
     QHash<QString, QFont> fonts_;
     QString commonFontKey_; // the panel's font, which its editors inherit
     QPalette aquaPalette_;
-    QPalette daXiePalette_;
+    QPalette capitalBoxesPalette_;
 };

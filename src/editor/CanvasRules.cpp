@@ -9,17 +9,17 @@ namespace canvas {
 QString groupKey(ItemGroup g)
 {
     switch (g) {
-    case ItemGroup::skr: return QStringLiteral("skr");
-    case ItemGroup::hkr: return QStringLiteral("hkr");
-    case ItemGroup::XiaoXie1: return QStringLiteral("XiaoXie1");
-    case ItemGroup::XiaoXie2: return QStringLiteral("XiaoXie2");
-    case ItemGroup::Mima1: return QStringLiteral("Mima1");
-    case ItemGroup::Mima2: return QStringLiteral("Mima2");
-    case ItemGroup::DaXie: return QStringLiteral("DaXie");
-    case ItemGroup::fb1: return QStringLiteral("fb1");
-    case ItemGroup::fb2: return QStringLiteral("fb2");
-    case ItemGroup::fb1_XiaoXie: return QStringLiteral("fb1_XiaoXie");
-    case ItemGroup::fb2_XiaoXie: return QStringLiteral("fb2_XiaoXie");
+    case ItemGroup::Payee: return QStringLiteral("skr");
+    case ItemGroup::Remitter: return QStringLiteral("hkr");
+    case ItemGroup::DigitBoxes1: return QStringLiteral("XiaoXie1");
+    case ItemGroup::DigitBoxes2: return QStringLiteral("XiaoXie2");
+    case ItemGroup::PasswordBoxes1: return QStringLiteral("Mima1");
+    case ItemGroup::PasswordBoxes2: return QStringLiteral("Mima2");
+    case ItemGroup::CapitalBoxes: return QStringLiteral("DaXie");
+    case ItemGroup::AttachedTable1: return QStringLiteral("fb1");
+    case ItemGroup::AttachedTable2: return QStringLiteral("fb2");
+    case ItemGroup::AttachedTable1DigitBoxes: return QStringLiteral("fb1_XiaoXie");
+    case ItemGroup::AttachedTable2DigitBoxes: return QStringLiteral("fb2_XiaoXie");
     }
     return {};
 }
@@ -27,10 +27,10 @@ QString groupKey(ItemGroup g)
 int capacity(ItemGroup g)
 {
     switch (g) {
-    case ItemGroup::skr:
-    case ItemGroup::hkr:
+    case ItemGroup::Payee:
+    case ItemGroup::Remitter:
         return 60;
-    case ItemGroup::DaXie:
+    case ItemGroup::CapitalBoxes:
         return 20;
     default:
         return 30;
@@ -40,12 +40,12 @@ int capacity(ItemGroup g)
 int rowCapacity(ItemGroup g)
 {
     switch (g) {
-    case ItemGroup::fb1:
-    case ItemGroup::fb2:
+    case ItemGroup::AttachedTable1:
+    case ItemGroup::AttachedTable2:
         return 10;
-    case ItemGroup::fb1_XiaoXie:
-    case ItemGroup::fb2_XiaoXie:
-        return DanJuCanShu::RowsMax;
+    case ItemGroup::AttachedTable1DigitBoxes:
+    case ItemGroup::AttachedTable2DigitBoxes:
+        return TemplateRecord::RowsMax;
     default:
         return 1;
     }
@@ -53,12 +53,12 @@ int rowCapacity(ItemGroup g)
 
 bool hasRows(ItemGroup g) { return rowCapacity(g) > 1; }
 
-int itemsToBuild(const DanJuCanShu &record, ItemGroup g)
+int itemsToBuild(const TemplateRecord &record, ItemGroup g)
 {
     return std::clamp(record.count(g), 0, capacity(g));
 }
 
-int rowsToBuild(const DanJuCanShu &record, ItemGroup g)
+int rowsToBuild(const TemplateRecord &record, ItemGroup g)
 {
     if (!hasRows(g))
         return 1;
@@ -68,12 +68,12 @@ int rowsToBuild(const DanJuCanShu &record, ItemGroup g)
 Look lookOf(ItemGroup g)
 {
     switch (g) {
-    case ItemGroup::XiaoXie1:
-    case ItemGroup::XiaoXie2:
-    case ItemGroup::fb1_XiaoXie:
-    case ItemGroup::fb2_XiaoXie:
+    case ItemGroup::DigitBoxes1:
+    case ItemGroup::DigitBoxes2:
+    case ItemGroup::AttachedTable1DigitBoxes:
+    case ItemGroup::AttachedTable2DigitBoxes:
         return Look::Aqua;
-    case ItemGroup::DaXie:
+    case ItemGroup::CapitalBoxes:
         return Look::InactiveCaption;
     default:
         return Look::Normal;
@@ -83,13 +83,13 @@ Look lookOf(ItemGroup g)
 int maxLength(ItemGroup g)
 {
     switch (g) {
-    case ItemGroup::XiaoXie1:
-    case ItemGroup::DaXie:
+    case ItemGroup::DigitBoxes1:
+    case ItemGroup::CapitalBoxes:
         return 2;
-    case ItemGroup::Mima1:
-    case ItemGroup::Mima2:
-    case ItemGroup::fb1_XiaoXie:
-    case ItemGroup::fb2_XiaoXie:
+    case ItemGroup::PasswordBoxes1:
+    case ItemGroup::PasswordBoxes2:
+    case ItemGroup::AttachedTable1DigitBoxes:
+    case ItemGroup::AttachedTable2DigitBoxes:
         return 1;
     default:
         return 0;
@@ -112,19 +112,19 @@ QString hint(ItemGroup g, int k, int row, const QString &name)
     const QString n = QString::number(k);
     const QString r = QString::number(row);
     switch (g) {
-    case ItemGroup::skr:
-    case ItemGroup::hkr:
+    case ItemGroup::Payee:
+    case ItemGroup::Remitter:
         return name;
-    case ItemGroup::XiaoXie1: return QStringLiteral("①小写金额位：") + n;
-    case ItemGroup::XiaoXie2: return QStringLiteral("②小写金额位：") + n;
-    case ItemGroup::Mima1: return QStringLiteral("密码一组：  ") + n;
-    case ItemGroup::Mima2: return QStringLiteral("密码二组：  ") + n;
-    case ItemGroup::fb1: return attachedPrefixed(QStringLiteral("① "), name) + " " + r;
-    case ItemGroup::fb2: return attachedPrefixed(QStringLiteral("② "), name) + " " + r;
-    case ItemGroup::fb1_XiaoXie: return QStringLiteral("附表①小写金额位：") + r + "  " + n;
+    case ItemGroup::DigitBoxes1: return QStringLiteral("①小写金额位：") + n;
+    case ItemGroup::DigitBoxes2: return QStringLiteral("②小写金额位：") + n;
+    case ItemGroup::PasswordBoxes1: return QStringLiteral("密码一组：  ") + n;
+    case ItemGroup::PasswordBoxes2: return QStringLiteral("密码二组：  ") + n;
+    case ItemGroup::AttachedTable1: return attachedPrefixed(QStringLiteral("① "), name) + " " + r;
+    case ItemGroup::AttachedTable2: return attachedPrefixed(QStringLiteral("② "), name) + " " + r;
+    case ItemGroup::AttachedTable1DigitBoxes: return QStringLiteral("附表①小写金额位：") + r + "  " + n;
     // The boxes of attached group 2 carry the same hint as those of group 1.
-    case ItemGroup::fb2_XiaoXie: return QStringLiteral("附表①小写金额位：") + r + "  " + n;
-    case ItemGroup::DaXie: return QStringLiteral("金额大写数字 ") + n;
+    case ItemGroup::AttachedTable2DigitBoxes: return QStringLiteral("附表①小写金额位：") + r + "  " + n;
+    case ItemGroup::CapitalBoxes: return QStringLiteral("金额大写数字 ") + n;
     }
     return {};
 }
@@ -132,11 +132,11 @@ QString hint(ItemGroup g, int k, int row, const QString &name)
 QString initialText(ItemGroup g, int k, const QString &name)
 {
     switch (g) {
-    case ItemGroup::skr:
+    case ItemGroup::Payee:
         return name == SerialItemName ? QString() : name;
-    case ItemGroup::hkr:
+    case ItemGroup::Remitter:
         return name;
-    case ItemGroup::DaXie:
+    case ItemGroup::CapitalBoxes:
         return QString::number(k);
     default:
         return {};
@@ -145,7 +145,7 @@ QString initialText(ItemGroup g, int k, const QString &name)
 
 bool isReadOnly(ItemGroup g, const QString &name)
 {
-    return g == ItemGroup::skr && name == SerialItemName;
+    return g == ItemGroup::Payee && name == SerialItemName;
 }
 
 QPoint clampIntoPanel(QPoint p, QSize panel)
@@ -156,11 +156,11 @@ QPoint clampIntoPanel(QPoint p, QSize panel)
     return {x, y};
 }
 
-QRect editorGeometry(const DanJuCanShu &record, ItemGroup g, int k, int row, QSize panel)
+QRect editorGeometry(const TemplateRecord &record, ItemGroup g, int k, int row, QSize panel)
 {
     ItemRect r = record.placedRect(g, k, row);
     QPoint at(r.Left, r.Top);
-    if (g == ItemGroup::XiaoXie2)
+    if (g == ItemGroup::DigitBoxes2)
         at = clampIntoPanel(at, panel);
     return {at, QSize(std::max(r.Width, MinEditorWidth), std::max(r.Height, MinEditorHeight))};
 }

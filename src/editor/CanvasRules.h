@@ -1,5 +1,5 @@
 #pragma once
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QRect>
 #include <QString>
@@ -24,8 +24,8 @@ bool hasRows(ItemGroup g);
 
 // What the canvas builds from the record: the count and row count cut to the
 // capacities (never negative). The record keeps its own, possibly larger, count.
-int itemsToBuild(const DanJuCanShu &record, ItemGroup g);
-int rowsToBuild(const DanJuCanShu &record, ItemGroup g);
+int itemsToBuild(const TemplateRecord &record, ItemGroup g);
+int rowsToBuild(const TemplateRecord &record, ItemGroup g);
 
 enum class Look {
     Normal,         // an ordinary framed editor
@@ -54,7 +54,7 @@ inline constexpr int MinEditorHeight = 12;
 // Where the editor of item k in row goes on a panel of the given size: the
 // record's rect with the row offset and the group's shared size, the clamping
 // of group ② into the panel, and the minimum size.
-QRect editorGeometry(const DanJuCanShu &record, ItemGroup g, int k, int row, QSize panel);
+QRect editorGeometry(const TemplateRecord &record, ItemGroup g, int k, int row, QSize panel);
 
 // Group ②'s boxes are kept inside the panel: Left within 0..width − 12 and
 // Top within 0..height − 18 (0 when the panel is smaller than that).

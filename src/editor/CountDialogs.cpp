@@ -1,7 +1,7 @@
 #include "editor/CountDialogs.h"
 
 #include "common/Prompter.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QFormLayout>
 #include <QPushButton>
@@ -35,21 +35,21 @@ CountDialog::CountDialog(const QString &objectName, const QString &caption, std:
     layout->addWidget(back, 0, Qt::AlignHCenter);
 }
 
-void showXiaoXieCountDialog(Prompter &prompter, int xiaoXie1Count, std::function<void(int)> writeXiaoXie1Count)
+void showDigitBoxCountDialog(Prompter &prompter, int digitBoxes1Count, std::function<void(int)> writeDigitBoxes1Count)
 {
-    CountDialog dialog(QStringLiteral("XiaoXieCountDialog"), QStringLiteral("小写金额显示位数"),
-                       {{QStringLiteral("XiaoXie1_Count"), QStringLiteral("小写金额位数"), xiaoXie1Count,
-                         std::move(writeXiaoXie1Count), DanJuCanShu::ItemCapacity}});
+    CountDialog dialog(QStringLiteral("DigitBoxCountDialog"), QStringLiteral("小写金额显示位数"),
+                       {{QStringLiteral("digitBoxes1Count"), QStringLiteral("小写金额位数"), digitBoxes1Count,
+                         std::move(writeDigitBoxes1Count), TemplateRecord::ItemCapacity}});
     prompter.exec(dialog);
 }
 
-void showMimaCountDialog(Prompter &prompter, int mima1Count, int mima2Count,
-                         std::function<void(int)> writeMima1Count, std::function<void(int)> writeMima2Count)
+void showPasswordBoxCountDialog(Prompter &prompter, int passwordBoxes1Count, int passwordBoxes2Count,
+                         std::function<void(int)> writePasswordBoxes1Count, std::function<void(int)> writePasswordBoxes2Count)
 {
-    CountDialog dialog(QStringLiteral("MimaCountDialog"), QStringLiteral("密码位数定义"),
-                       {{QStringLiteral("Mima1_Count"), QStringLiteral("第一行密码位数"), mima1Count,
-                         std::move(writeMima1Count), DanJuCanShu::MimaCapacity},
-                        {QStringLiteral("Mima2_Count"), QStringLiteral("第二行密码位数"), mima2Count,
-                         std::move(writeMima2Count), DanJuCanShu::MimaCapacity}});
+    CountDialog dialog(QStringLiteral("PasswordBoxCountDialog"), QStringLiteral("密码位数定义"),
+                       {{QStringLiteral("passwordBoxes1Count"), QStringLiteral("第一行密码位数"), passwordBoxes1Count,
+                         std::move(writePasswordBoxes1Count), TemplateRecord::PasswordBoxCapacity},
+                        {QStringLiteral("passwordBoxes2Count"), QStringLiteral("第二行密码位数"), passwordBoxes2Count,
+                         std::move(writePasswordBoxes2Count), TemplateRecord::PasswordBoxCapacity}});
     prompter.exec(dialog);
 }

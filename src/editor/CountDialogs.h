@@ -32,9 +32,9 @@ private:
     std::vector<QSpinBox *> spinners_;
 };
 
-// "定义一组小写金额位数": the count of amount digit boxes ① (XiaoXie1_Count).
-void showXiaoXieCountDialog(Prompter &prompter, int xiaoXie1Count, std::function<void(int)> writeXiaoXie1Count);
+// "定义一组小写金额位数": the count of amount digit boxes ① (digitBoxes1Count).
+void showDigitBoxCountDialog(Prompter &prompter, int digitBoxes1Count, std::function<void(int)> writeDigitBoxes1Count);
 
-// "定义密码位数": the counts of the two password groups (Mima1_Count, Mima2_Count).
-void showMimaCountDialog(Prompter &prompter, int mima1Count, int mima2Count,
-                         std::function<void(int)> writeMima1Count, std::function<void(int)> writeMima2Count);
+// "定义密码位数": the counts of the two password groups (passwordBoxes1Count, passwordBoxes2Count).
+void showPasswordBoxCountDialog(Prompter &prompter, int passwordBoxes1Count, int passwordBoxes2Count,
+                         std::function<void(int)> writePasswordBoxes1Count, std::function<void(int)> writePasswordBoxes2Count);

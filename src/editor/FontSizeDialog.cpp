@@ -54,22 +54,22 @@ QLabel *label(QWidget *parent, const char *name, const QString &text)
 
 } // namespace
 
-TFontSetw::TFontSetw(BillCanvas &canvas, DanJuCanShu &record, Prompter &prompter, ItemGroup group, int k,
+FontSizeDialog::FontSizeDialog(BillCanvas &canvas, TemplateRecord &record, Prompter &prompter, ItemGroup group, int k,
                      QWidget *parent)
     : QDialog(parent), canvas_(canvas), record_(record), prompter_(prompter), group_(group), k_(k)
 {
-    setObjectName(QStringLiteral("TFontSetw"));
+    setObjectName(QStringLiteral("FontSizeDialog"));
     setWindowTitle(QStringLiteral("调整打印内容宽度、高度、字体"));
     QFont dialogFont = font();
     dialogFont.setFamilies({QStringLiteral("宋体")});
     setFont(dialogFont);
 
     const ItemFont shown = fontsize::dialogFont(record_, group_, k_);
-    Edit1 = new QLineEdit(shown.Name, this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit2 = new QLineEdit(QString::number(shown.Size), this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    for (QLineEdit *e : {Edit1, Edit2}) {
+    fontNameEdit_ = new QLineEdit(shown.Name, this);
+    fontNameEdit_->setObjectName(QStringLiteral("fontNameEdit"));
+    fontSizeEdit_ = new QLineEdit(QString::number(shown.Size), this);
+    fontSizeEdit_->setObjectName(QStringLiteral("fontSizeEdit"));
+    for (QLineEdit *e : {fontNameEdit_, fontSizeEdit_}) {
         e->setReadOnly(true);
         e->installEventFilter(this);
     }
@@ -77,39 +77,39 @@ TFontSetw::TFontSetw(BillCanvas &canvas, DanJuCanShu &record, Prompter &prompter
     const ItemEdit *sized = canvas_.editor(group_, fontsize::sizeSource(group_, k_));
     const int width = sized ? sized->width() : record_.placedRect(group_, k_).Width;
     const int height = sized ? sized->height() : record_.placedRect(group_, k_).Height;
-    auto *w = upDown(this, "UpDown1", "Edit3", fontsize::MinWidth, fontsize::MaxWidth, width);
+    auto *w = upDown(this, "widthBox", "widthEdit", fontsize::MinWidth, fontsize::MaxWidth, width);
     w->onStep = [this](int v) { applyWidth(v); };
-    UpDown1 = w;
-    auto *h = upDown(this, "UpDown2", "Edit4", fontsize::MinHeight, fontsize::MaxHeight, height);
+    widthBox_ = w;
+    auto *h = upDown(this, "heightBox", "heightEdit", fontsize::MinHeight, fontsize::MaxHeight, height);
     h->onStep = [this](int v) { applyHeight(v); };
-    UpDown2 = h;
+    heightBox_ = h;
 
-    Button1 = new QPushButton(QStringLiteral("返回"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    backButton_ = new QPushButton(QStringLiteral("返回"), this);
+    backButton_->setObjectName(QStringLiteral("backButton"));
+    connect(backButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(label(this, "Label1", QStringLiteral("字体名称")), 0, 0);
-    grid->addWidget(Edit1, 0, 1);
-    grid->addWidget(label(this, "Label2", QStringLiteral("大小")), 1, 0);
-    grid->addWidget(Edit2, 1, 1);
-    grid->addWidget(label(this, "Label3", QStringLiteral("编辑框 宽度")), 2, 0);
-    grid->addWidget(UpDown1, 2, 1);
-    grid->addWidget(label(this, "Label4", QStringLiteral("高度")), 3, 0);
-    grid->addWidget(UpDown2, 3, 1);
-    grid->addWidget(Button1, 4, 1, Qt::AlignRight);
+    grid->addWidget(label(this, "fontNameLabel", QStringLiteral("字体名称")), 0, 0);
+    grid->addWidget(fontNameEdit_, 0, 1);
+    grid->addWidget(label(this, "fontSizeLabel", QStringLiteral("大小")), 1, 0);
+    grid->addWidget(fontSizeEdit_, 1, 1);
+    grid->addWidget(label(this, "widthLabel", QStringLiteral("编辑框 宽度")), 2, 0);
+    grid->addWidget(widthBox_, 2, 1);
+    grid->addWidget(label(this, "heightLabel", QStringLiteral("高度")), 3, 0);
+    grid->addWidget(heightBox_, 3, 1);
+    grid->addWidget(backButton_, 4, 1, Qt::AlignRight);
 }
 
-bool TFontSetw::eventFilter(QObject *watched, QEvent *event)
+bool FontSizeDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == Edit1 || watched == Edit2) && event->type() == QEvent::MouseButtonRelease) {
+    if ((watched == fontNameEdit_ || watched == fontSizeEdit_) && event->type() == QEvent::MouseButtonRelease) {
         chooseFont();
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-QList<ItemEdit *> TFontSetw::scopeEditors() const
+QList<ItemEdit *> FontSizeDialog::scopeEditors() const
 {
     QList<ItemEdit *> editors;
     switch (fontsize::scopeOf(group_)) {
@@ -129,9 +129,9 @@ QList<ItemEdit *> TFontSetw::scopeEditors() const
     return editors;
 }
 
-int TFontSetw::boxesOnCanvas() const { return canvas_.builtCount(group_); }
+int FontSizeDialog::boxesOnCanvas() const { return canvas_.builtCount(group_); }
 
-void TFontSetw::chooseFont()
+void FontSizeDialog::chooseFont()
 {
     const ItemEdit *source = canvas_.editor(group_, fontsize::chooserSource(group_, k_));
     std::optional<QFont> chosen = prompter_.chooseFont(source ? source->font() : font());
@@ -142,12 +142,12 @@ void TFontSetw::chooseFont()
     ItemFont stored{chosen->family(), chosen->pointSize()};
     if (stored.Size <= 0) // a font given in pixels: its size in points, rounded
         stored.Size = qRound(chosen->pointSizeF());
-    Edit1->setText(stored.Name);
-    Edit2->setText(QString::number(stored.Size));
+    fontNameEdit_->setText(stored.Name);
+    fontSizeEdit_->setText(QString::number(stored.Size));
     fontsize::storeFont(record_, group_, k_, stored, boxesOnCanvas());
 }
 
-void TFontSetw::applyWidth(int width)
+void FontSizeDialog::applyWidth(int width)
 {
     for (ItemEdit *e : scopeEditors())
         e->resize(width, e->height());
@@ -155,14 +155,14 @@ void TFontSetw::applyWidth(int width)
     followPickButtons();
 }
 
-void TFontSetw::applyHeight(int height)
+void FontSizeDialog::applyHeight(int height)
 {
     for (ItemEdit *e : scopeEditors())
         e->resize(e->width(), height);
     fontsize::storeHeight(record_, group_, k_, height, boxesOnCanvas());
 }
 
-void TFontSetw::followPickButtons()
+void FontSizeDialog::followPickButtons()
 {
     ItemEdit *e = canvas_.editor(group_, k_);
     if (!e || fontsize::scopeOf(group_) != fontsize::Scope::Item)
@@ -173,8 +173,8 @@ void TFontSetw::followPickButtons()
             b->setGeometry(at);
 }
 
-void showFontSizeDialog(Prompter &prompter, BillCanvas &canvas, DanJuCanShu &record, ItemGroup group, int k)
+void showFontSizeDialog(Prompter &prompter, BillCanvas &canvas, TemplateRecord &record, ItemGroup group, int k)
 {
-    TFontSetw dialog(canvas, record, prompter, group, k);
+    FontSizeDialog dialog(canvas, record, prompter, group, k);
     prompter.exec(dialog);
 }

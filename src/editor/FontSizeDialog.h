@@ -1,5 +1,5 @@
 #pragma once
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QDialog>
 #include <QList>
@@ -16,18 +16,18 @@ class QSpinBox;
 // template record in memory at once, for the item, its attached-table column
 // or its whole group of boxes; there is nothing to cancel.
 //
-// `Edit1` and `Edit2` show the font's name and size, a click on either opens
-// the font chooser. `UpDown1` (with its field `Edit3`) is the width, `UpDown2`
-// (`Edit4`) the height: only their arrows apply a value, typing alone does not.
-class TFontSetw : public QDialog {
+// `fontNameEdit_` and `fontSizeEdit_` show the font's name and size, a click on either opens
+// the font chooser. `widthBox_` (with its field `widthEdit`) is the width, `heightBox_`
+// (`heightEdit`) the height: only their arrows apply a value, typing alone does not.
+class FontSizeDialog : public QDialog {
     Q_OBJECT
 public:
-    TFontSetw(BillCanvas &canvas, DanJuCanShu &record, Prompter &prompter, ItemGroup group, int k,
+    FontSizeDialog(BillCanvas &canvas, TemplateRecord &record, Prompter &prompter, ItemGroup group, int k,
               QWidget *parent = nullptr);
 
-    // A click on Edit1 or Edit2: the font chooser, and what it answers applied.
+    // A click on fontNameEdit_ or fontSizeEdit_: the font chooser, and what it answers applied.
     void chooseFont();
-    // An arrow of UpDown1 or UpDown2: the new width or height applied.
+    // An arrow of widthBox_ or heightBox_: the new width or height applied.
     void applyWidth(int width);
     void applyHeight(int height);
 
@@ -40,18 +40,18 @@ private:
     void followPickButtons();
 
     BillCanvas &canvas_;
-    DanJuCanShu &record_;
+    TemplateRecord &record_;
     Prompter &prompter_;
     ItemGroup group_;
     int k_;
 
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QSpinBox *UpDown1 = nullptr;
-    QSpinBox *UpDown2 = nullptr;
-    QPushButton *Button1 = nullptr;
+    QLineEdit *fontNameEdit_ = nullptr;
+    QLineEdit *fontSizeEdit_ = nullptr;
+    QSpinBox *widthBox_ = nullptr;
+    QSpinBox *heightBox_ = nullptr;
+    QPushButton *backButton_ = nullptr;
 };
 
 // Opens the dialog on item k of group (for the attached groups, the column k)
 // through the prompter and returns when it is closed.
-void showFontSizeDialog(Prompter &prompter, BillCanvas &canvas, DanJuCanShu &record, ItemGroup group, int k);
+void showFontSizeDialog(Prompter &prompter, BillCanvas &canvas, TemplateRecord &record, ItemGroup group, int k);

@@ -9,12 +9,12 @@ namespace {
 // The groups whose boxes all take their size from box 1.
 bool sharesFirst(ItemGroup g)
 {
-    return g == ItemGroup::DaXie || g == ItemGroup::fb1_XiaoXie || g == ItemGroup::fb2_XiaoXie;
+    return g == ItemGroup::CapitalBoxes || g == ItemGroup::AttachedTable1DigitBoxes || g == ItemGroup::AttachedTable2DigitBoxes;
 }
 
 bool isBoxGroup(ItemGroup g)
 {
-    return g == ItemGroup::Mima1 || g == ItemGroup::Mima2 || g == ItemGroup::XiaoXie1 || g == ItemGroup::XiaoXie2;
+    return g == ItemGroup::PasswordBoxes1 || g == ItemGroup::PasswordBoxes2 || g == ItemGroup::DigitBoxes1 || g == ItemGroup::DigitBoxes2;
 }
 
 std::vector<int> allBoxes(int n)
@@ -41,7 +41,7 @@ std::vector<int> sizeEntries(ItemGroup g, int k, int n)
 // font goes.
 std::vector<int> fontEntries(ItemGroup g, int k, int n)
 {
-    if (g == ItemGroup::DaXie || isBoxGroup(g))
+    if (g == ItemGroup::CapitalBoxes || isBoxGroup(g))
         return allBoxes(n);
     if (sharesFirst(g))
         return {1};
@@ -53,18 +53,18 @@ std::vector<int> fontEntries(ItemGroup g, int k, int n)
 Scope scopeOf(ItemGroup g)
 {
     switch (g) {
-    case ItemGroup::skr:
-    case ItemGroup::hkr:
+    case ItemGroup::Payee:
+    case ItemGroup::Remitter:
         return Scope::Item;
-    case ItemGroup::fb1:
-    case ItemGroup::fb2:
+    case ItemGroup::AttachedTable1:
+    case ItemGroup::AttachedTable2:
         return Scope::Column;
     default:
         return Scope::Group;
     }
 }
 
-ItemFont dialogFont(const DanJuCanShu &record, ItemGroup g, int k)
+ItemFont dialogFont(const TemplateRecord &record, ItemGroup g, int k)
 {
     return record.font(g, sharesFirst(g) ? 1 : k);
 }
@@ -73,13 +73,13 @@ int sizeSource(ItemGroup g, int k) { return sharesFirst(g) ? 1 : k; }
 
 int chooserSource(ItemGroup g, int k) { return isBoxGroup(g) ? 1 : k; }
 
-void storeFont(DanJuCanShu &record, ItemGroup g, int k, const ItemFont &font, int n)
+void storeFont(TemplateRecord &record, ItemGroup g, int k, const ItemFont &font, int n)
 {
     for (int j : fontEntries(g, k, n))
         record.setFont(g, j, font);
 }
 
-void storeWidth(DanJuCanShu &record, ItemGroup g, int k, int width, int n)
+void storeWidth(TemplateRecord &record, ItemGroup g, int k, int width, int n)
 {
     for (int j : sizeEntries(g, k, n)) {
         ItemRect r = record.rect(g, j);
@@ -88,7 +88,7 @@ void storeWidth(DanJuCanShu &record, ItemGroup g, int k, int width, int n)
     }
 }
 
-void storeHeight(DanJuCanShu &record, ItemGroup g, int k, int height, int n)
+void storeHeight(TemplateRecord &record, ItemGroup g, int k, int height, int n)
 {
     for (int j : sizeEntries(g, k, n)) {
         ItemRect r = record.rect(g, j);

@@ -1,5 +1,5 @@
 #pragma once
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QLineEdit>
 

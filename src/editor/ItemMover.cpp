@@ -14,7 +14,7 @@
 
 namespace {
 
-bool isPassword(ItemGroup g) { return g == ItemGroup::Mima1 || g == ItemGroup::Mima2; }
+bool isPassword(ItemGroup g) { return g == ItemGroup::PasswordBoxes1 || g == ItemGroup::PasswordBoxes2; }
 
 bool isModifierOnly(int key)
 {
@@ -24,7 +24,7 @@ bool isModifierOnly(int key)
 
 } // namespace
 
-ItemMover::ItemMover(BillCanvas &canvas, DanJuCanShu &record, QWidget *panel, Prompter &prompter,
+ItemMover::ItemMover(BillCanvas &canvas, TemplateRecord &record, QWidget *panel, Prompter &prompter,
                      Readout readout, QObject *parent)
     : QObject(parent), canvas_(canvas), record_(record), panel_(panel), prompter_(prompter),
       readout_(std::move(readout))
@@ -154,7 +154,7 @@ void ItemMover::moveEditorTo(ItemEdit *e, QPoint to)
         if (editors[i]->pos() != places.at[size_t(i)])
             editors[i]->move(places.at[size_t(i)]);
 
-    if (g == ItemGroup::skr || g == ItemGroup::hkr) {
+    if (g == ItemGroup::Payee || g == ItemGroup::Remitter) {
         const QRect at = canvas::pickButtonGeometry(e->geometry(), e->y());
         for (QToolButton *b : {canvas_.accountButton(g, k), canvas_.singleButton(g, k)})
             if (b)
@@ -184,8 +184,8 @@ bool ItemMover::keyPressed(ItemEdit *e, QKeyEvent *key)
     static_cast<QObject *>(e)->event(key);
     if (!box)
         return true;
-    moving::BoxRef next = moving::nextPasswordBox(e->group(), e->index(), canvas_.builtCount(ItemGroup::Mima1),
-                                                  canvas_.builtCount(ItemGroup::Mima2));
+    moving::BoxRef next = moving::nextPasswordBox(e->group(), e->index(), canvas_.builtCount(ItemGroup::PasswordBoxes1),
+                                                  canvas_.builtCount(ItemGroup::PasswordBoxes2));
     if (ItemEdit *target = canvas_.editor(next.group, next.k))
         target->setFocus(Qt::OtherFocusReason);
     return true;

@@ -1,5 +1,5 @@
 #pragma once
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QObject>
 #include <QPoint>
@@ -33,15 +33,15 @@ public:
     enum class Mode { Lock, Move };
     using Readout = std::function<void(const QString &)>;
 
-    // panel is the picture panel (Panel3) the editors lie on: a mouse move over
+    // panel is the picture panel (billPanel) the editors lie on: a mouse move over
     // it, outside the editors, ends a drag. record is the template record the
     // canvas was built from; it must outlive the mover.
-    ItemMover(BillCanvas &canvas, DanJuCanShu &record, QWidget *panel, Prompter &prompter, Readout readout,
+    ItemMover(BillCanvas &canvas, TemplateRecord &record, QWidget *panel, Prompter &prompter, Readout readout,
               QObject *parent = nullptr);
 
     Mode mode() const { return mode_; }
     void setMode(Mode mode);
-    // ToolButton4 (lock) and ToolButton5 (move): pressing one releases the
+    // lockMoveButton (lock) and unlockMoveButton (move): pressing one releases the
     // other and sets the mode. The lock button is pressed at start.
     void bindModeButtons(QAbstractButton *lockButton, QAbstractButton *moveButton);
 
@@ -63,7 +63,7 @@ private:
     void openFontDialog(ItemEdit *e);
 
     BillCanvas &canvas_;
-    DanJuCanShu &record_;
+    TemplateRecord &record_;
     QWidget *panel_;
     Prompter &prompter_;
     Readout readout_;

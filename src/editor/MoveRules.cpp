@@ -8,11 +8,11 @@ namespace moving {
 
 namespace {
 
-bool isAttachedItems(ItemGroup g) { return g == ItemGroup::fb1 || g == ItemGroup::fb2; }
+bool isAttachedItems(ItemGroup g) { return g == ItemGroup::AttachedTable1 || g == ItemGroup::AttachedTable2; }
 
 bool isAttachedDigits(ItemGroup g)
 {
-    return g == ItemGroup::fb1_XiaoXie || g == ItemGroup::fb2_XiaoXie;
+    return g == ItemGroup::AttachedTable1DigitBoxes || g == ItemGroup::AttachedTable2DigitBoxes;
 }
 
 // The groups whose boxes stand on one line: a box moves sideways alone, and
@@ -20,11 +20,11 @@ bool isAttachedDigits(ItemGroup g)
 bool isBoxLine(ItemGroup g)
 {
     switch (g) {
-    case ItemGroup::XiaoXie1:
-    case ItemGroup::XiaoXie2:
-    case ItemGroup::DaXie:
-    case ItemGroup::Mima1:
-    case ItemGroup::Mima2:
+    case ItemGroup::DigitBoxes1:
+    case ItemGroup::DigitBoxes2:
+    case ItemGroup::CapitalBoxes:
+    case ItemGroup::PasswordBoxes1:
+    case ItemGroup::PasswordBoxes2:
         return true;
     default:
         return false;
@@ -49,7 +49,7 @@ bool isMovable(ItemGroup g, int row)
     return row == 1 || !(isAttachedItems(g) || isAttachedDigits(g));
 }
 
-int rowOffset(const DanJuCanShu &record, ItemGroup g, int row)
+int rowOffset(const TemplateRecord &record, ItemGroup g, int row)
 {
     if (row <= 1)
         return 0;
@@ -78,7 +78,7 @@ void moveGroup(GroupPositions &positions, ItemGroup g, int k, QPoint to, const s
     }
 }
 
-void writeMove(DanJuCanShu &record, ItemGroup g, int k, QPoint to, int n)
+void writeMove(TemplateRecord &record, ItemGroup g, int k, QPoint to, int n)
 {
     ItemRect moved = record.rect(g, k);
     moved.Left = to.x();
@@ -103,16 +103,16 @@ QString readout(ItemGroup g, int k, const QString &itemName, QPoint topLeft, Mom
     const bool press = when == Moment::Press;
     const QString number = QString::number(k) + QStringLiteral("位（  ");
     switch (g) {
-    case ItemGroup::skr:
-    case ItemGroup::hkr:
+    case ItemGroup::Payee:
+    case ItemGroup::Remitter:
         return QStringLiteral("当前位置 ") + itemName + QStringLiteral("（  ") + place(topLeft, false);
-    case ItemGroup::fb1:
-    case ItemGroup::fb2:
+    case ItemGroup::AttachedTable1:
+    case ItemGroup::AttachedTable2:
         return QStringLiteral("当前位置 ") + itemName + QStringLiteral("（  ") + place(topLeft, true);
-    case ItemGroup::Mima1:
+    case ItemGroup::PasswordBoxes1:
         return (press ? QStringLiteral("当前位置 （密码一排   ") : QStringLiteral("当前位置 （ 密码一排  "))
              + place(topLeft, false);
-    case ItemGroup::Mima2:
+    case ItemGroup::PasswordBoxes2:
         return (press ? QStringLiteral("当前位置 （密码二排   ") : QStringLiteral("当前位置 （ 密码二排  "))
              + place(topLeft, false);
     default:
@@ -121,11 +121,11 @@ QString readout(ItemGroup g, int k, const QString &itemName, QPoint topLeft, Mom
     if (!press)
         return QStringLiteral("当前位置 （  ") + place(topLeft, false);
     switch (g) {
-    case ItemGroup::XiaoXie1:
+    case ItemGroup::DigitBoxes1:
         return QStringLiteral("当前位置 小写金额：") + number + place(topLeft, false);
-    case ItemGroup::XiaoXie2:
+    case ItemGroup::DigitBoxes2:
         return QStringLiteral("当前位置 ②小写金额：") + number + place(topLeft, false);
-    case ItemGroup::DaXie:
+    case ItemGroup::CapitalBoxes:
         return QStringLiteral("大写金额数字：") + number + place(topLeft, false);
     default: // the attached digits of either group
         return QStringLiteral("附表１小写金额：") + number + place(topLeft, false);
@@ -148,14 +148,14 @@ std::optional<QPoint> arrowStep(int qtKey)
     }
 }
 
-BoxRef nextPasswordBox(ItemGroup g, int k, int n1, int n2)
+BoxRef nextPasswordBox(ItemGroup g, int k, int passwordBoxes1Count, int passwordBoxes2Count)
 {
-    if (g == ItemGroup::Mima1) {
-        if (k < n1)
+    if (g == ItemGroup::PasswordBoxes1) {
+        if (k < passwordBoxes1Count)
             return {g, k + 1};
-        return n2 > 0 ? BoxRef{ItemGroup::Mima2, 1} : BoxRef{g, k};
+        return passwordBoxes2Count > 0 ? BoxRef{ItemGroup::PasswordBoxes2, 1} : BoxRef{g, k};
     }
-    return {g, k < n2 ? k + 1 : k};
+    return {g, k < passwordBoxes2Count ? k + 1 : k};
 }
 
 namespace {
@@ -164,10 +164,10 @@ struct KindOf {
     int kind;
 };
 constexpr KindOf Kinds[] = {
-    {ItemGroup::Mima1, 2},        {ItemGroup::Mima2, 3},        {ItemGroup::XiaoXie1, 4},
-    {ItemGroup::skr, 5},          {ItemGroup::hkr, 6},          {ItemGroup::XiaoXie2, 7},
-    {ItemGroup::fb1, 8},          {ItemGroup::fb2, 9},          {ItemGroup::fb1_XiaoXie, 10},
-    {ItemGroup::fb2_XiaoXie, 11}, {ItemGroup::DaXie, 12},
+    {ItemGroup::PasswordBoxes1, 2},        {ItemGroup::PasswordBoxes2, 3},        {ItemGroup::DigitBoxes1, 4},
+    {ItemGroup::Payee, 5},          {ItemGroup::Remitter, 6},          {ItemGroup::DigitBoxes2, 7},
+    {ItemGroup::AttachedTable1, 8},          {ItemGroup::AttachedTable2, 9},          {ItemGroup::AttachedTable1DigitBoxes, 10},
+    {ItemGroup::AttachedTable2DigitBoxes, 11}, {ItemGroup::CapitalBoxes, 12},
 };
 } // namespace
 

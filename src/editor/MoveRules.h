@@ -1,5 +1,5 @@
 #pragma once
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QPoint>
 #include <QString>
@@ -19,7 +19,7 @@ bool isMovable(ItemGroup g, int row);
 
 // Pixels row (from 1) of an attached group lies below its first row; 0 for
 // the first row and for the groups without rows.
-int rowOffset(const DanJuCanShu &record, ItemGroup g, int row);
+int rowOffset(const TemplateRecord &record, ItemGroup g, int row);
 
 // Where the editors of one group stand on the canvas, row by row as the
 // canvas keeps them: item k of row r at index (r − 1) × count + (k − 1).
@@ -48,7 +48,7 @@ void moveGroup(GroupPositions &positions, ItemGroup g, int k, QPoint to,
 // for payee, remitter and attached items; for the box groups the box's Left
 // and the Top of every box of the group (n boxes, the first row's for the
 // attached digits). Nothing is limited: negative places are stored as such.
-void writeMove(DanJuCanShu &record, ItemGroup g, int k, QPoint to, int n);
+void writeMove(TemplateRecord &record, ItemGroup g, int k, QPoint to, int n);
 
 // A distance in pixels as millimetres: "##.00" leaves out a zero integer part
 // (2 pixels read ".53"), "#0.00" keeps it ("0.53").
@@ -63,7 +63,7 @@ QString readout(ItemGroup g, int k, const QString &itemName, QPoint topLeft, Mom
 std::optional<QPoint> arrowStep(int qtKey);
 
 // The password box that takes the focus after a key press in box k of group
-// g (Mima1 or Mima2), with n1 and n2 boxes on the canvas: the next box, from
+// g (PasswordBoxes1 or PasswordBoxes2), with passwordBoxes1Count and passwordBoxes2Count boxes on the canvas: the next box, from
 // the last box of group 1 the first of group 2 when there is one, and the last
 // box of group 2 keeps it.
 struct BoxRef {
@@ -71,7 +71,7 @@ struct BoxRef {
     int k;
     bool operator==(const BoxRef &) const = default;
 };
-BoxRef nextPasswordBox(ItemGroup g, int k, int n1, int n2);
+BoxRef nextPasswordBox(ItemGroup g, int k, int passwordBoxes1Count, int passwordBoxes2Count);
 
 // The item kind the font and size dialog is opened with: 2 and 3 the password
 // groups, 4 and 7 amount digits ① and ②, 5 payee, 6 remitter, 8 and 9 the

@@ -20,39 +20,39 @@ QStringList namesOf(const QListWidget *list)
 
 QString tooMany(const QString &what)
 {
-    return QStringLiteral("%1最多%2个，不能再增加！").arg(what).arg(DanJuCanShu::ItemCapacity);
+    return QStringLiteral("%1最多%2个，不能再增加！").arg(what).arg(TemplateRecord::ItemCapacity);
 }
 
 } // namespace
 
-std::optional<QString> saveItemLists(DanJuCanShu &record, ItemGroup group, const QStringList &items,
+std::optional<QString> saveItemLists(TemplateRecord &record, ItemGroup group, const QStringList &items,
                                      const QStringList &pickSet)
 {
-    if (items.size() > DanJuCanShu::ItemCapacity)
+    if (items.size() > TemplateRecord::ItemCapacity)
         return tooMany(QStringLiteral("打印项目"));
-    if (pickSet.size() > DanJuCanShu::ItemCapacity)
+    if (pickSet.size() > TemplateRecord::ItemCapacity)
         return tooMany(QStringLiteral("需一次选定的打印项目"));
-    const bool payee = group == ItemGroup::skr;
+    const bool payee = group == ItemGroup::Payee;
     for (int i = 0; i < items.size(); ++i)
         record.setName(group, i + 1, items[i]);
     record.setCount(group, int(items.size()));
     for (int i = 0; i < pickSet.size(); ++i)
-        payee ? record.set_skr_Select_Name(i + 1, pickSet[i]) : record.set_hkr_Select_Name(i + 1, pickSet[i]);
-    payee ? record.set_skr_Select_Count(int(pickSet.size())) : record.set_hkr_Select_Count(int(pickSet.size()));
+        payee ? record.setPayeePickSetName(i + 1, pickSet[i]) : record.setRemitterPickSetName(i + 1, pickSet[i]);
+    payee ? record.setPayeePickSetCount(int(pickSet.size())) : record.setRemitterPickSetCount(int(pickSet.size()));
     return std::nullopt;
 }
 
-PrintItemsDialog::PrintItemsDialog(Side side, DanJuCanShu &record, const QStringList &allFields,
+PrintItemsDialog::PrintItemsDialog(Side side, TemplateRecord &record, const QStringList &allFields,
                                    Prompter &prompter, QWidget *parent)
-    : QDialog(parent), side_(side), group_(side == Side::Payee ? ItemGroup::skr : ItemGroup::hkr), record_(record),
+    : QDialog(parent), side_(side), group_(side == Side::Payee ? ItemGroup::Payee : ItemGroup::Remitter), record_(record),
       prompter_(prompter)
 {
     const bool payee = side == Side::Payee;
-    setObjectName(payee ? QStringLiteral("Tskr_dy") : QStringLiteral("Tyonghup"));
+    setObjectName(payee ? QStringLiteral("PayeePrintItemsDialog") : QStringLiteral("RemitterPrintItemsDialog"));
     setWindowTitle(payee ? QStringLiteral("定义收款人打印内容") : QStringLiteral("定义汇款人打印内容"));
     auto *layout = new QGridLayout(this);
     all_ = new QListWidget(this);
-    all_->setObjectName(QStringLiteral("ListBox1"));
+    all_->setObjectName(QStringLiteral("allFieldsList"));
     items_ = new QListWidget(this);
     pickSet_ = new QListWidget(this);
     // The two dialogs number their lists differently.
@@ -71,9 +71,9 @@ PrintItemsDialog::PrintItemsDialog(Side side, DanJuCanShu &record, const QString
         void (PrintItemsDialog::*run)();
     };
     const Action actions[] = {
-        {"Button1", "添加", &PrintItemsDialog::add},        {"Button7", "全选", &PrintItemsDialog::chooseAll},
-        {"Button2", "上移", &PrintItemsDialog::moveUp},     {"Button3", "下移", &PrintItemsDialog::moveDown},
-        {"Button4", "删除", &PrintItemsDialog::removeSelected}, {"Button8", "全删除", &PrintItemsDialog::removeAll},
+        {"addButton", "添加", &PrintItemsDialog::add},        {"chooseAllButton", "全选", &PrintItemsDialog::chooseAll},
+        {"moveUpButton", "上移", &PrintItemsDialog::moveUp},     {"moveDownButton", "下移", &PrintItemsDialog::moveDown},
+        {"removeButton", "删除", &PrintItemsDialog::removeSelected}, {"removeAllButton", "全删除", &PrintItemsDialog::removeAll},
     };
     for (const Action &a : actions) {
         auto *b = new QPushButton(QString::fromUtf8(a.caption), this);
@@ -83,12 +83,12 @@ PrintItemsDialog::PrintItemsDialog(Side side, DanJuCanShu &record, const QString
         connect(b, &QPushButton::clicked, this, a.run);
     }
     auto *saveButton = new QPushButton(QStringLiteral("保存"), this);
-    saveButton->setObjectName(QStringLiteral("Button5"));
+    saveButton->setObjectName(QStringLiteral("saveButton"));
     saveButton->setAutoDefault(false);
     buttons->addWidget(saveButton);
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     auto *back = new QPushButton(QStringLiteral("返回"), this);
-    back->setObjectName(QStringLiteral("Button6"));
+    back->setObjectName(QStringLiteral("backButton"));
     back->setAutoDefault(false);
     buttons->addWidget(back);
     connect(back, &QPushButton::clicked, this, &QDialog::accept);
@@ -100,11 +100,11 @@ PrintItemsDialog::PrintItemsDialog(Side side, DanJuCanShu &record, const QString
     resize(560, 360);
 
     all_->addItems(allFields);
-    for (int k = 1; k <= qMin(record_.count(group_), DanJuCanShu::ItemCapacity); ++k)
+    for (int k = 1; k <= qMin(record_.count(group_), TemplateRecord::ItemCapacity); ++k)
         items_->addItem(record_.name(group_, k));
-    const int picks = payee ? record_.skr_Select_Count() : record_.hkr_Select_Count();
-    for (int k = 1; k <= qMin(picks, DanJuCanShu::ItemCapacity); ++k)
-        pickSet_->addItem(payee ? record_.skr_Select_Name(k) : record_.hkr_Select_Name(k));
+    const int picks = payee ? record_.payeePickSetCount() : record_.remitterPickSetCount();
+    for (int k = 1; k <= qMin(picks, TemplateRecord::ItemCapacity); ++k)
+        pickSet_->addItem(payee ? record_.payeePickSetName(k) : record_.remitterPickSetName(k));
 }
 
 QStringList PrintItemsDialog::printItemNames() const { return namesOf(items_); }
@@ -112,7 +112,7 @@ QStringList PrintItemsDialog::pickSetNames() const { return namesOf(pickSet_); }
 
 bool PrintItemsDialog::roomFor(const QListWidget *list, int more)
 {
-    if (list->count() + more <= DanJuCanShu::ItemCapacity)
+    if (list->count() + more <= TemplateRecord::ItemCapacity)
         return true;
     prompter_.message(tooMany(list == items_ ? QStringLiteral("打印项目") : QStringLiteral("需一次选定的打印项目")));
     return false;

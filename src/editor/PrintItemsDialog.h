@@ -1,5 +1,5 @@
 #pragma once
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -18,7 +18,7 @@ public:
     enum class Side { Payee, Remitter };
 
     // allFields: the account table's field names, in table order.
-    PrintItemsDialog(Side side, DanJuCanShu &record, const QStringList &allFields, Prompter &prompter,
+    PrintItemsDialog(Side side, TemplateRecord &record, const QStringList &allFields, Prompter &prompter,
                      QWidget *parent = nullptr);
 
     QListWidget *allFields() const { return all_; }
@@ -45,7 +45,7 @@ private:
 
     Side side_;
     ItemGroup group_;
-    DanJuCanShu &record_;
+    TemplateRecord &record_;
     Prompter &prompter_;
     QListWidget *all_;
     QListWidget *items_;
@@ -56,5 +56,5 @@ private:
 // record's 30 bytes, counts set; names past the new counts keep their old text.
 // Refuses lists longer than the record holds (60 each) with the text to show,
 // writing nothing.
-std::optional<QString> saveItemLists(DanJuCanShu &record, ItemGroup group, const QStringList &items,
+std::optional<QString> saveItemLists(TemplateRecord &record, ItemGroup group, const QStringList &items,
                                      const QStringList &pickSet);

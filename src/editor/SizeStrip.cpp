@@ -31,17 +31,17 @@ std::optional<qint64> parseWhole(const QString &text)
 
 int limit(qint64 v) { return int(std::clamp<qint64>(v, PaperMin, PaperMax)); }
 
-PaperSize store(DanJuCanShu &record, bool width, int position)
+PaperSize store(TemplateRecord &record, bool width, int position)
 {
     position = limit(position);
     if (width)
-        record.set_Paper_Width(position);
+        record.setPaperWidth(position);
     else
-        record.set_Paper_Height(position);
+        record.setPaperHeight(position);
     return {true, position, panelPixels(position), {}};
 }
 
-PaperSize storeText(DanJuCanShu &record, bool width, const QString &text)
+PaperSize storeText(TemplateRecord &record, bool width, const QString &text)
 {
     auto v = parseWhole(text);
     if (!v)
@@ -66,17 +66,17 @@ int panelPixels(int tenths)
     return int(q);
 }
 
-PaperSize applyPaperWidthText(DanJuCanShu &record, const QString &text) { return storeText(record, true, text); }
-PaperSize applyPaperHeightText(DanJuCanShu &record, const QString &text) { return storeText(record, false, text); }
-PaperSize applyPaperWidth(DanJuCanShu &record, int position) { return store(record, true, position); }
-PaperSize applyPaperHeight(DanJuCanShu &record, int position) { return store(record, false, position); }
+PaperSize applyPaperWidthText(TemplateRecord &record, const QString &text) { return storeText(record, true, text); }
+PaperSize applyPaperHeightText(TemplateRecord &record, const QString &text) { return storeText(record, false, text); }
+PaperSize applyPaperWidth(TemplateRecord &record, int position) { return store(record, true, position); }
+PaperSize applyPaperHeight(TemplateRecord &record, int position) { return store(record, false, position); }
 
-void setFeedDirection(DanJuCanShu &record, bool horizontal) { record.set_JinZhi_Fangxiang(horizontal ? 1 : 0); }
+void setFeedDirection(TemplateRecord &record, bool horizontal) { record.setFeedDirection(horizontal ? 1 : 0); }
 
-void copyMargins(DanJuCanShu &record, int leftMargin, int topMargin)
+void copyMargins(TemplateRecord &record, int leftMargin, int topMargin)
 {
-    record.set_Left_Margin(leftMargin);
-    record.set_Top_Margin(topMargin);
+    record.setLeftMargin(leftMargin);
+    record.setTopMargin(topMargin);
 }
 
 } // namespace sizestrip

@@ -1,5 +1,5 @@
 #pragma once
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QString>
 
@@ -10,8 +10,8 @@ namespace sizestrip {
 
 // Paper sizes are tenths of a millimetre, set in steps of 10, within the
 // range a template is read in.
-inline constexpr int PaperMin = DanJuCanShu::PaperMin;
-inline constexpr int PaperMax = DanJuCanShu::PaperMax;
+inline constexpr int PaperMin = TemplateRecord::PaperMin;
+inline constexpr int PaperMax = TemplateRecord::PaperMax;
 inline constexpr int PaperStep = 10;
 
 inline const QString NotANumber = QStringLiteral("应该输入数字！");
@@ -28,21 +28,21 @@ struct PaperSize {
     QString error;       // shown when !ok; the record is then unchanged
 };
 
-// Enter in `Edit10` (width) or `Edit11` (height): a whole number, limited to
-// 100..3000, becomes Paper_Width (Paper_Height); anything else answers
+// Enter in `paperWidthEdit` (width) or `paperHeightEdit` (height): a whole number, limited to
+// 100..3000, becomes paperWidth (paperHeight); anything else answers
 // "应该输入数字！" and changes nothing.
-PaperSize applyPaperWidthText(DanJuCanShu &record, const QString &text);
-PaperSize applyPaperHeightText(DanJuCanShu &record, const QString &text);
+PaperSize applyPaperWidthText(TemplateRecord &record, const QString &text);
+PaperSize applyPaperHeightText(TemplateRecord &record, const QString &text);
 
-// A click on `UpDown10` (`UpDown11`): its position becomes the paper size.
-PaperSize applyPaperWidth(DanJuCanShu &record, int position);
-PaperSize applyPaperHeight(DanJuCanShu &record, int position);
+// A click on `paperWidthBox` (`paperHeightBox`): its position becomes the paper size.
+PaperSize applyPaperWidth(TemplateRecord &record, int position);
+PaperSize applyPaperHeight(TemplateRecord &record, int position);
 
 // "水平" (horizontal) stores 1, "垂直" 0.
-void setFeedDirection(DanJuCanShu &record, bool horizontal);
+void setFeedDirection(TemplateRecord &record, bool horizontal);
 
-// `SpinEdit1` and `SpinEdit2` go into the record when the template is saved
+// `leftOffsetBox` and `topOffsetBox` go into the record when the template is saved
 // and before every print.
-void copyMargins(DanJuCanShu &record, int leftMargin, int topMargin);
+void copyMargins(TemplateRecord &record, int leftMargin, int topMargin);
 
 } // namespace sizestrip

@@ -5,7 +5,7 @@
 #include "exchange/ImportProgress.h"
 #include "exchange/ImportRows.h"
 #include "store/Dataset.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <QAbstractTableModel>
 #include <QGroupBox>
@@ -95,7 +95,7 @@ QStringList tableFields(store::Dataset &ds, const QString &table)
 
 } // namespace
 
-ExcelImportDialog::ExcelImportDialog(TDataModule1 &data, Prompter &prompter, std::unique_ptr<WorkbookReader> book,
+ExcelImportDialog::ExcelImportDialog(OfficeData &data, Prompter &prompter, std::unique_ptr<WorkbookReader> book,
                                      ImportTarget target, const QStringList &recordGridFields, QWidget *parent)
     : QDialog(parent), data_(data), prompter_(prompter), book_(std::move(book)), target_(target)
 {
@@ -138,9 +138,9 @@ ExcelImportDialog::ExcelImportDialog(TDataModule1 &data, Prompter &prompter, std
     bottom->addLayout(listColumn, 1);
     auto *countColumn = new QVBoxLayout;
     countColumn->addWidget(new QLabel(QStringLiteral("记录数"), this));
-    RecordCount = new QLabel(QStringLiteral("0"), this);
-    RecordCount->setObjectName(QStringLiteral("RecordCount"));
-    countColumn->addWidget(RecordCount);
+    recordCountLabel = new QLabel(QStringLiteral("0"), this);
+    recordCountLabel->setObjectName(QStringLiteral("RecordCount"));
+    countColumn->addWidget(recordCountLabel);
     countColumn->addStretch();
     bottom->addLayout(countColumn);
     auto *buttons = new QVBoxLayout;
@@ -164,9 +164,9 @@ ExcelImportDialog::ExcelImportDialog(TDataModule1 &data, Prompter &prompter, std
     hint->setFixedWidth(50);
     hint->setAlignment(Qt::AlignCenter);
     status->addWidget(hint);
-    Progress = new QLabel(status);
-    Progress->setObjectName(QStringLiteral("Progress"));
-    status->addWidget(Progress, 1);
+    progressLabel = new QLabel(status);
+    progressLabel->setObjectName(QStringLiteral("Progress"));
+    status->addWidget(progressLabel, 1);
 
     auto *whole = new QVBoxLayout(this);
     whole->setContentsMargins(4, 4, 4, 0);
@@ -184,13 +184,13 @@ ExcelImportDialog::ExcelImportDialog(TDataModule1 &data, Prompter &prompter, std
 ExcelImportDialog::~ExcelImportDialog()
 {
     // The import dataset and its print-record rules live only as long as the dialog.
-    data_.searchData1.close();
+    data_.importTable.close();
     data_.detachImportRules();
 }
 
 void ExcelImportDialog::listTargetFields(const QStringList &recordGridFields)
 {
-    store::Dataset &ds = data_.searchData1;
+    store::Dataset &ds = data_.importTable;
     QStringList names;
     switch (target_) {
     case ImportTarget::Remitters:
@@ -274,7 +274,7 @@ void ExcelImportDialog::showChosenSheet()
     sheetCaption->setEnabled(true);
     removeColumnLines();
     createColumnLines();
-    RecordCount->setText(QString::number(sheet_.rows.size()));
+    recordCountLabel->setText(QString::number(sheet_.rows.size()));
 }
 
 void ExcelImportDialog::importChosenSheet()
@@ -299,7 +299,7 @@ void ExcelImportDialog::importPairedColumns(const Pairing &pairing)
     ImportPlan plan;
     for (const auto &[field, column] : pairing.fieldColumns)
         plan.fields.emplace_back(targets_[size_t(field)].name, column);
-    if (target_ == ImportTarget::PrintRecords && data_.searchData1.hasField(QStringLiteral("年月日")))
+    if (target_ == ImportTarget::PrintRecords && data_.importTable.hasField(QStringLiteral("年月日")))
         plan.check = printRecordRefusal;
 
     RowProgress progress(this, QStringLiteral("ImportProgress"), QStringLiteral("正在导入数据……"),
@@ -320,14 +320,14 @@ void ExcelImportDialog::importPairedColumns(const Pairing &pairing)
             d.sheetList->setEnabled(true);
         }
     } resume{*this};
-    const ImportReport report = importRows(data_.searchData1, sheet_, plan, [&](int done, int stored) {
+    const ImportReport report = importRows(data_.importTable, sheet_, plan, [&](int done, int stored) {
         if (progress.timeToShow()) {
-            Progress->setText(importProgressText(stored));
-            Progress->repaint();
+            progressLabel->setText(importProgressText(stored));
+            progressLabel->repaint();
         }
         return progress.step(done);
     });
-    Progress->setText(importProgressText(report.stored));
+    progressLabel->setText(importProgressText(report.stored));
     if (report.cancelled)
         prompter_.message(QStringLiteral("导入已取消，没有导入任何数据。"));
     else

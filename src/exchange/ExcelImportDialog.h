@@ -14,7 +14,7 @@ class QListWidget;
 class QPushButton;
 class QTableView;
 class QWidget;
-class TDataModule1;
+class OfficeData;
 
 namespace exchange {
 
@@ -23,14 +23,14 @@ enum class ImportTarget { Remitters = 1, Payees = 2, PrintRecords = 3 };
 
 // The import dialog "导入Excel数据文件": the target fields numbered on the
 // left, a 对应号 edit beside each column of the chosen worksheet, the
-// worksheet itself, and "导入数据". The import dataset searchData1 is open on
+// worksheet itself, and "导入数据". The import dataset importTable is open on
 // the target table while the dialog exists (with the print-record rules for
 // print records); closing the dialog closes it and takes the rules off.
 class ExcelImportDialog : public QDialog {
 public:
     // recordGridFields: the fields of the main window's record grid, in
     // column order; the target list of print records.
-    ExcelImportDialog(TDataModule1 &data, Prompter &prompter, std::unique_ptr<WorkbookReader> book,
+    ExcelImportDialog(OfficeData &data, Prompter &prompter, std::unique_ptr<WorkbookReader> book,
                       ImportTarget target, const QStringList &recordGridFields, QWidget *parent = nullptr);
     ~ExcelImportDialog() override;
 
@@ -48,8 +48,8 @@ public:
     QPushButton *importButton = nullptr, *backButton = nullptr;
     QTableView *sheetGrid = nullptr;
     QLabel *sheetCaption = nullptr; // "即将导入的数据文件"
-    QLabel *RecordCount = nullptr;  // "记录数"
-    QLabel *Progress = nullptr;     // the status bar's progress text
+    QLabel *recordCountLabel = nullptr;  // "记录数"
+    QLabel *progressLabel = nullptr;     // the status bar's progress text
 
 private:
     class SheetModel;
@@ -58,7 +58,7 @@ private:
     void createColumnLines();
     void importPairedColumns(const Pairing &pairing);
 
-    TDataModule1 &data_;
+    OfficeData &data_;
     Prompter &prompter_;
     std::unique_ptr<WorkbookReader> book_;
     ImportTarget target_;

@@ -4,7 +4,7 @@
 #include "exchange/ImportProgress.h"
 #include "common/Prompter.h"
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <QFileInfo>
 
@@ -30,18 +30,18 @@ QString withSuffix(const QString &name)
 
 } // namespace
 
-void SaveExcelFile(TDataModule1 &data, Prompter &prompter, QWidget *parent)
+void exportToExcel(OfficeData &data, Prompter &prompter, QWidget *parent)
 {
     QString file = prompter.saveFileName(QStringLiteral("请输入新生成的Excel文件名称"), workbookSaveFilter(), {});
     if (file.isEmpty())
         return;
     file = withSuffix(file);
     if (QFileInfo::exists(file)) {
-        data.Show_Tishi_windows2(QStringLiteral("文件“%1”已经存在，要用这些打印数据替换它吗？").arg(file));
+        data.ask(QStringLiteral("文件“%1”已经存在，要用这些打印数据替换它吗？").arg(file));
         if (data.questionAnswer() != 1)
             return;
     }
-    store::Dataset &records = data.ZpDataSet;
+    store::Dataset &records = data.printRecords;
     if (!records.isOpen()) {
         // Closed by a search that failed, or never opened: no bill type chosen.
         prompter.message(records.commandText().isEmpty()

@@ -3,7 +3,7 @@
 
 class Prompter;
 class QWidget;
-class TDataModule1;
+class OfficeData;
 
 namespace exchange {
 
@@ -11,7 +11,7 @@ namespace exchange {
 // only those found) written to a new workbook, .xls or .xlsx as the chosen
 // name says. An existing file is replaced only when the operator says so.
 // The list is left on its last record.
-void SaveExcelFile(TDataModule1 &data, Prompter &prompter, QWidget *parent);
+void exportToExcel(OfficeData &data, Prompter &prompter, QWidget *parent);
 
 // The filter of the file chooser that names the workbook.
 QString workbookSaveFilter();

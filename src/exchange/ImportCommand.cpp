@@ -1,7 +1,7 @@
 #include "exchange/ImportCommand.h"
 
 #include "common/Prompter.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 namespace exchange {
 
@@ -10,7 +10,7 @@ QString workbookOpenFilter()
     return QStringLiteral("Microsoft Excel 数据文件(*.xls *.xlsx)");
 }
 
-void importFromExcel(TDataModule1 &data, Prompter &prompter, ImportTarget target,
+void importFromExcel(OfficeData &data, Prompter &prompter, ImportTarget target,
                      const QStringList &recordGridFields, QWidget *parent)
 {
     const QString file = prompter.openFileName(QStringLiteral("请选择一个数据库文件"), workbookOpenFilter(), {});
@@ -27,8 +27,8 @@ void importFromExcel(TDataModule1 &data, Prompter &prompter, ImportTarget target
         ExcelImportDialog dialog(data, prompter, std::move(book), target, recordGridFields, parent);
         prompter.exec(dialog);
     }
-    store::Dataset *accounts = target == ImportTarget::Remitters ? &data.hkr_data
-        : target == ImportTarget::Payees                         ? &data.zhanghu
+    store::Dataset *accounts = target == ImportTarget::Remitters ? &data.remitterAccounts
+        : target == ImportTarget::Payees                         ? &data.payeeAccounts
                                                                  : nullptr;
     if (accounts && accounts->isOpen()) {
         accounts->close();

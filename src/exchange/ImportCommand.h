@@ -5,7 +5,7 @@
 
 class Prompter;
 class QWidget;
-class TDataModule1;
+class OfficeData;
 
 namespace exchange {
 
@@ -14,7 +14,7 @@ namespace exchange {
 // opens it (a file that is no workbook is said so, and nothing else
 // happens), shows the import dialog and, after it, shows the account list
 // again with the new rows when it is open.
-void importFromExcel(TDataModule1 &data, Prompter &prompter, ImportTarget target,
+void importFromExcel(OfficeData &data, Prompter &prompter, ImportTarget target,
                      const QStringList &recordGridFields, QWidget *parent);
 
 // The filter of the file chooser that picks a workbook.

@@ -7,7 +7,7 @@
 #include "views/DatasetGrid.h"
 #include "views/DatasetNavigator.h"
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,9 +95,9 @@ void attempt(Prompter &prompter, Fn &&fn)
 
 } // namespace
 
-AccountEditor::AccountEditor(accounts::Side side, TDataModule1 &dm, Prompter &prompter, const AppDir &appDir,
+AccountEditor::AccountEditor(accounts::Side side, OfficeData &data, Prompter &prompter, const AppDir &appDir,
                              QWidget *parent)
-    : QDialog(parent), side_(side), dm_(dm), ds_(side == accounts::Side::Payee ? dm.zhanghu : dm.hkr_data),
+    : QDialog(parent), side_(side), data_(data), ds_(side == accounts::Side::Payee ? data.payeeAccounts : data.remitterAccounts),
       prompter_(prompter), appDir_(appDir)
 {
     const bool payee = side == accounts::Side::Payee;
@@ -108,12 +108,12 @@ AccountEditor::AccountEditor(accounts::Side side, TDataModule1 &dm, Prompter &pr
     auto *column = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
     position_ = new QLineEdit(this);
-    position_->setObjectName(QStringLiteral("Edit0"));
+    position_->setObjectName(QStringLiteral("positionEdit"));
     position_->setReadOnly(true);
     position_->setMaximumWidth(80);
     bar->addWidget(position_);
     navigator_ = new views::DatasetNavigator(this);
-    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
+    navigator_->setObjectName(QStringLiteral("navigator"));
     using B = views::DatasetNavigator::Button;
     navigator_->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post, B::Cancel});
     navigator_->setDataset(ds_, prompter_);
@@ -140,9 +140,9 @@ AccountEditor::AccountEditor(accounts::Side side, TDataModule1 &dm, Prompter &pr
     column->addLayout(bar);
 
     auto *pages = new QTabWidget(this);
-    pages->setObjectName(QStringLiteral("PageControl1"));
+    pages->setObjectName(QStringLiteral("pages"));
     auto *form = new QWidget;
-    form->setObjectName(QStringLiteral("TabSheet1"));
+    form->setObjectName(QStringLiteral("formPage"));
     edits_ = new BoundEdits(ds_, prompter_, this);
     int n = 0;
     auto place = [&](const FormEdit &f) {
@@ -162,7 +162,7 @@ AccountEditor::AccountEditor(accounts::Side side, TDataModule1 &dm, Prompter &pr
             place(f);
     pages->addTab(form, QStringLiteral("数据编辑"));
     grid_ = new views::DatasetGrid;
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setObjectName(QStringLiteral("accountGrid"));
     grid_->setDataset(ds_, prompter_);
     pages->addTab(grid_, QStringLiteral("列表显示"));
     column->addWidget(pages, 1);
@@ -210,29 +210,29 @@ void AccountEditor::clearLayout()
 
 namespace accounts {
 
-void editPayees(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, QWidget *parent)
+void editPayees(OfficeData &data, Prompter &prompter, const AppDir &appDir, QWidget *parent)
 {
     try {
-        dm.Open_skr_Data();
+        data.openPayeeAccounts();
     } catch (const CommandError &e) {
         prompter.error(e.text());
         return;
     }
-    AccountEditor editor(Side::Payee, dm, prompter, appDir, parent);
+    AccountEditor editor(Side::Payee, data, prompter, appDir, parent);
     prompter.exec(editor);
 }
 
-void editRemitters(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, QWidget *parent)
+void editRemitters(OfficeData &data, Prompter &prompter, const AppDir &appDir, QWidget *parent)
 {
-    if (!dm.hkr_data.isOpen()) {
+    if (!data.remitterAccounts.isOpen()) {
         try {
-            dm.OpenMe_Data();
+            data.openRemitterAccounts();
         } catch (const CommandError &e) {
             prompter.error(e.text());
             return;
         }
     }
-    AccountEditor editor(Side::Remitter, dm, prompter, appDir, parent);
+    AccountEditor editor(Side::Remitter, data, prompter, appDir, parent);
     prompter.exec(editor);
 }
 

@@ -7,7 +7,7 @@
 class BoundEdits;
 class Prompter;
 class QLineEdit;
-class TDataModule1;
+class OfficeData;
 namespace store {
 class Dataset;
 }
@@ -23,7 +23,7 @@ class DatasetNavigator;
 class AccountEditor : public QDialog {
     Q_OBJECT
 public:
-    AccountEditor(accounts::Side side, TDataModule1 &dm, Prompter &prompter, const AppDir &appDir,
+    AccountEditor(accounts::Side side, OfficeData &data, Prompter &prompter, const AppDir &appDir,
                   QWidget *parent = nullptr);
 
     store::Dataset &accounts() const { return ds_; }
@@ -41,7 +41,7 @@ private:
     void showPosition();
 
     accounts::Side side_;
-    TDataModule1 &dm_;
+    OfficeData &data_;
     store::Dataset &ds_;
     Prompter &prompter_;
     AppDir appDir_;
@@ -54,8 +54,8 @@ private:
 namespace accounts {
 
 // "收款人帐号资料": the payee accounts by name, then the editor.
-void editPayees(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, QWidget *parent = nullptr);
+void editPayees(OfficeData &data, Prompter &prompter, const AppDir &appDir, QWidget *parent = nullptr);
 // "汇款人帐号资料": the editor over the remitter accounts as they are open.
-void editRemitters(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, QWidget *parent = nullptr);
+void editRemitters(OfficeData &data, Prompter &prompter, const AppDir &appDir, QWidget *parent = nullptr);
 
 } // namespace accounts

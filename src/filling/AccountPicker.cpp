@@ -8,7 +8,7 @@
 #include "views/DatasetGrid.h"
 #include "views/DatasetNavigator.h"
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -37,9 +37,9 @@ bool attempt(Prompter &prompter, Fn &&fn)
 
 } // namespace
 
-AccountPicker::AccountPicker(accounts::Side side, TDataModule1 &dm, Prompter &prompter, const AppDir &appDir,
+AccountPicker::AccountPicker(accounts::Side side, OfficeData &data, Prompter &prompter, const AppDir &appDir,
                              std::function<void()> choose, QWidget *parent)
-    : QDialog(parent), side_(side), dm_(dm), ds_(side == accounts::Side::Payee ? dm.zhanghu : dm.hkr_data),
+    : QDialog(parent), side_(side), data_(data), ds_(side == accounts::Side::Payee ? data.payeeAccounts : data.remitterAccounts),
       prompter_(prompter), appDir_(appDir), choose_(std::move(choose))
 {
     const bool payee = side == accounts::Side::Payee;
@@ -51,12 +51,12 @@ AccountPicker::AccountPicker(accounts::Side side, TDataModule1 &dm, Prompter &pr
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("Panel1"));
+    bar->setObjectName(QStringLiteral("searchBar"));
     bar->setFixedHeight(33);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(2, 2, 2, 2);
     navigator_ = new DatasetNavigator(bar);
-    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
+    navigator_->setObjectName(QStringLiteral("navigator"));
     using B = DatasetNavigator::Button;
     const std::pair<B, const char *> hints[] = {
         {B::First, "第一个记录"}, {B::Prior, "前一个记录"}, {B::Next, "后一个记录"}, {B::Last, "最后一个记录"},
@@ -67,14 +67,14 @@ AccountPicker::AccountPicker(accounts::Side side, TDataModule1 &dm, Prompter &pr
     row->addWidget(navigator_);
     row->addWidget(new QLabel(QStringLiteral("查"), bar));
     column_ = new QComboBox(bar);
-    column_->setObjectName(QStringLiteral("ComboBox1"));
+    column_->setObjectName(QStringLiteral("searchColumnBox"));
     column_->setMinimumWidth(110);
     row->addWidget(column_);
     text_ = new QLineEdit(bar);
-    text_->setObjectName(QStringLiteral("Edit1"));
+    text_->setObjectName(QStringLiteral("searchTextEdit"));
     row->addWidget(text_, 1);
     auto *find = new QToolButton(bar);
-    find->setObjectName(QStringLiteral("SpeedButton1"));
+    find->setObjectName(QStringLiteral("searchButton"));
     find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     row->addWidget(find);
     auto button = [&](const char *name, const char *caption) {
@@ -91,7 +91,7 @@ AccountPicker::AccountPicker(accounts::Side side, TDataModule1 &dm, Prompter &pr
     QPushButton *back = button("backButton", "返回");
     column->addWidget(bar);
     grid_ = new views::DatasetGrid(this);
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setObjectName(QStringLiteral("accountGrid"));
     // A double-click chooses; typing edits.
     grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::SelectedClicked);
@@ -211,31 +211,31 @@ void AccountPicker::clearLayout()
 
 namespace accounts {
 
-void selectPayee(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, PayeeTarget target,
-                 BillCanvas *canvas, const DanJuCanShu *record, QWidget *parent)
+void selectPayee(OfficeData &data, Prompter &prompter, const AppDir &appDir, PayeeTarget target,
+                 BillCanvas *canvas, const TemplateRecord *record, QWidget *parent)
 {
-    auto choose = [&dm, target, canvas, record] {
+    auto choose = [&data, target, canvas, record] {
         switch (target) {
         case PayeeTarget::PrintRecord:
-            copyAccountToRow(dm.zhanghu, dm.ZpDataSet);
+            copyAccountToRow(data.payeeAccounts, data.printRecords);
             break;
         case PayeeTarget::AttachedRow:
-            copyAccountToRow(dm.zhanghu, dm.fubiaodata);
+            copyAccountToRow(data.payeeAccounts, data.attachedRows);
             break;
         case PayeeTarget::Bill:
             if (canvas && record)
-                copyAccountToBill(dm.zhanghu, *canvas, *record, ItemGroup::skr);
+                copyAccountToBill(data.payeeAccounts, *canvas, *record, ItemGroup::Payee);
             break;
         }
     };
-    AccountPicker picker(Side::Payee, dm, prompter, appDir, choose, parent);
+    AccountPicker picker(Side::Payee, data, prompter, appDir, choose, parent);
     prompter.exec(picker);
 }
 
-void selectRemitter(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, BillBinding &binding,
+void selectRemitter(OfficeData &data, Prompter &prompter, const AppDir &appDir, BillBinding &binding,
                     QWidget *parent)
 {
-    AccountPicker picker(Side::Remitter, dm, prompter, appDir, [&binding] { binding.reset_hkr_data(); }, parent);
+    AccountPicker picker(Side::Remitter, data, prompter, appDir, [&binding] { binding.remitterAccountChosen(); }, parent);
     prompter.exec(picker);
 }
 

@@ -10,7 +10,7 @@ class BillCanvas;
 class Prompter;
 class QComboBox;
 class QLineEdit;
-class TDataModule1;
+class OfficeData;
 namespace store {
 class Dataset;
 }
@@ -20,8 +20,8 @@ class DatasetNavigator;
 }
 
 // The account pickers: the payee picker "收款人帐户信息选择" (Tselect_zhw) over
-// zhanghu and the remitter picker "选择汇款人账号资料" (Tselect_hkrw) over
-// hkr_data. Each lists the accounts in an editable grid, searches any column
+// payeeAccounts and the remitter picker "选择汇款人账号资料" (Tselect_hkrw) over
+// remitterAccounts. Each lists the accounts in an editable grid, searches any column
 // for a text, keeps its last search column and its grid's columns in files,
 // and answers with the account current when the operator chooses one.
 class AccountPicker : public QDialog {
@@ -29,7 +29,7 @@ class AccountPicker : public QDialog {
 public:
     // choose runs on the chosen account (the dataset's current row) before
     // the picker closes; an error it raises is reported and the picker stays.
-    AccountPicker(accounts::Side side, TDataModule1 &dm, Prompter &prompter, const AppDir &appDir,
+    AccountPicker(accounts::Side side, OfficeData &data, Prompter &prompter, const AppDir &appDir,
                   std::function<void()> choose, QWidget *parent = nullptr);
 
     store::Dataset &accounts() const { return ds_; }
@@ -52,7 +52,7 @@ private:
     void fillSearchColumns();
 
     accounts::Side side_;
-    TDataModule1 &dm_;
+    OfficeData &data_;
     store::Dataset &ds_;
     Prompter &prompter_;
     AppDir appDir_;
@@ -69,11 +69,11 @@ namespace accounts {
 // Opens the payee picker; a chosen account fills the target: the current
 // print record, the current attached row, or the bill's payee items (canvas
 // and record needed then).
-void selectPayee(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, PayeeTarget target,
-                 BillCanvas *canvas = nullptr, const DanJuCanShu *record = nullptr, QWidget *parent = nullptr);
+void selectPayee(OfficeData &data, Prompter &prompter, const AppDir &appDir, PayeeTarget target,
+                 BillCanvas *canvas = nullptr, const TemplateRecord *record = nullptr, QWidget *parent = nullptr);
 // Opens the remitter picker; a chosen account fills the bill's remitter items
 // and dates the bill today.
-void selectRemitter(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, BillBinding &binding,
+void selectRemitter(OfficeData &data, Prompter &prompter, const AppDir &appDir, BillBinding &binding,
                     QWidget *parent = nullptr);
 
 } // namespace accounts

@@ -5,7 +5,7 @@
 #include "editor/ItemEdit.h"
 #include "store/Dataset.h"
 #include "store/Sql.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 using store::Dataset;
 
@@ -25,9 +25,9 @@ QString columnInStatement(const QString &column)
 const Table &table(Side side)
 {
     static const Table payee{QStringLiteral("收款人帐户信息"), QStringLiteral("收款人全称"),
-                             QStringLiteral("set/skr_field"), QStringLiteral("danju/skr.dbg"), ItemGroup::skr};
+                             QStringLiteral("set/skr_field"), QStringLiteral("danju/skr.dbg"), ItemGroup::Payee};
     static const Table remitter{QStringLiteral("汇款人帐户信息"), QStringLiteral("汇出公司名称"),
-                                QStringLiteral("set/hkr_field"), QStringLiteral("danju/hkr.dbg"), ItemGroup::hkr};
+                                QStringLiteral("set/hkr_field"), QStringLiteral("danju/hkr.dbg"), ItemGroup::Remitter};
     return side == Side::Payee ? payee : remitter;
 }
 
@@ -59,7 +59,7 @@ void copyAccountToRow(const Dataset &account, Dataset &row)
     }
 }
 
-void copyAccountToBill(const Dataset &account, BillCanvas &canvas, const DanJuCanShu &record, ItemGroup items)
+void copyAccountToBill(const Dataset &account, BillCanvas &canvas, const TemplateRecord &record, ItemGroup items)
 {
     if (account.isEmpty())
         return;
@@ -74,46 +74,46 @@ namespace {
 
 // Adds the account of one side when the current print record names one that
 // is not stored yet.
-void saveSide(TDataModule1 &dm, BillCanvas &canvas, const DanJuCanShu &record, Side side)
+void saveSide(OfficeData &data, BillCanvas &canvas, const TemplateRecord &record, Side side)
 {
     const Table &t = table(side);
-    const QString name = dm.ZpDataSet.text(t.nameField);
+    const QString name = data.printRecords.text(t.nameField);
     if (name.isEmpty())
         return;
-    Dataset &s1 = dm.s1;
-    s1.close();
-    s1.setCommandLines({QStringLiteral("select * from ") + t.table,
+    Dataset &accountLookup = data.accountLookup;
+    accountLookup.close();
+    accountLookup.setCommandLines({QStringLiteral("select * from ") + t.table,
                         QStringLiteral("where  ") + t.nameField + QStringLiteral("=?")},
                        {name});
-    s1.open();
-    if (!s1.isEmpty())
+    accountLookup.open();
+    if (!accountLookup.isEmpty())
         return;
-    s1.append();
+    accountLookup.append();
     try {
         for (ItemEdit *e : canvas.editors(t.items)) {
             const QString column = record.name(t.items, e->index());
-            if (column.compare(kId, Qt::CaseInsensitive) != 0 && s1.hasField(column))
-                s1.setValue(column, e->text());
+            if (column.compare(kId, Qt::CaseInsensitive) != 0 && accountLookup.hasField(column))
+                accountLookup.setValue(column, e->text());
         }
         // The name the record was matched by, whatever the items hold.
-        s1.setValue(t.nameField, name);
-        s1.post();
+        accountLookup.setValue(t.nameField, name);
+        accountLookup.post();
     } catch (...) {
-        s1.cancel();
+        accountLookup.cancel();
         throw;
     }
 }
 
 } // namespace
 
-void Save_zhanghu_data(TDataModule1 &dm, BillCanvas &canvas, const DanJuCanShu &record)
+void addAccountsFromBill(OfficeData &data, BillCanvas &canvas, const TemplateRecord &record)
 {
-    if (!dm.ZpDataSet.isOpen() || dm.ZpDataSet.isEmpty())
+    if (!data.printRecords.isOpen() || data.printRecords.isEmpty())
         return;
     // Each side on its own: a print record without one name column still adds the other side.
     for (Side side : {Side::Payee, Side::Remitter})
-        if (dm.ZpDataSet.hasField(table(side).nameField))
-            saveSide(dm, canvas, record, side);
+        if (data.printRecords.hasField(table(side).nameField))
+            saveSide(data, canvas, record, side);
 }
 
 } // namespace accounts

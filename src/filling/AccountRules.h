@@ -1,12 +1,12 @@
 #pragma once
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
 class BillCanvas;
-class TDataModule1;
+class OfficeData;
 namespace store {
 class Dataset;
 }
@@ -47,13 +47,13 @@ void copyAccountToRow(const store::Dataset &account, store::Dataset &row);
 
 // Sets the text of every bill item of the side whose name is an account
 // column to the account's value; other items keep theirs.
-void copyAccountToBill(const store::Dataset &account, BillCanvas &canvas, const DanJuCanShu &record, ItemGroup items);
+void copyAccountToBill(const store::Dataset &account, BillCanvas &canvas, const TemplateRecord &record, ItemGroup items);
 
-// Save_zhanghu_data: the bill's payee and remitter become accounts when no
+// addAccountsFromBill: the bill's payee and remitter become accounts when no
 // account of their name (收款人全称, 汇出公司名称 of the current print record)
 // exists, filled from the bill's items of that side. Existing accounts are
-// never changed. Uses the lookup dataset s1. Raises CommandError on a
+// never changed. Uses the lookup dataset accountLookup. Raises CommandError on a
 // database error.
-void Save_zhanghu_data(TDataModule1 &dm, BillCanvas &canvas, const DanJuCanShu &record);
+void addAccountsFromBill(OfficeData &data, BillCanvas &canvas, const TemplateRecord &record);
 
 } // namespace accounts

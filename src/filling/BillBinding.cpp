@@ -7,9 +7,9 @@
 #include "editor/BillCanvas.h"
 #include "filling/BillBoxes.h"
 #include "filling/StoredValue.h"
-#include "render/MoneyToDaXie.h"
+#include "render/CapitalAmount.h"
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <QKeyEvent>
 #include <utility>
@@ -85,12 +85,12 @@ void cancelQuietly(Dataset &ds)
 
 } // namespace
 
-BillBinding::BillBinding(BillCanvas &canvas, TDataModule1 &data, DanJuCanShu &record, Prompter &prompter,
+BillBinding::BillBinding(BillCanvas &canvas, OfficeData &data, TemplateRecord &record, Prompter &prompter,
                          const render::CapitalDateTables &dateTables, BillWindowLink link, QObject *parent)
     : QObject(parent), canvas_(canvas), data_(data), record_(record), prompter_(prompter),
       dateTables_(dateTables), link_(std::move(link))
 {
-    data_.mainWindow.fillBill = [this] { DataTo_ZhiPiao(); };
+    data_.mainWindow.fillBill = [this] { fillBillFromRecord(); };
     connect(&canvas_, &BillCanvas::built, this, &BillBinding::watchEditors);
     watchEditors();
 }
@@ -102,7 +102,7 @@ BillBinding::~BillBinding()
 
 void BillBinding::watchEditors()
 {
-    for (ItemGroup g : {ItemGroup::skr, ItemGroup::hkr})
+    for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter})
         for (ItemEdit *e : canvas_.editors(g))
             e->installEventFilter(this);
 }
@@ -112,7 +112,7 @@ bool BillBinding::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            runCommand(prompter_, [&] { EditMoveKeyDown(qobject_cast<ItemEdit *>(watched), key); });
+            runCommand(prompter_, [&] { enterPressed(qobject_cast<ItemEdit *>(watched), key); });
     }
     return false;
 }
@@ -130,7 +130,7 @@ void BillBinding::showErrors(const QStringList &errors)
 
 void BillBinding::refreshFieldNames()
 {
-    state_.fieldNames = data_.ZpDataSet.isOpen() ? data_.ZpDataSet.fieldNames() : QStringList();
+    state_.fieldNames = data_.printRecords.isOpen() ? data_.printRecords.fieldNames() : QStringList();
 }
 
 QString BillBinding::capitalText() const
@@ -138,7 +138,7 @@ QString BillBinding::capitalText() const
     const std::optional<double> amount = numfmt::parseAmount(state_.amountText);
     if (!amount)
         throw CommandError(QStringLiteral("“%1”不是有效的金额").arg(state_.amountText));
-    return capitalAmount(*amount, record_.Print_Flag(64));
+    return capitalAmount(*amount, record_.printFlag(64));
 }
 
 void BillBinding::showAmount()
@@ -152,7 +152,7 @@ void BillBinding::showAmount()
 // stay as they were and the error is reported once).
 bool BillBinding::fillAmount()
 {
-    const Dataset &ds = data_.ZpDataSet;
+    const Dataset &ds = data_.printRecords;
     if (!ds.hasField(kAmount))
         return true;
     state_.amountText = amountOf(ds);
@@ -170,8 +170,8 @@ bool BillBinding::fillAmount()
 
 void BillBinding::fillPayee()
 {
-    const Dataset &ds = data_.ZpDataSet;
-    for (ItemEdit *e : canvas_.editors(ItemGroup::skr)) {
+    const Dataset &ds = data_.printRecords;
+    for (ItemEdit *e : canvas_.editors(ItemGroup::Payee)) {
         const QString hint = filling::hintOf(e);
         if (hint == kAmount && ds.hasField(hint))
             e->setText(storedAmountItemText(ds.asFloat(kAmount)));
@@ -182,8 +182,8 @@ void BillBinding::fillPayee()
 
 void BillBinding::fillRemitter(bool refill)
 {
-    const Dataset &ds = data_.ZpDataSet;
-    const QList<ItemEdit *> &editors = canvas_.editors(ItemGroup::hkr);
+    const Dataset &ds = data_.printRecords;
+    const QList<ItemEdit *> &editors = canvas_.editors(ItemGroup::Remitter);
     for (int i = 0; i < editors.size(); ++i) {
         ItemEdit *e = editors[i];
         const QString hint = filling::hintOf(e);
@@ -206,7 +206,7 @@ void BillBinding::fillRemitter(bool refill)
             else
                 e->setText(ds.text(hint));
         }
-        if (!refill && record_.hkr_Name(i + 1) == kTick)
+        if (!refill && record_.remitterName(i + 1) == kTick)
             e->setText(kTickMark);
     }
 }
@@ -215,10 +215,10 @@ void BillBinding::fillRemitter(bool refill)
 // than the bill can print (the attached items then stay as they are).
 bool BillBinding::fillAttached(bool refill)
 {
-    Dataset &rows = data_.fubiaodata;
+    Dataset &rows = data_.attachedRows;
     if (!rows.isOpen() || rows.isEmpty())
         return true;
-    if (rows.recordCount() > record_.fb1_Rows() + record_.fb2_Rows()) {
+    if (rows.recordCount() > record_.attachedTable1Rows() + record_.attachedTable2Rows()) {
         prompter_.notice(QStringLiteral("附表记录超过单据打印范围！"));
         return false;
     }
@@ -239,7 +239,7 @@ bool BillBinding::fillAttached(bool refill)
                 ItemEdit *e = canvas_.editor(g.items, k, r);
                 if (!e)
                     continue;
-                const QString name = g.items == ItemGroup::fb1 ? record_.fb1_Name(k) : record_.fb2_Name(k);
+                const QString name = g.items == ItemGroup::AttachedTable1 ? record_.attachedTable1Name(k) : record_.attachedTable2Name(k);
                 QString text;
                 if (rows.hasField(name)) {
                     text = rows.text(name);
@@ -275,27 +275,27 @@ bool BillBinding::fillAttached(bool refill)
     };
 
     rows.first();
-    fillGroup({ItemGroup::fb1, ItemGroup::fb1_XiaoXie, record_.fb1_Rows(), true});
-    if (record_.fb2_Same_Order())
+    fillGroup({ItemGroup::AttachedTable1, ItemGroup::AttachedTable1DigitBoxes, record_.attachedTable1Rows(), true});
+    if (record_.attachedTable2SameRows())
         rows.first();
-    fillGroup({ItemGroup::fb2, ItemGroup::fb2_XiaoXie, record_.fb2_Rows(), false});
+    fillGroup({ItemGroup::AttachedTable2, ItemGroup::AttachedTable2DigitBoxes, record_.attachedTable2Rows(), false});
     return true;
 }
 
-void BillBinding::Clear_Edit()
+void BillBinding::clearBillExceptRemitter()
 {
-    for (ItemGroup g : {ItemGroup::XiaoXie1, ItemGroup::Mima1, ItemGroup::Mima2, ItemGroup::skr,
-                        ItemGroup::XiaoXie2, ItemGroup::fb1, ItemGroup::fb2, ItemGroup::fb1_XiaoXie,
-                        ItemGroup::fb2_XiaoXie, ItemGroup::DaXie})
+    for (ItemGroup g : {ItemGroup::DigitBoxes1, ItemGroup::PasswordBoxes1, ItemGroup::PasswordBoxes2, ItemGroup::Payee,
+                        ItemGroup::DigitBoxes2, ItemGroup::AttachedTable1, ItemGroup::AttachedTable2, ItemGroup::AttachedTable1DigitBoxes,
+                        ItemGroup::AttachedTable2DigitBoxes, ItemGroup::CapitalBoxes})
         for (ItemEdit *e : canvas_.editors(g))
             e->clear();
 }
 
-void BillBinding::DataTo_ZhiPiao()
+void BillBinding::fillBillFromRecord()
 {
     canvas_.setNamesShown(false);
-    Clear_Edit();
-    const Dataset &ds = data_.ZpDataSet;
+    clearBillExceptRemitter();
+    const Dataset &ds = data_.printRecords;
     if (!ds.isOpen() || ds.isEmpty())
         return;
     refreshFieldNames();
@@ -308,16 +308,16 @@ void BillBinding::DataTo_ZhiPiao()
     canvas_.setNamesShown(false);
 }
 
-void BillBinding::DataTo_ZhiPiao_new()
+void BillBinding::refillBillFromRecord()
 {
-    const Dataset &ds = data_.ZpDataSet;
+    const Dataset &ds = data_.printRecords;
     if (!ds.isOpen() || ds.isEmpty())
         return;
     refreshFieldNames();
     const bool amountShown = fillAmount();
     fillPayee();
     if (ds.hasField(kAmount)) {
-        for (ItemEdit *e : canvas_.editors(ItemGroup::skr)) {
+        for (ItemEdit *e : canvas_.editors(ItemGroup::Payee)) {
             if (filling::hintOf(e) != kAmount)
                 continue;
             state_.amountText = amountOf(ds);
@@ -326,8 +326,8 @@ void BillBinding::DataTo_ZhiPiao_new()
                 e->setText(amountItemText(ds.asFloat(kAmount)));
                 if (amountShown)
                     showAmount();
-            } else if (canvas_.editors(ItemGroup::XiaoXie1).size() > 5) {
-                ComboBox1Change();
+            } else if (canvas_.editors(ItemGroup::DigitBoxes1).size() > 5) {
+                sealPositionChanged();
             }
         }
     }
@@ -347,7 +347,7 @@ void BillBinding::checkAmounts() const
 
 void BillBinding::reopenRecords()
 {
-    Dataset &ds = data_.ZpDataSet;
+    Dataset &ds = data_.printRecords;
     if (ds.isOpen())
         return;
     if (ds.commandText().isEmpty())
@@ -356,16 +356,16 @@ void BillBinding::reopenRecords()
         ScrollReactionOff quiet(ds);
         ds.open();
     }
-    data_.fubiaodata.open();
+    data_.attachedRows.open();
     // The list starts at its first record again, which need not be the one
     // the bill was read from: changing it would overwrite another bill.
     if (!state_.newBill)
         throw CommandError(QStringLiteral("打印记录已重新打开，请在列表中重新选择要修改的记录。"));
 }
 
-void BillBinding::Data_Table()
+void BillBinding::writeBillToRecord()
 {
-    Dataset &ds = data_.ZpDataSet;
+    Dataset &ds = data_.printRecords;
     reopenRecords();
     {
         if (state_.amountText.isEmpty())
@@ -384,12 +384,12 @@ void BillBinding::Data_Table()
             try {
                 if (ds.hasField(kAmount))
                     ds.setValue(kAmount, render::readBillAmount(state_.amountText).value());
-                for (ItemEdit *e : canvas_.editors(ItemGroup::skr)) {
+                for (ItemEdit *e : canvas_.editors(ItemGroup::Payee)) {
                     const QString hint = filling::hintOf(e);
                     if (ds.hasField(hint) && !e->text().isEmpty())
                         ds.setValue(hint, filling::storedValue(ds.fieldKind(hint), e->text()));
                 }
-                for (ItemEdit *e : canvas_.editors(ItemGroup::hkr)) {
+                for (ItemEdit *e : canvas_.editors(ItemGroup::Remitter)) {
                     const QString hint = filling::hintOf(e);
                     if (hint != kAmount && ds.hasField(hint) && !e->text().isEmpty())
                         ds.setValue(hint, filling::storedValue(ds.fieldKind(hint), e->text()));
@@ -410,17 +410,17 @@ void BillBinding::Data_Table()
             }
         }
     }
-    DataTo_ZhiPiao_new();
+    refillBillFromRecord();
 }
 
 void BillBinding::fillRemitterFromAccount(render::DateEvent event)
 {
-    const Dataset &account = data_.hkr_data;
+    const Dataset &account = data_.remitterAccounts;
     if (!account.isOpen())
         return;
-    const QList<ItemEdit *> &editors = canvas_.editors(ItemGroup::hkr);
+    const QList<ItemEdit *> &editors = canvas_.editors(ItemGroup::Remitter);
     for (int i = 0; i < editors.size(); ++i) {
-        const QString name = record_.hkr_Name(i + 1);
+        const QString name = record_.remitterName(i + 1);
         // An item that is no column of the account table (the date items
         // among them) keeps its text.
         if (account.hasField(name))
@@ -431,9 +431,9 @@ void BillBinding::fillRemitterFromAccount(render::DateEvent event)
     showErrors(filling::showDateItems(canvas_, today(), event, dateTables_));
 }
 
-void BillBinding::XianShiNowDate()
+void BillBinding::startNewBill()
 {
-    Clear_Edit();
+    clearBillExceptRemitter();
     const QDate date = today();
     if (link_.setBillDate)
         link_.setBillDate(date);
@@ -442,37 +442,37 @@ void BillBinding::XianShiNowDate()
     fillRemitterFromAccount(render::DateEvent::NewBill);
 }
 
-void BillBinding::OpenButtonClick()
+void BillBinding::newBillClicked()
 {
-    XianShiNowDate();
-    ComboBox1Change();
+    startNewBill();
+    sealPositionChanged();
     canvas_.setNamesShown(false);
 }
 
-void BillBinding::reset_hkr_data()
+void BillBinding::remitterAccountChosen()
 {
     if (link_.setBillDate)
         link_.setBillDate(today());
     fillRemitterFromAccount(render::DateEvent::AccountChoice);
 }
 
-void BillBinding::ComboBox1Change()
+void BillBinding::sealPositionChanged()
 {
     filling::showSeal(canvas_, record_, link_.sealPosition ? link_.sealPosition() : 0, state_.currencySign);
 }
 
-void BillBinding::bizhongChange()
+void BillBinding::currencyChanged()
 {
     const QString text = link_.currencyText ? link_.currencyText() : state_.currencySign;
     state_.currencySign = text;
-    record_.set_BiZhong_Index(link_.currencyItems ? int(link_.currencyItems().indexOf(text)) : -1);
+    record_.setCurrencySignIndex(link_.currencyItems ? int(link_.currencyItems().indexOf(text)) : -1);
     // Before any template is loaded there is no file to keep the choice in.
     const QString file = link_.templateFile ? link_.templateFile() : QString();
     if (!file.isEmpty()) {
-        if (auto error = Save_DanJu_CanShu(file, record_))
+        if (auto error = saveTemplateRecord(file, record_))
             prompter_.error(*error);
     }
-    ComboBox1Change();
+    sealPositionChanged();
 }
 
 void BillBinding::enterAmount(ItemEdit *editor, ItemGroup group)
@@ -487,7 +487,7 @@ void BillBinding::enterAmount(ItemEdit *editor, ItemGroup group)
         return;
     }
     const QString text = amount.text();
-    const QString capital = capitalAmount(amount.value(), record_.Print_Flag(64));
+    const QString capital = capitalAmount(amount.value(), record_.printFlag(64));
     filling::showAmountBoxes(canvas_, record_, text, state_.currencySign,
                              link_.billTypeName ? link_.billTypeName() : QString());
     state_.amountText = text;
@@ -495,7 +495,7 @@ void BillBinding::enterAmount(ItemEdit *editor, ItemGroup group)
     for (ItemEdit *e : canvas_.editors(group))
         if (filling::hintOf(e) == kAmount)
             e->setText(shown);
-    if (group == ItemGroup::hkr) {
+    if (group == ItemGroup::Remitter) {
         editor->setText(capital);
     } else {
         for (ItemEdit *e : canvas_.editors(group))
@@ -504,37 +504,37 @@ void BillBinding::enterAmount(ItemEdit *editor, ItemGroup group)
     }
 }
 
-void BillBinding::EditMoveKeyDown(ItemEdit *editor, int key)
+void BillBinding::enterPressed(ItemEdit *editor, int key)
 {
     if (!editor || (key != Qt::Key_Return && key != Qt::Key_Enter))
         return;
     const int k = editor->index();
-    if (editor->group() == ItemGroup::skr) {
-        const QList<ItemEdit *> &payee = canvas_.editors(ItemGroup::skr);
-        const QString name = record_.skr_Name(k);
+    if (editor->group() == ItemGroup::Payee) {
+        const QList<ItemEdit *> &payee = canvas_.editors(ItemGroup::Payee);
+        const QString name = record_.payeeName(k);
         if (name == kPurpose) {
             for (ItemEdit *e : payee)
                 if (filling::hintOf(e) == kPurpose)
                     e->setText(editor->text());
         }
         if (name == kCapital)
-            enterAmount(editor, ItemGroup::skr);
+            enterAmount(editor, ItemGroup::Payee);
         if (k < payee.size()) {
             if (payee[k]->isVisible())
                 payee[k]->setFocus();
-        } else if (ItemEdit *box = canvas_.editor(ItemGroup::Mima1, 1); box && box->isVisible()) {
+        } else if (ItemEdit *box = canvas_.editor(ItemGroup::PasswordBoxes1, 1); box && box->isVisible()) {
             box->setFocus();
         }
-    } else if (editor->group() == ItemGroup::hkr) {
+    } else if (editor->group() == ItemGroup::Remitter) {
         // An item whose pick set is "用途2" would refer to a second purpose
         // group that no bill has; it takes nothing from it.
-        const QList<ItemEdit *> &remitter = canvas_.editors(ItemGroup::hkr);
+        const QList<ItemEdit *> &remitter = canvas_.editors(ItemGroup::Remitter);
         if (filling::hintOf(editor) == kCapital)
-            enterAmount(editor, ItemGroup::hkr);
+            enterAmount(editor, ItemGroup::Remitter);
         if (k < remitter.size()) {
             if (remitter[k]->isVisible())
                 remitter[k]->setFocus();
-        } else if (ItemEdit *first = canvas_.editor(ItemGroup::skr, 1); first && first->isVisible()) {
+        } else if (ItemEdit *first = canvas_.editor(ItemGroup::Payee, 1); first && first->isVisible()) {
             first->setFocus();
         }
     }

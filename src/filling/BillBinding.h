@@ -1,7 +1,7 @@
 #pragma once
 #include "filling/BillState.h"
 #include "render/DateRender.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QDate>
 #include <QObject>
@@ -12,7 +12,7 @@
 class BillCanvas;
 class ItemEdit;
 class Prompter;
-class TDataModule1;
+class OfficeData;
 namespace store {
 class Dataset;
 }
@@ -22,9 +22,9 @@ struct BillWindowLink {
     // The bill-date spinners UpDown1..3.
     std::function<QDate()> billDate;
     std::function<void(const QDate &)> setBillDate;
-    // The entry of the seal-position box ComboBox1 (千 0 .. 亿 5).
+    // The entry of the seal-position box sealPositionBox (千 0 .. 亿 5).
     std::function<int()> sealPosition;
-    // The currency box bizhong: its text and its list.
+    // The currency box currencyBox: its text and its list.
     std::function<QString()> currencyText;
     std::function<QStringList()> currencyItems;
     // The name of the selected bill type (the digit group ② of a "发票" shows no sign).
@@ -46,9 +46,9 @@ struct BillWindowLink {
 class BillBinding : public QObject {
     Q_OBJECT
 public:
-    // Sets data.mainWindow.fillBill to DataTo_ZhiPiao. The canvas, the data
+    // Sets data.mainWindow.fillBill to fillBillFromRecord. The canvas, the data
     // module, the record and the tables must outlive the binding.
-    BillBinding(BillCanvas &canvas, TDataModule1 &data, DanJuCanShu &record, Prompter &prompter,
+    BillBinding(BillCanvas &canvas, OfficeData &data, TemplateRecord &record, Prompter &prompter,
                 const render::CapitalDateTables &dateTables, BillWindowLink link,
                 QObject *parent = nullptr);
     ~BillBinding() override;
@@ -57,13 +57,13 @@ public:
     const BillState &state() const { return state_; }
 
     // Fills the bill from the current print record (after every move).
-    void DataTo_ZhiPiao();
+    void fillBillFromRecord();
     // Refills the bill after the write-back, without blanking it first.
-    void DataTo_ZhiPiao_new();
+    void refillBillFromRecord();
     // Writes the editors into the current print record, or into a new one
     // after a new bill, then refills the bill. A failed save leaves the
     // records as they were, so the next try stores the bill once.
-    void Data_Table();
+    void writeBillToRecord();
     // Opens the print records again when a search that failed (the database
     // gone a moment) left them closed, without touching the bill on screen.
     // Throws when they cannot be opened, or when the bill on screen came from
@@ -74,20 +74,20 @@ public:
     // disagree; run before anything is printed or written into a record.
     void checkAmounts() const;
     // Blanks every editor except the remitter items.
-    void Clear_Edit();
+    void clearBillExceptRemitter();
     // Starts a new bill dated today, with the remitter items of the current
     // remitter account.
-    void XianShiNowDate();
+    void startNewBill();
     // The button "新票据".
-    void OpenButtonClick();
+    void newBillClicked();
     // A remitter account was chosen: its values and today's date.
-    void reset_hkr_data();
+    void remitterAccountChosen();
     // The currency box changed.
-    void bizhongChange();
+    void currencyChanged();
     // The seal-position box changed: group ① shows only the sign.
-    void ComboBox1Change();
+    void sealPositionChanged();
     // The Enter key in a payee or remitter editor.
-    void EditMoveKeyDown(ItemEdit *editor, int key);
+    void enterPressed(ItemEdit *editor, int key);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -107,8 +107,8 @@ private:
     void showErrors(const QStringList &errors);
 
     BillCanvas &canvas_;
-    TDataModule1 &data_;
-    DanJuCanShu &record_;
+    OfficeData &data_;
+    TemplateRecord &record_;
     Prompter &prompter_;
     const render::CapitalDateTables &dateTables_;
     BillWindowLink link_;

@@ -1,13 +1,13 @@
 #include "filling/BillBoxes.h"
 
 #include "editor/BillCanvas.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 namespace filling {
 
 namespace {
 
-void showDigitGroup(const BillCanvas &canvas, const DanJuCanShu &record, ItemGroup g,
+void showDigitGroup(const BillCanvas &canvas, const TemplateRecord &record, ItemGroup g,
                     const render::DigitGroup &boxes)
 {
     const QList<ItemEdit *> &editors = canvas.editors(g);
@@ -37,32 +37,32 @@ QString hintOf(const ItemEdit *editor)
 QStringList remitterHints(const BillCanvas &canvas)
 {
     QStringList hints;
-    for (const ItemEdit *e : canvas.editors(ItemGroup::hkr))
+    for (const ItemEdit *e : canvas.editors(ItemGroup::Remitter))
         hints.append(hintOf(e));
     return hints;
 }
 
-void showAmountBoxes(const BillCanvas &canvas, const DanJuCanShu &record, const QString &amountText,
+void showAmountBoxes(const BillCanvas &canvas, const TemplateRecord &record, const QString &amountText,
                      const QString &currencySign, const QString &billTypeName)
 {
-    const render::AmountBoxCounts counts{int(canvas.editors(ItemGroup::DaXie).size()),
-                                         int(canvas.editors(ItemGroup::XiaoXie1).size()),
-                                         int(canvas.editors(ItemGroup::XiaoXie2).size())};
-    const render::AmountBoxes boxes = render::XiaoXieToZhiPiao(amountText, currencySign, billTypeName, counts);
-    const QList<ItemEdit *> &daXie = canvas.editors(ItemGroup::DaXie);
-    for (int i = 0; i < daXie.size() && i < boxes.daXie.size(); ++i)
-        daXie[i]->setText(boxes.daXie[i]);
-    showDigitGroup(canvas, record, ItemGroup::XiaoXie1, boxes.xiaoXie1);
-    showDigitGroup(canvas, record, ItemGroup::XiaoXie2, boxes.xiaoXie2);
+    const render::AmountBoxCounts counts{int(canvas.editors(ItemGroup::CapitalBoxes).size()),
+                                         int(canvas.editors(ItemGroup::DigitBoxes1).size()),
+                                         int(canvas.editors(ItemGroup::DigitBoxes2).size())};
+    const render::AmountBoxes boxes = render::spreadAmountOverBoxes(amountText, currencySign, billTypeName, counts);
+    const QList<ItemEdit *> &capitalBoxes = canvas.editors(ItemGroup::CapitalBoxes);
+    for (int i = 0; i < capitalBoxes.size() && i < boxes.capitalBoxes.size(); ++i)
+        capitalBoxes[i]->setText(boxes.capitalBoxes[i]);
+    showDigitGroup(canvas, record, ItemGroup::DigitBoxes1, boxes.digitBoxes1);
+    showDigitGroup(canvas, record, ItemGroup::DigitBoxes2, boxes.digitBoxes2);
 }
 
-render::AmountTexts amountTextsOnCanvas(const BillCanvas &canvas, const DanJuCanShu &record,
+render::AmountTexts amountTextsOnCanvas(const BillCanvas &canvas, const TemplateRecord &record,
                                         const QString &amountText)
 {
     render::AmountTexts texts;
     texts.amountText = amountText;
-    texts.newCapitalFormat = record.Print_Flag(64);
-    for (ItemGroup g : {ItemGroup::skr, ItemGroup::hkr}) {
+    texts.newCapitalFormat = record.printFlag(64);
+    for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter}) {
         for (const ItemEdit *e : canvas.editors(g)) {
             const QString hint = hintOf(e);
             if (hint == QStringLiteral("金额"))
@@ -77,23 +77,23 @@ render::AmountTexts amountTextsOnCanvas(const BillCanvas &canvas, const DanJuCan
             out << e->text();
         return out;
     };
-    texts.capitalBoxes = textsOf(ItemGroup::DaXie);
+    texts.capitalBoxes = textsOf(ItemGroup::CapitalBoxes);
     // A hidden figure group does not print, so it cannot disagree on paper.
     auto shownTexts = [&](ItemGroup g) {
         const QList<ItemEdit *> &boxes = canvas.editors(g);
         return !boxes.isEmpty() && !boxes.first()->isHidden() ? textsOf(g) : QStringList();
     };
-    texts.digits1 = shownTexts(ItemGroup::XiaoXie1);
-    texts.digits2 = shownTexts(ItemGroup::XiaoXie2);
+    texts.digitBoxes1 = shownTexts(ItemGroup::DigitBoxes1);
+    texts.digitBoxes2 = shownTexts(ItemGroup::DigitBoxes2);
     return texts;
 }
 
-void showSeal(const BillCanvas &canvas, const DanJuCanShu &record, int sealPosition,
+void showSeal(const BillCanvas &canvas, const TemplateRecord &record, int sealPosition,
               const QString &currencySign)
 {
-    const int count = int(canvas.editors(ItemGroup::XiaoXie1).size());
+    const int count = int(canvas.editors(ItemGroup::DigitBoxes1).size());
     if (auto group = render::sealDigitGroup(count, sealPosition, currencySign))
-        showDigitGroup(canvas, record, ItemGroup::XiaoXie1, *group);
+        showDigitGroup(canvas, record, ItemGroup::DigitBoxes1, *group);
 }
 
 QStringList showDateItems(const BillCanvas &canvas, const QDate &date, render::DateEvent event,
@@ -106,7 +106,7 @@ QStringList showDateItems(const BillCanvas &canvas, int year, int month, int day
                           const render::CapitalDateTables &tables)
 {
     const render::DateItemTexts texts = render::dateItemTexts(remitterHints(canvas), year, month, day, event, tables);
-    const QList<ItemEdit *> &editors = canvas.editors(ItemGroup::hkr);
+    const QList<ItemEdit *> &editors = canvas.editors(ItemGroup::Remitter);
     for (const auto &[index, text] : texts.texts)
         if (index >= 0 && index < editors.size())
             editors[index]->setText(text);

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 class BillCanvas;
-class DanJuCanShu;
+class TemplateRecord;
 class ItemEdit;
 
 // Puts the results of the amount, seal and date rules onto the canvas's
@@ -26,17 +26,17 @@ QStringList remitterHints(const BillCanvas &canvas);
 // The capital-amount characters and the digit groups ① and ② for an amount
 // text. Throws CommandError, with nothing written, when the text is not an
 // amount of zero or more.
-void showAmountBoxes(const BillCanvas &canvas, const DanJuCanShu &record, const QString &amountText,
+void showAmountBoxes(const BillCanvas &canvas, const TemplateRecord &record, const QString &amountText,
                      const QString &currencySign, const QString &billTypeName);
 
 // The texts of the bill that carry its amount, as they would print: the
 // figure groups only when shown. amountText is the bill's amount text.
-render::AmountTexts amountTextsOnCanvas(const BillCanvas &canvas, const DanJuCanShu &record,
+render::AmountTexts amountTextsOnCanvas(const BillCanvas &canvas, const TemplateRecord &record,
                                         const QString &amountText);
 
-// Group ① shows only the currency sign at the seal position (ComboBox1Change).
+// Group ① shows only the currency sign at the seal position (sealPositionChanged).
 // Nothing changes when group ① has 5 boxes or fewer.
-void showSeal(const BillCanvas &canvas, const DanJuCanShu &record, int sealPosition,
+void showSeal(const BillCanvas &canvas, const TemplateRecord &record, int sealPosition,
               const QString &currencySign);
 
 // The date items among the remitter editors for a bill date. Returns one

@@ -8,7 +8,7 @@
 #include "filling/EntryFields.h"
 #include "views/DatasetNavigator.h"
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "templates/Catalogue.h"
 
 #include <QGridLayout>
@@ -40,8 +40,8 @@ QPushButton *addButton(QWidget *parent, QBoxLayout *row, const QString &name, co
 
 bool EntryDialog::attachedEntryOpen() { return openAttachedEntries > 0; }
 
-EntryDialog::EntryDialog(int kind, TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, QWidget *parent)
-    : QDialog(parent), kind_(kind), dm_(dm), ds_(kind == 1 ? dm.ZpDataSet : dm.fubiaodata), prompter_(prompter),
+EntryDialog::EntryDialog(int kind, OfficeData &data, Prompter &prompter, const AppDir &appDir, QWidget *parent)
+    : QDialog(parent), kind_(kind), data_(data), ds_(kind == 1 ? data.printRecords : data.attachedRows), prompter_(prompter),
       appDir_(appDir)
 {
     if (kind_ == 2)
@@ -53,7 +53,7 @@ EntryDialog::EntryDialog(int kind, TDataModule1 &dm, Prompter &prompter, const A
     column->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout;
     auto *navigator = new views::DatasetNavigator(this);
-    navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    navigator->setObjectName(QStringLiteral("navigator"));
     using B = views::DatasetNavigator::Button;
     navigator->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post, B::Cancel});
     navigator->setDataset(ds_, prompter_);
@@ -67,13 +67,13 @@ EntryDialog::EntryDialog(int kind, TDataModule1 &dm, Prompter &prompter, const A
     row->addStretch();
     column->addLayout(row);
     area_ = new QScrollArea(this);
-    area_->setObjectName(QStringLiteral("ScrollBox1"));
+    area_->setObjectName(QStringLiteral("editArea"));
     area_->setWidgetResizable(false);
     column->addWidget(area_, 1);
 
     edits_ = new BoundEdits(ds_, prompter_, this);
     connect(edits_, &BoundEdits::doubleClicked, this, guarded(prompter_, [this] {
-        accounts::selectPayee(dm_, prompter_, appDir_,
+        accounts::selectPayee(data_, prompter_, appDir_,
                               kind_ == 1 ? accounts::PayeeTarget::PrintRecord : accounts::PayeeTarget::AttachedRow,
                               nullptr, nullptr, this);
         edits_->refresh();
@@ -89,7 +89,7 @@ EntryDialog::~EntryDialog()
 
 QString EntryDialog::listFile() const
 {
-    const auto bill = dm_.mainWindow.selectedBill ? dm_.mainWindow.selectedBill() : std::nullopt;
+    const auto bill = data_.mainWindow.selectedBill ? data_.mainWindow.selectedBill() : std::nullopt;
     if (!bill)
         return {};
     return entryfields::listFile(catalogue::templatePath(appDir_, bill->bank, bill->bill, QStringLiteral(".dat")),

@@ -8,7 +8,7 @@ class BoundEdits;
 class Prompter;
 class QListWidget;
 class QScrollArea;
-class TDataModule1;
+class OfficeData;
 namespace store {
 class Dataset;
 }
@@ -23,12 +23,12 @@ class DatasetNavigator;
 class EntryDialog : public QDialog {
     Q_OBJECT
 public:
-    EntryDialog(int kind, TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, QWidget *parent = nullptr);
+    EntryDialog(int kind, OfficeData &data, Prompter &prompter, const AppDir &appDir, QWidget *parent = nullptr);
     ~EntryDialog() override;
 
     store::Dataset &rows() const { return ds_; }
     BoundEdits &edits() const { return *edits_; }
-    // CreateDBEdit_Label: the labels and edits built again from the list file.
+    // buildEdits: the labels and edits built again from the list file.
     void buildEdits();
     // "保存", "顺序重排".
     void save();
@@ -42,7 +42,7 @@ private:
     QString listFile() const; // empty when no bill type is selected
 
     int kind_;
-    TDataModule1 &dm_;
+    OfficeData &data_;
     store::Dataset &ds_;
     Prompter &prompter_;
     AppDir appDir_;

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/AppDir.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,7 +9,7 @@ class BillBinding;
 class BillCanvas;
 class Prompter;
 class QWidget;
-class TDataModule1;
+class OfficeData;
 
 // What the pick buttons beside the bill's payee and remitter items do: the
 // account button opens the payee picker (or, for an item listed in
@@ -19,7 +19,7 @@ class PickButtons : public QObject {
     Q_OBJECT
 public:
     // Everything given must outlive this object; dialogs open over window.
-    PickButtons(BillCanvas &canvas, BillBinding &binding, TDataModule1 &dm, DanJuCanShu &record,
+    PickButtons(BillCanvas &canvas, BillBinding &binding, OfficeData &data, TemplateRecord &record,
                 Prompter &prompter, const AppDir &appDir, QWidget *window);
 
     // The buttons' handlers (Select_LieBiao_Neirong / hkr1Click, single_selectClick).
@@ -29,8 +29,8 @@ public:
 private:
     BillCanvas &canvas_;
     BillBinding &binding_;
-    TDataModule1 &dm_;
-    DanJuCanShu &record_;
+    OfficeData &data_;
+    TemplateRecord &record_;
     Prompter &prompter_;
     AppDir appDir_;
     QPointer<QWidget> window_;

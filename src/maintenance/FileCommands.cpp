@@ -5,7 +5,7 @@
 #include "maintenance/ProgramSchema.h"
 #include "store/SqliteEngine.h"
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +18,7 @@ const QString kFilter = QStringLiteral("数据库备份文件(*.db)");
 
 // Connects again to the database file as it now is; the reason when that
 // failed.
-QString reconnect(TDataModule1 &data)
+QString reconnect(OfficeData &data)
 {
     try {
         data.reconnectDatabase();
@@ -46,9 +46,9 @@ private:
 
 } // namespace
 
-void backupDatabaseFile(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
+void backupDatabaseFile(OfficeData &data, Prompter &prompter, const AppDir &appDir)
 {
-    if (data.ADOConnection1.isServer()) {
+    if (data.database.isServer()) {
         prompter.message(QStringLiteral("数据保存在数据库服务器上，请在服务器上备份（pg_dump）。"));
         return;
     }
@@ -59,25 +59,25 @@ void backupDatabaseFile(TDataModule1 &data, Prompter &prompter, const AppDir &ap
     if (QFileInfo(target).suffix().isEmpty())
         target += QStringLiteral(".db");
     if (QFileInfo::exists(target)) {
-        data.Show_Tishi_windows2(QStringLiteral("文件已经存在，要覆盖吗?"));
+        data.ask(QStringLiteral("文件已经存在，要覆盖吗?"));
         if (data.questionAnswer() != 1)
             return;
     }
     // Renaming a copy over the open file would leave the program writing to
     // a file that no longer has a name.
-    QString reason = isSameFile(target, data.ADOConnection1.filePath())
+    QString reason = isSameFile(target, data.database.filePath())
                          ? QStringLiteral("不能备份到正在使用的数据库文件。")
-                         : backupDatabase(data.ADOConnection1, target);
+                         : backupDatabase(data.database, target);
     prompter.message(reason.isEmpty() ? QStringLiteral("备份成功！") : QStringLiteral("备份失败！\n") + reason);
 }
 
-bool restoreDatabaseFile(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
+bool restoreDatabaseFile(OfficeData &data, Prompter &prompter, const AppDir &appDir)
 {
-    if (data.ADOConnection1.isServer()) {
+    if (data.database.isServer()) {
         prompter.message(QStringLiteral("数据保存在数据库服务器上，请在服务器上恢复（pg_restore）。"));
         return false;
     }
-    data.Show_Tishi_windows2(QStringLiteral("恢复数据将覆盖现在的数据，继续吗?"));
+    data.ask(QStringLiteral("恢复数据将覆盖现在的数据，继续吗?"));
     if (data.questionAnswer() != 1)
         return false;
     const QString chosen = prompter.openFileName(QStringLiteral("请选择一个过去备份的数据库文件"), kFilter,
@@ -88,20 +88,20 @@ bool restoreDatabaseFile(TDataModule1 &data, Prompter &prompter, const AppDir &a
     // The backup is copied beside the database and checked there, before
     // anything of the current data changes: what is checked is what is put
     // in place.
-    const QString database = TDataModule1::databaseFile(appDir);
+    const QString database = OfficeData::databaseFile(appDir);
     const QString work = database + QStringLiteral(".restore");
     QString reason = copyFileOver(chosen, work);
     if (reason.isEmpty())
         reason = checkProgramDatabase(work);
     if (reason.isEmpty())
-        reason = checkOnlyProgramObjects(work, TDataModule1::schemaFile(appDir));
+        reason = checkOnlyProgramObjects(work, OfficeData::schemaFile(appDir));
     if (!reason.isEmpty()) {
         QFile::remove(work);
         prompter.message(QStringLiteral("“%1”不是有效的数据库备份。\n%2").arg(chosen, reason));
         return false;
     }
 
-    SoleUse alone(data.ADOConnection1);
+    SoleUse alone(data.database);
     if (!alone.refused().isEmpty()) {
         QFile::remove(work);
         prompter.message(alone.refused());
@@ -109,7 +109,7 @@ bool restoreDatabaseFile(TDataModule1 &data, Prompter &prompter, const AppDir &a
     }
     // The data it replaces, as committed, while no other program can write.
     const QString safety = safetyCopyFile(appDir);
-    reason = backupDatabase(data.ADOConnection1, safety);
+    reason = backupDatabase(data.database, safety);
     if (!reason.isEmpty()) {
         QFile::remove(work);
         alone.end();
@@ -121,7 +121,7 @@ bool restoreDatabaseFile(TDataModule1 &data, Prompter &prompter, const AppDir &a
     QString notReopened;
     if (reason.isEmpty()) {
         notReopened = reconnect(data);
-        if (!data.ADOConnection1.isOpen()) {
+        if (!data.database.isOpen()) {
             // Back to the data that was there: the safety copy holds it.
             reason = notReopened;
             notReopened.clear();
@@ -143,18 +143,18 @@ bool restoreDatabaseFile(TDataModule1 &data, Prompter &prompter, const AppDir &a
     return true;
 }
 
-bool compactDatabaseFile(TDataModule1 &data, Prompter &prompter, const AppDir &appDir)
+bool compactDatabaseFile(OfficeData &data, Prompter &prompter, const AppDir &appDir)
 {
-    if (data.ADOConnection1.isServer()) {
+    if (data.database.isServer()) {
         prompter.message(QStringLiteral("数据保存在数据库服务器上，由服务器整理（VACUUM），不能在这里压缩。"));
         return false;
     }
-    SoleUse alone(data.ADOConnection1);
+    SoleUse alone(data.database);
     if (!alone.refused().isEmpty()) {
         prompter.message(alone.refused());
         return false;
     }
-    const QString database = TDataModule1::databaseFile(appDir);
+    const QString database = OfficeData::databaseFile(appDir);
     const QString work = compactionWorkFile(appDir);
     data.disconnectDatabase();
 

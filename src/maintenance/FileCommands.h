@@ -2,7 +2,7 @@
 
 class AppDir;
 class Prompter;
-class TDataModule1;
+class OfficeData;
 
 // The "数据管理" commands that work on the database file. Each asks and
 // reports through the prompter. Restore and compaction replace the file, so
@@ -16,17 +16,17 @@ namespace maintenance {
 
 // "备份数据库文件": the database, as committed, copied to a file the
 // operator names while it stays connected.
-void backupDatabaseFile(TDataModule1 &data, Prompter &prompter, const AppDir &appDir);
+void backupDatabaseFile(OfficeData &data, Prompter &prompter, const AppDir &appDir);
 
 // "恢复数据库文件": a backup the operator picks, checked first (a sound
 // database holding the program's tables and no schema object the program
 // does not make), takes the database's place; the data it replaces is kept
 // in the safety copy.
 // True when the datasets were closed (the caller opens its template again).
-bool restoreDatabaseFile(TDataModule1 &data, Prompter &prompter, const AppDir &appDir);
+bool restoreDatabaseFile(OfficeData &data, Prompter &prompter, const AppDir &appDir);
 
 // "整理压缩数据文件": the database rewritten without its free space.
 // True when the datasets were closed.
-bool compactDatabaseFile(TDataModule1 &data, Prompter &prompter, const AppDir &appDir);
+bool compactDatabaseFile(OfficeData &data, Prompter &prompter, const AppDir &appDir);
 
 } // namespace maintenance

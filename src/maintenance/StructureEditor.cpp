@@ -3,7 +3,7 @@
 #include "common/RunCommand.h"
 #include "maintenance/StructureRules.h"
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,7 +31,7 @@ void label(QWidget *parent, const QString &text, int x, int y)
 
 } // namespace
 
-StructureEditor::StructureEditor(TDataModule1 &data, Prompter &prompter, QWidget *parent)
+StructureEditor::StructureEditor(OfficeData &data, Prompter &prompter, QWidget *parent)
     : QDialog(parent), data_(data), prompter_(prompter)
 {
     setObjectName(QStringLiteral("StructureEditor"));
@@ -79,7 +79,7 @@ void StructureEditor::listTables()
 {
     tableList->clear();
     try {
-        tableList->addItems(data_.ADOConnection1.tableNames());
+        tableList->addItems(data_.database.tableNames());
     } catch (const store::DatabaseError &e) {
         prompter_.error(e.text());
         return;
@@ -100,10 +100,10 @@ void StructureEditor::showChosenTable()
 
 void StructureEditor::listFields()
 {
-    data_.CreateTable.close();
+    data_.structureTable.close();
     fieldList->clear();
     try {
-        fields_ = data_.ADOConnection1.columns(table_);
+        fields_ = data_.database.columns(table_);
     } catch (const store::DatabaseError &e) {
         fields_.clear();
         prompter_.error(e.text());
@@ -149,22 +149,22 @@ const store::ColumnInfo *StructureEditor::changeableField(const QString &action)
 
 void StructureEditor::closeRecords()
 {
-    data_.fubiaodata.close();
-    data_.ZpDataSet.close();
-    data_.CreateTable.close();
+    data_.attachedRows.close();
+    data_.printRecords.close();
+    data_.structureTable.close();
 }
 
 void StructureEditor::openRecords()
 {
-    store::Dataset &records = data_.ZpDataSet;
-    if (records.commandText().isEmpty() || (records.isOpen() && data_.fubiaodata.isOpen()))
+    store::Dataset &records = data_.printRecords;
+    if (records.commandText().isEmpty() || (records.isOpen() && data_.attachedRows.isOpen()))
         return;
     closeRecords();
     // The first record's bill is filled once its attached rows are open.
     auto scrolled = std::exchange(records.events.afterScroll, {});
     try {
         records.open();
-        data_.fubiaodata.open();
+        data_.attachedRows.open();
     } catch (const store::DatabaseError &e) {
         prompter_.error(e.text());
     }
@@ -201,7 +201,7 @@ void StructureEditor::addField()
     }
     closeRecords();
     try {
-        data_.ADOConnection1.execute(*statement);
+        data_.database.execute(*statement);
     } catch (const store::DatabaseError &e) {
         prompter_.message(QStringLiteral("增加字段出现错误！\n") + e.text());
     }
@@ -217,7 +217,7 @@ void StructureEditor::dropField()
     const QString statement = maintenance::dropFieldStatement(table_, c->name);
     closeRecords();
     try {
-        data_.ADOConnection1.execute(statement);
+        data_.database.execute(statement);
     } catch (const store::DatabaseError &e) {
         prompter_.error(e.text());
     }
@@ -240,7 +240,7 @@ void StructureEditor::changeToTextField()
     // other keys afterwards, so the records are read again.
     closeRecords();
     try {
-        data_.ADOConnection1.changeColumnType(table_, column, maintenance::textFieldType(*length));
+        data_.database.changeColumnType(table_, column, maintenance::textFieldType(*length));
     } catch (const store::DatabaseError &e) {
         prompter_.error(e.text());
     }
@@ -250,7 +250,7 @@ void StructureEditor::changeToTextField()
 
 void StructureEditor::finish()
 {
-    data_.CreateTable.close();
+    data_.structureTable.close();
     openRecords();
     accept();
 }

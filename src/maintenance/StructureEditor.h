@@ -9,7 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class TDataModule1;
+class OfficeData;
 
 // "数据库结构更改": adds a field to a table, drops one, or turns one into a
 // text field of a given length. The print records and their attached rows
@@ -18,7 +18,7 @@ class TDataModule1;
 class StructureEditor : public QDialog {
     Q_OBJECT
 public:
-    StructureEditor(TDataModule1 &data, Prompter &prompter, QWidget *parent = nullptr);
+    StructureEditor(OfficeData &data, Prompter &prompter, QWidget *parent = nullptr);
 
     // The table list and the first table's fields.
     void listTables();
@@ -48,7 +48,7 @@ private:
     void closeRecords();
     void openRecords();
 
-    TDataModule1 &data_;
+    OfficeData &data_;
     Prompter &prompter_;
     QString table_;
     std::vector<store::ColumnInfo> fields_;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-BillContent billContentFromRecord(const DanJuCanShu &record)
+BillContent billContentFromRecord(const TemplateRecord &record)
 {
     BillContent bill;
     for (ItemGroup g : AllItemGroups) {
-        const int count = std::clamp(record.count(g), 0, DanJuCanShu::capacity(g));
-        const int rows = std::clamp(record.rows(g), 0, DanJuCanShu::RowsMax);
+        const int count = std::clamp(record.count(g), 0, TemplateRecord::capacity(g));
+        const int rows = std::clamp(record.rows(g), 0, TemplateRecord::RowsMax);
         auto &items = bill.items(g);
         for (int row = 1; row <= rows; ++row) {
             for (int k = 1; k <= count; ++k) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QFont>
 #include <QList>
@@ -35,4 +35,4 @@ private:
 // at least 9 × 12 pixels as the canvas does, in its shown font, visible as its
 // print flag says, with empty texts. The main window fills its content from
 // the canvas editors instead; this serves where there is no canvas.
-BillContent billContentFromRecord(const DanJuCanShu &record);
+BillContent billContentFromRecord(const TemplateRecord &record);

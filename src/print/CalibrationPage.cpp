@@ -15,9 +15,9 @@ constexpr int LabelPoints = 6;
 
 // The groups in the order the bill draws them.
 constexpr ItemGroup DrawingOrder[] = {
-    ItemGroup::skr,         ItemGroup::Mima1,       ItemGroup::Mima2, ItemGroup::XiaoXie1,
-    ItemGroup::XiaoXie2,    ItemGroup::fb1,         ItemGroup::fb2,   ItemGroup::fb1_XiaoXie,
-    ItemGroup::fb2_XiaoXie, ItemGroup::hkr,         ItemGroup::DaXie,
+    ItemGroup::Payee,         ItemGroup::PasswordBoxes1,       ItemGroup::PasswordBoxes2, ItemGroup::DigitBoxes1,
+    ItemGroup::DigitBoxes2,    ItemGroup::AttachedTable1,         ItemGroup::AttachedTable2,   ItemGroup::AttachedTable1DigitBoxes,
+    ItemGroup::AttachedTable2DigitBoxes, ItemGroup::Remitter,         ItemGroup::CapitalBoxes,
 };
 
 // The last whole millimetre of the mapping that lies on the page.

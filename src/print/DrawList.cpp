@@ -44,17 +44,17 @@ struct Step {
 };
 
 constexpr Step Steps[] = {
-    {ItemGroup::skr, true, true, Layout::Wrapped},
-    {ItemGroup::Mima1, false, false, Layout::SingleLine},
-    {ItemGroup::Mima2, false, false, Layout::SingleLine},
-    {ItemGroup::XiaoXie1, true, false, Layout::SingleLineSign},
-    {ItemGroup::XiaoXie2, true, false, Layout::SingleLineSign},
-    {ItemGroup::fb1, false, false, Layout::Wrapped},
-    {ItemGroup::fb2, false, false, Layout::Wrapped},
-    {ItemGroup::fb1_XiaoXie, false, false, Layout::Wrapped},
-    {ItemGroup::fb2_XiaoXie, false, false, Layout::Wrapped},
-    {ItemGroup::hkr, true, true, Layout::Wrapped},
-    {ItemGroup::DaXie, false, false, Layout::Wrapped},
+    {ItemGroup::Payee, true, true, Layout::Wrapped},
+    {ItemGroup::PasswordBoxes1, false, false, Layout::SingleLine},
+    {ItemGroup::PasswordBoxes2, false, false, Layout::SingleLine},
+    {ItemGroup::DigitBoxes1, true, false, Layout::SingleLineSign},
+    {ItemGroup::DigitBoxes2, true, false, Layout::SingleLineSign},
+    {ItemGroup::AttachedTable1, false, false, Layout::Wrapped},
+    {ItemGroup::AttachedTable2, false, false, Layout::Wrapped},
+    {ItemGroup::AttachedTable1DigitBoxes, false, false, Layout::Wrapped},
+    {ItemGroup::AttachedTable2DigitBoxes, false, false, Layout::Wrapped},
+    {ItemGroup::Remitter, true, true, Layout::Wrapped},
+    {ItemGroup::CapitalBoxes, false, false, Layout::Wrapped},
 };
 
 QFont sizedFont(const QFont &font, int points)
@@ -202,13 +202,13 @@ QString itemLabel(const BillContent &bill, ItemGroup group, int item)
         return items[item].name;
     const char16_t *caption = u"第%1项";
     switch (group) {
-    case ItemGroup::XiaoXie1: caption = u"小写金额第%1位"; break;
-    case ItemGroup::XiaoXie2: caption = u"第二组小写金额第%1位"; break;
-    case ItemGroup::Mima1: caption = u"第一行密码第%1位"; break;
-    case ItemGroup::Mima2: caption = u"第二行密码第%1位"; break;
-    case ItemGroup::DaXie: caption = u"大写金额第%1格"; break;
-    case ItemGroup::fb1_XiaoXie: caption = u"附表一金额第%1位"; break;
-    case ItemGroup::fb2_XiaoXie: caption = u"附表二金额第%1位"; break;
+    case ItemGroup::DigitBoxes1: caption = u"小写金额第%1位"; break;
+    case ItemGroup::DigitBoxes2: caption = u"第二组小写金额第%1位"; break;
+    case ItemGroup::PasswordBoxes1: caption = u"第一行密码第%1位"; break;
+    case ItemGroup::PasswordBoxes2: caption = u"第二行密码第%1位"; break;
+    case ItemGroup::CapitalBoxes: caption = u"大写金额第%1格"; break;
+    case ItemGroup::AttachedTable1DigitBoxes: caption = u"附表一金额第%1位"; break;
+    case ItemGroup::AttachedTable2DigitBoxes: caption = u"附表二金额第%1位"; break;
     default: break;
     }
     return QString::fromUtf16(caption).arg(item + 1);

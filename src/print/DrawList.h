@@ -54,7 +54,7 @@ struct DrawText {
     QString text;
     QPoint pos;
     QFont font;
-    ItemGroup group = ItemGroup::skr;
+    ItemGroup group = ItemGroup::Payee;
     int item = 0; // index into the group's items of the bill (0-based)
     int line = 0; // line index j of a wrapped item
 };

@@ -1,7 +1,7 @@
 #include "print/PreviewRules.h"
 
 #include "print/DrawList.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QRegularExpression>
 
@@ -47,7 +47,7 @@ std::optional<int> parseMarginText(const QString &text)
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
     // A correction beyond the sheet is a typing slip, not a margin.
-    if (!ok || v < -DanJuCanShu::MarginLimit || v > DanJuCanShu::MarginLimit)
+    if (!ok || v < -TemplateRecord::MarginLimit || v > TemplateRecord::MarginLimit)
         return std::nullopt;
     return v;
 }

@@ -36,7 +36,7 @@ struct FeedMode {
     QString picture;     // instruction picture, relative to AppDir
     QString text;        // instruction text, relative to AppDir
     Dock dock;           // where the instruction picture stands
-    int feedDirection;   // JinZhi_Fangxiang the mode sets
+    int feedDirection;   // the record's feed direction the mode sets
 };
 // Mode k (1..5); nothing for any other k.
 std::optional<FeedMode> feedMode(int k);
@@ -46,8 +46,8 @@ std::optional<FeedMode> feedMode(int k);
 int openingFeedPicture(int feedDirection);
 
 struct PreviewMargins {
-    int left = 0; // Left_Margin, tenths of a millimetre
-    int top = 0;  // Top_Margin
+    int left = 0; // leftMargin, tenths of a millimetre
+    int top = 0;  // topMargin
     bool operator==(const PreviewMargins &) const = default;
 };
 

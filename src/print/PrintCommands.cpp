@@ -17,12 +17,12 @@ namespace {
 
 // The margins from the spin boxes, then the printer set-up; false when the
 // operator cancelled the printer dialog.
-bool setUpPrinter(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, Prompter &prompter,
-                  void (*automatic)(QPrinter &, const DanJuCanShu &))
+bool setUpPrinter(QPrinter &printer, TemplateRecord &record, int leftOffset, int topOffset, Prompter &prompter,
+                  void (*automatic)(QPrinter &, const TemplateRecord &))
 {
-    record.set_Left_Margin(spinLeft);
-    record.set_Top_Margin(spinTop);
-    if (record.Auto_SetPrinter()) {
+    record.setLeftMargin(leftOffset);
+    record.setTopMargin(topOffset);
+    if (record.autoSetPrinter()) {
         automatic(printer, record);
         return true;
     }
@@ -43,13 +43,13 @@ bool mayPrintOffPage(const QStringList &offPage, Prompter &prompter)
 
 } // namespace
 
-bool printCurrentBill(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, const BillContent &bill,
+bool printCurrentBill(QPrinter &printer, TemplateRecord &record, int leftOffset, int topOffset, const BillContent &bill,
                       Prompter &prompter, const std::function<void()> &writeBack,
                       const std::function<void(const DrawList &)> &printed)
 {
-    if (!setUpPrinter(printer, record, spinLeft, spinTop, prompter, setPrinterForOneBill))
+    if (!setUpPrinter(printer, record, leftOffset, topOffset, prompter, setPrinterForOneBill))
         return false;
-    const DrawList list = printerDrawList(printer, bill, record.Left_Margin(), record.Top_Margin());
+    const DrawList list = printerDrawList(printer, bill, record.leftMargin(), record.topMargin());
     if (!mayPrintOffPage(offPageItems(printer, list, bill), prompter))
         return false;
     printDrawList(printer, list);
@@ -60,34 +60,34 @@ bool printCurrentBill(QPrinter &printer, DanJuCanShu &record, int spinLeft, int 
     return true;
 }
 
-bool printAllRecords(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, Prompter &prompter,
+bool printAllRecords(QPrinter &printer, TemplateRecord &record, int leftOffset, int topOffset, Prompter &prompter,
                      int count, const std::function<BillContent(int)> &billAt,
                      const std::function<void()> &writeBack,
                      const std::function<void(int, const DrawList &)> &printed)
 {
-    if (!setUpPrinter(printer, record, spinLeft, spinTop, prompter, setPrinter1))
+    if (!setUpPrinter(printer, record, leftOffset, topOffset, prompter, setUpTemplatePaper))
         return false;
     QStringList offPage;
     for (int i = 0; i < count; ++i) {
         const BillContent bill = billAt(i);
-        const DrawList list = printerDrawList(printer, bill, record.Left_Margin(), record.Top_Margin());
+        const DrawList list = printerDrawList(printer, bill, record.leftMargin(), record.topMargin());
         for (const QString &name : offPageItems(printer, list, bill))
             if (!offPage.contains(name))
                 offPage << name;
     }
     if (!mayPrintOffPage(offPage, prompter))
         return false;
-    printAll(printer, count, billAt, record.Left_Margin(), record.Top_Margin(), printed);
+    printAll(printer, count, billAt, record.leftMargin(), record.topMargin(), printed);
     if (writeBack)
         writeBack();
     return true;
 }
 
-bool printCalibration(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, const BillContent &bill,
+bool printCalibration(QPrinter &printer, TemplateRecord &record, int leftOffset, int topOffset, const BillContent &bill,
                       Prompter &prompter)
 {
-    if (!setUpPrinter(printer, record, spinLeft, spinTop, prompter, setPrinter1))
+    if (!setUpPrinter(printer, record, leftOffset, topOffset, prompter, setUpTemplatePaper))
         return false;
-    printCalibrationPage(printer, bill, record.Left_Margin(), record.Top_Margin());
+    printCalibrationPage(printer, bill, record.leftMargin(), record.topMargin());
     return true;
 }

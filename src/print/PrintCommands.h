@@ -1,7 +1,7 @@
 #pragma once
 #include "print/BillContent.h"
 #include "print/DrawList.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QStringList>
 
@@ -11,8 +11,8 @@ class Prompter;
 class QPrinter;
 
 // The print commands of the main window. Both copy the margins from the main
-// window's spin boxes (SpinEdit1, SpinEdit2) into the record first, then set
-// the printer up: automatically when Auto_SetPrinter is on, otherwise through
+// window's spin boxes (leftOffsetBox, topOffsetBox) into the record first, then set
+// the printer up: automatically when autoSetPrinter is on, otherwise through
 // the printer set-up dialog, opened on the paper the automatic set-up would
 // choose; its cancelling ends the command with nothing printed and nothing
 // written (false is returned).
@@ -21,20 +21,20 @@ class QPrinter;
 // printer's page: a value that would fall off it is named in a question, and
 // nothing is printed unless the operator answers yes (false is returned).
 //
-// writeBack is the binding's Data_Table: it runs only after everything was
+// writeBack is the binding's writeBillToRecord: it runs only after everything was
 // printed. A printer error throws CommandError before it runs. On true the
 // caller clears its new-bill flag.
 
 // "打印" / "打印当前单据" / "打印票据": the bill now shown; when the set-up is
-// automatic on A4 (setPrinter2) if the bill fits it, else on the template's
-// own paper (setPrinter1). printed(list), when given, runs after writeBack
+// automatic on A4 (setUpA4Paper) if the bill fits it, else on the template's
+// own paper (setUpTemplatePaper). printed(list), when given, runs after writeBack
 // with the draw list the printer was given.
-bool printCurrentBill(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, const BillContent &bill,
+bool printCurrentBill(QPrinter &printer, TemplateRecord &record, int leftOffset, int topOffset, const BillContent &bill,
                       Prompter &prompter, const std::function<void()> &writeBack,
                       const std::function<void(const DrawList &)> &printed = {});
 
 // "打印全部": every print record of the template, each as its own document, on
-// paper of the template's size (setPrinter1) when the set-up is automatic.
+// paper of the template's size (setUpTemplatePaper) when the set-up is automatic.
 // The caller runs its save command before. billAt(i) moves to record i (from
 // 0), refills the bill from it and returns it; it throws CommandError for a
 // bill that may not be printed. Every bill is made and checked once before the
@@ -46,13 +46,13 @@ QString offPageQuestion(const QStringList &names);
 
 // printed(i, list), when given, runs after bill i has been printed, with the
 // draw list the printer was given.
-bool printAllRecords(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, Prompter &prompter,
+bool printAllRecords(QPrinter &printer, TemplateRecord &record, int leftOffset, int topOffset, Prompter &prompter,
                      int count, const std::function<BillContent(int)> &billAt,
                      const std::function<void()> &writeBack,
                      const std::function<void(int, const DrawList &)> &printed = {});
 
 // "打印校准页": the calibration page of the bill now shown, on paper of the
-// template's size (setPrinter1) when the set-up is automatic. Nothing is
+// template's size (setUpTemplatePaper) when the set-up is automatic. Nothing is
 // written anywhere.
-bool printCalibration(QPrinter &printer, DanJuCanShu &record, int spinLeft, int spinTop, const BillContent &bill,
+bool printCalibration(QPrinter &printer, TemplateRecord &record, int leftOffset, int topOffset, const BillContent &bill,
                       Prompter &prompter);

@@ -57,7 +57,7 @@ QStringList offPageItems(QPrinter &printer, const DrawList &list, const BillCont
     return names;
 }
 
-void Printzipiao(QPrinter &printer, const BillContent &bill, int leftMargin, int topMargin)
+void printBill(QPrinter &printer, const BillContent &bill, int leftMargin, int topMargin)
 {
     printDrawList(printer, printerDrawList(printer, bill, leftMargin, topMargin));
 }

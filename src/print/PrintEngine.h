@@ -16,7 +16,7 @@ void paintDrawList(QPainter &painter, const DrawList &list);
 void usePrintableArea(QPrinter &printer);
 
 // The draw list of a bill as the printer would print it now: the page
-// margins are set as Printzipiao sets them and the resolution is read.
+// margins are set as printBill sets them and the resolution is read.
 DrawList printerDrawList(QPrinter &printer, const BillContent &bill, int leftMargin, int topMargin);
 
 // The items of a draw list whose text would fall wholly or partly off the
@@ -24,14 +24,14 @@ DrawList printerDrawList(QPrinter &printer, const BillContent &bill, int leftMar
 // item name, or the box and its number. Each item is named once.
 QStringList offPageItems(QPrinter &printer, const DrawList &list, const BillContent &bill);
 
-// Printzipiao: one printer document holding the bill. The printer's page
+// printBill: one printer document holding the bill. The printer's page
 // margins are set to its own unprintable area, so the device origin is the
 // corner of what it can print and anything mapped above or left of it is
 // clipped as on paper. The resolution is read from the printer at the start.
 // Margins are the template's, in tenths of a millimetre. A document that
 // cannot be begun or finished throws CommandError: nothing may then be
 // written back as printed.
-void Printzipiao(QPrinter &printer, const BillContent &bill, int leftMargin, int topMargin);
+void printBill(QPrinter &printer, const BillContent &bill, int leftMargin, int topMargin);
 // The same for a draw list made by printerDrawList for this printer.
 void printDrawList(QPrinter &printer, const DrawList &list);
 // One printer document of one page painted by paint; a document that cannot

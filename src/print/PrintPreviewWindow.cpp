@@ -44,7 +44,7 @@ const QSize InstructionPictureBound(240, 240);
 
 // --- the sheet ---
 
-PreviewSheet::PreviewSheet(const DanJuCanShu &record, const BillContent &bill, QWidget *parent)
+PreviewSheet::PreviewSheet(const TemplateRecord &record, const BillContent &bill, QWidget *parent)
     : QWidget(parent), record_(record), bill_(bill)
 {
     setObjectName("sheet");
@@ -90,7 +90,7 @@ void PreviewSheet::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    const auto mapping = DeviceMapping::preview(zoom_, record_.Left_Margin(), record_.Top_Margin());
+    const auto mapping = DeviceMapping::preview(zoom_, record_.leftMargin(), record_.topMargin());
     if (calibration_)
         paintCalibrationPage(painter, bill_, mapping, width(), height());
     else
@@ -99,7 +99,7 @@ void PreviewSheet::paintEvent(QPaintEvent *)
 
 // --- the window ---
 
-PrintPreviewWindow::PrintPreviewWindow(DanJuCanShu &record, const BillContent &bill, const AppDir &appDir, Prompter &prompter,
+PrintPreviewWindow::PrintPreviewWindow(TemplateRecord &record, const BillContent &bill, const AppDir &appDir, Prompter &prompter,
                      QWidget *parent)
     : QDialog(parent), record_(record), bill_(bill), appDir_(appDir), prompter_(prompter)
 {
@@ -192,12 +192,12 @@ PrintPreviewWindow::PrintPreviewWindow(DanJuCanShu &record, const BillContent &b
 
     // Opening: margins and the automatic set-up as they are; the bill on the
     // page it prints on, with the picture of its feed direction.
-    leftMarginEdit_->setText(QString::number(record_.Left_Margin()));
-    topMarginEdit_->setText(QString::number(record_.Top_Margin()));
-    autoSetPrinterBox_->setChecked(record_.Auto_SetPrinter());
+    leftMarginEdit_->setText(QString::number(record_.leftMargin()));
+    topMarginEdit_->setText(QString::number(record_.topMargin()));
+    autoSetPrinterBox_->setChecked(record_.autoSetPrinter());
     const QSize page = oneBillPageTenths(record_);
     sheet_->setSheetSize(page.width(), page.height());
-    if (const int k = openingFeedPicture(record_.JinZhi_Fangxiang()))
+    if (const int k = openingFeedPicture(record_.feedDirection()))
         showFeed(k);
     showCalibration(false);
     // Most of the screen, whatever the window system makes of a maximised
@@ -263,14 +263,14 @@ void PrintPreviewWindow::applyZoom()
 void PrintPreviewWindow::setMargin(bool left, int value)
 {
     if (left)
-        record_.set_Left_Margin(value);
+        record_.setLeftMargin(value);
     else
-        record_.set_Top_Margin(value);
+        record_.setTopMargin(value);
     QLineEdit *box = left ? leftMarginEdit_ : topMarginEdit_;
     if (box->text() != QString::number(value))
         box->setText(QString::number(value));
     if (marginsChanged)
-        marginsChanged(record_.Left_Margin(), record_.Top_Margin());
+        marginsChanged(record_.leftMargin(), record_.topMargin());
     sheet_->update();
 }
 
@@ -288,12 +288,12 @@ void PrintPreviewWindow::marginFinished(bool left)
     if (parseMarginText(box->text()))
         return;
     prompter_.message(BadMarginText);
-    box->setText(QString::number(left ? record_.Left_Margin() : record_.Top_Margin()));
+    box->setText(QString::number(left ? record_.leftMargin() : record_.topMargin()));
 }
 
 void PrintPreviewWindow::autoSetPrinterToggled(bool on)
 {
-    record_.set_Auto_SetPrinter(on);
+    record_.setAutoSetPrinter(on);
     if (autoSetPrinterChanged)
         autoSetPrinterChanged(on);
 }
@@ -355,7 +355,7 @@ void PrintPreviewWindow::chooseFeed(int k)
 
     autoSetPrinterBox_->setChecked(true);
     autoSetPrinterToggled(true);
-    record_.set_JinZhi_Fangxiang(mode->feedDirection);
+    record_.setFeedDirection(mode->feedDirection);
     if (feedDirectionChanged)
         feedDirectionChanged(mode->feedDirection);
     // The page the bill now prints on, fed this way.
@@ -366,7 +366,7 @@ void PrintPreviewWindow::chooseFeed(int k)
     if (!showFeed(k))
         return;
     runFeedMarginChecks(
-        k, {record_.Left_Margin(), record_.Top_Margin()}, record_.Paper_Width(), record_.Paper_Height(),
+        k, {record_.leftMargin(), record_.topMargin()}, record_.paperWidth(), record_.paperHeight(),
         [this](const QString &question) { return prompter_.ask(question); },
         [this](bool left, int value, const QString &message) {
             setMargin(left, value);

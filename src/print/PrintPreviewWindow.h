@@ -1,7 +1,7 @@
 #pragma once
 #include "common/AppDir.h"
 #include "print/BillContent.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QDialog>
 
@@ -24,7 +24,7 @@ class QScrollArea;
 class PreviewSheet : public QWidget {
     Q_OBJECT
 public:
-    PreviewSheet(const DanJuCanShu &record, const BillContent &bill, QWidget *parent);
+    PreviewSheet(const TemplateRecord &record, const BillContent &bill, QWidget *parent);
     void setZoom(double factor);
     double zoom() const { return zoom_; }
     // Sheet size in tenths of a millimetre.
@@ -38,7 +38,7 @@ protected:
 
 private:
     void resizeToSheet();
-    const DanJuCanShu &record_;
+    const TemplateRecord &record_;
     const BillContent &bill_;
     double zoom_ = 2;
     int widthTenths_ = 0;
@@ -55,7 +55,7 @@ private:
 class PrintPreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    PrintPreviewWindow(DanJuCanShu &record, const BillContent &bill, const AppDir &appDir, Prompter &prompter,
+    PrintPreviewWindow(TemplateRecord &record, const BillContent &bill, const AppDir &appDir, Prompter &prompter,
               QWidget *parent = nullptr);
 
     // The main window's margin spin boxes follow (left, top).
@@ -91,7 +91,7 @@ private:
     // false when its picture cannot be read (shown as an error).
     bool showFeed(int k);
 
-    DanJuCanShu &record_;
+    TemplateRecord &record_;
     BillContent bill_;
     AppDir appDir_;
     Prompter &prompter_;

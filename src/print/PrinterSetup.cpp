@@ -40,16 +40,16 @@ void requestManualFeed(QPrinter &printer)
     engine->setProperty(CupsOptionsKey, withCupsOption(options, "ManualFeed", "True"));
 }
 
-void setPrinter1(QPrinter &printer, const DanJuCanShu &record)
+void setUpTemplatePaper(QPrinter &printer, const TemplateRecord &record)
 {
     const QString failure = QStringLiteral("Could not set printer copies");
     if (!printer.isValid())
         throw CommandError(failure);
-    const int feed = record.JinZhi_Fangxiang();
+    const int feed = record.feedDirection();
     if (feed != 0 && feed != 1)
         return;
-    const int width = record.Paper_Width();
-    const int height = record.Paper_Height();
+    const int width = record.paperWidth();
+    const int height = record.paperHeight();
     // The device takes lengths as 16-bit tenths of a millimetre; a size it
     // cannot take is refused rather than wrapped round.
     if (!validPaperLength(width) || !validPaperLength(height))
@@ -66,12 +66,12 @@ void setPrinter1(QPrinter &printer, const DanJuCanShu &record)
     requestManualFeed(printer);
 }
 
-void setPrinter2(QPrinter &printer, const DanJuCanShu &record)
+void setUpA4Paper(QPrinter &printer, const TemplateRecord &record)
 {
     const QString failure = QStringLiteral("打印机设置错误！");
     if (!printer.isValid())
         throw CommandError(failure);
-    const int feed = record.JinZhi_Fangxiang();
+    const int feed = record.feedDirection();
     if (feed != 0 && feed != 1)
         return;
     if (!printer.setPageSize(QPageSize(QPageSize::A4)))
@@ -80,31 +80,31 @@ void setPrinter2(QPrinter &printer, const DanJuCanShu &record)
         throw CommandError(failure);
 }
 
-bool fitsA4(const DanJuCanShu &record)
+bool fitsA4(const TemplateRecord &record)
 {
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
-    // The page lies Paper_Width across either way: on a landscape sheet the
+    // The page lies paperWidth across either way: on a landscape sheet the
     // long side runs across.
-    const double across = record.JinZhi_Fangxiang() == 0 ? a4.height() : a4.width();
-    const double down = record.JinZhi_Fangxiang() == 0 ? a4.width() : a4.height();
-    return record.Paper_Width() / 10.0 <= across && record.Paper_Height() / 10.0 <= down;
+    const double across = record.feedDirection() == 0 ? a4.height() : a4.width();
+    const double down = record.feedDirection() == 0 ? a4.width() : a4.height();
+    return record.paperWidth() / 10.0 <= across && record.paperHeight() / 10.0 <= down;
 }
 
-void setPrinterForOneBill(QPrinter &printer, const DanJuCanShu &record)
+void setPrinterForOneBill(QPrinter &printer, const TemplateRecord &record)
 {
     if (fitsA4(record))
-        setPrinter2(printer, record);
+        setUpA4Paper(printer, record);
     else
-        setPrinter1(printer, record);
+        setUpTemplatePaper(printer, record);
 }
 
-QSize oneBillPageTenths(const DanJuCanShu &record)
+QSize oneBillPageTenths(const TemplateRecord &record)
 {
     const QSize a4Sideways(2970, 2100);
-    const int feed = record.JinZhi_Fangxiang();
+    const int feed = record.feedDirection();
     if ((feed == 0 || feed == 1) && fitsA4(record))
         return feed == 0 ? a4Sideways : a4Sideways.transposed();
-    if (record.Paper_Width() > 0 && record.Paper_Height() > 0)
-        return {record.Paper_Width(), record.Paper_Height()};
+    if (record.paperWidth() > 0 && record.paperHeight() > 0)
+        return {record.paperWidth(), record.paperHeight()};
     return a4Sideways;
 }

@@ -2,7 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "render/DigitBoxes.h"
-#include "render/MoneyToDaXie.h"
+#include "render/CapitalAmount.h"
 
 #include <cmath>
 #include <optional>
@@ -105,8 +105,8 @@ QString amountDisagreement(const AmountTexts &bill)
             lines << QStringLiteral("金额“%1”").arg(figure);
     }
 
-    const QString classic = MoneyToDaXie(amount.value());
-    const QString modern = MoneyToDaXie_new(amount.value());
+    const QString classic = capitalAmountClassic(amount.value());
+    const QString modern = capitalAmountNew(amount.value());
     const QString expected = bill.newCapitalFormat ? modern : classic;
     for (const QString &capital : bill.capitals) {
         if (capital.isEmpty() || capital == classic || capital == modern)
@@ -114,8 +114,8 @@ QString amountDisagreement(const AmountTexts &bill)
         lines << QStringLiteral("金额大写“%1”，应为“%2”").arg(capital, expected);
     }
 
-    const std::pair<const QStringList *, QString> groups[] = {{&bill.digits1, QStringLiteral("小写金额位")},
-                                                              {&bill.digits2, QStringLiteral("第二组小写金额位")}};
+    const std::pair<const QStringList *, QString> groups[] = {{&bill.digitBoxes1, QStringLiteral("小写金额位")},
+                                                              {&bill.digitBoxes2, QStringLiteral("第二组小写金额位")}};
     for (const auto &[boxes, caption] : groups) {
         if (boxes->isEmpty())
             continue;

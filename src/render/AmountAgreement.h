@@ -32,8 +32,8 @@ struct AmountTexts {
     QStringList figures;       // the items named 金额
     QStringList capitals;      // the items named 金额大写
     QStringList capitalBoxes;  // the capital-amount character boxes
-    QStringList digits1;       // the figure boxes of group ①, when it is shown
-    QStringList digits2;       // the figure boxes of group ②, when it is shown
+    QStringList digitBoxes1;       // the figure boxes of group ①, when it is shown
+    QStringList digitBoxes2;       // the figure boxes of group ②, when it is shown
     bool newCapitalFormat = false; // the template writes capitals in the new format
 };
 

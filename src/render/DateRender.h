@@ -21,9 +21,9 @@ inline constexpr int kShippedTableLastYear = 2099;
 // The three capital tables, line n of each holding the capitals of the n-th
 // value: year kFirstTableYear + n, month n + 1, day n + 1.
 struct CapitalDateTables {
-    QStringList year;  // year_daxie
-    QStringList month; // Month_daxie
-    QStringList day;   // day_daxie
+    QStringList year;  // the years in capitals
+    QStringList month; // the months in capitals
+    QStringList day;   // the days in capitals
 
     // The tables the program starts with before any file is read.
     static CapitalDateTables builtIn();
@@ -56,7 +56,7 @@ struct DateItemTexts {
 };
 
 // The texts of the date items among the remitter editors whose hints are
-// given (the first hkr_Count of them), for the date year-month-day. The day is
+// given (the first remitterCount of them), for the date year-month-day. The day is
 // not checked against the month.
 DateItemTexts dateItemTexts(const QStringList &hints, int year, int month, int day, DateEvent event,
                             const CapitalDateTables &tables);

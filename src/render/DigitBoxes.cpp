@@ -112,7 +112,7 @@ QStringList spreadAttachedRowDigits(int count, double amount, bool blankZero)
     return boxes;
 }
 
-AmountBoxes XiaoXieToZhiPiao(const QString &currentAmountText, const QString &currencySign,
+AmountBoxes spreadAmountOverBoxes(const QString &currentAmountText, const QString &currencySign,
                              const QString &billTypeName, const AmountBoxCounts &counts)
 {
     const auto amount = numfmt::parseAmount(currentAmountText);
@@ -121,10 +121,10 @@ AmountBoxes XiaoXieToZhiPiao(const QString &currentAmountText, const QString &cu
     const QString a = numfmt::amountText(*amount);
 
     AmountBoxes boxes;
-    boxes.daXie = spreadCapitals(counts.daXie, a);
-    boxes.xiaoXie1 = spreadDigits(counts.xiaoXie1, a, currencySign, true);
+    boxes.capitalBoxes = spreadCapitals(counts.capitalBoxes, a);
+    boxes.digitBoxes1 = spreadDigits(counts.digitBoxes1, a, currencySign, true);
     const bool invoice = billTypeName.contains(QStringLiteral("发票"));
-    boxes.xiaoXie2 = spreadDigits(counts.xiaoXie2, a, currencySign, !invoice);
+    boxes.digitBoxes2 = spreadDigits(counts.digitBoxes2, a, currencySign, !invoice);
     return boxes;
 }
 

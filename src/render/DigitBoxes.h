@@ -54,15 +54,15 @@ QStringList spreadCapitals(int count, const QString &amountText);
 QStringList spreadAttachedRowDigits(int count, double amount, bool blankZero);
 
 struct AmountBoxCounts {
-    int daXie = 0;    // capital-amount character boxes built on the canvas
-    int xiaoXie1 = 0; // figure boxes of group ①
-    int xiaoXie2 = 0; // figure boxes of group ②
+    int capitalBoxes = 0;    // capital-amount character boxes built on the canvas
+    int digitBoxes1 = 0; // figure boxes of group ①
+    int digitBoxes2 = 0; // figure boxes of group ②
 };
 
 struct AmountBoxes {
-    QStringList daXie;  // exactly counts.daXie texts
-    DigitGroup xiaoXie1; // exactly counts.xiaoXie1 boxes
-    DigitGroup xiaoXie2; // exactly counts.xiaoXie2 boxes
+    QStringList capitalBoxes;  // exactly counts.capitalBoxes texts
+    DigitGroup digitBoxes1; // exactly counts.digitBoxes1 boxes
+    DigitGroup digitBoxes2; // exactly counts.digitBoxes2 boxes
 };
 
 // The boxes for the bill's current amount text (any plain or "##.00" number
@@ -72,7 +72,7 @@ struct AmountBoxes {
 // whose type name holds "发票" shows no sign, not even a three-byte one.
 // Throws CommandError, before anything is computed, when the text is not an
 // amount of zero or more; the caller has then nothing to write.
-AmountBoxes XiaoXieToZhiPiao(const QString &currentAmountText, const QString &currencySign,
+AmountBoxes spreadAmountOverBoxes(const QString &currentAmountText, const QString &currencySign,
                              const QString &billTypeName, const AmountBoxCounts &counts);
 
 // The seal positions (封位) of the box ComboBox1, in its order.
@@ -81,7 +81,7 @@ const QStringList &sealPositions();
 int sealPosition(const QString &entry);
 
 // The currency sign alone, at the seal position, in group ① (what
-// ComboBox1Change shows when a bill has no amount yet). Nothing when the
+// sealPositionChanged shows when a bill has no amount yet). Nothing when the
 // group has 5 boxes or fewer: the group is then left as it is. A position
 // outside 0..5 counts as 0 ("千"); a seal place left of box 1 leaves the group
 // blank.

@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class Prompter;
-class TDataModule1;
+class OfficeData;
 
 // "综合查询窗口": up to five conditions on the print records of the selected
 // bill type, each joined to those before it by 同时满足 or 一个满足. "查询"
@@ -22,7 +22,7 @@ class CombinedQueryDialog : public QDialog {
 public:
     static constexpr int RowCount = 5;
 
-    CombinedQueryDialog(TDataModule1 &data, Prompter &prompter, search::SearchLink link, QWidget *parent = nullptr);
+    CombinedQueryDialog(OfficeData &data, Prompter &prompter, search::SearchLink link, QWidget *parent = nullptr);
 
     // Row i from 0; relation boxes exist for rows 1..4 only.
     QComboBox *fieldBox(int i) const { return fields_[size_t(i)]; }
@@ -40,7 +40,7 @@ private:
     void createConditionRows();
     void fillConditionLists();
 
-    TDataModule1 &data_;
+    OfficeData &data_;
     Prompter &prompter_;
     search::SearchLink link_;
     std::array<QComboBox *, RowCount> fields_{}, operators_{}, relations_{};

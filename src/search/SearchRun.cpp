@@ -3,7 +3,7 @@
 #include "common/NumberFormat.h"
 #include "common/Prompter.h"
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <utility>
 
@@ -14,15 +14,15 @@ QString totalText(double total)
     return QStringLiteral("金额汇总：") + numfmt::formatFloat(u"#0.00", total) + QStringLiteral("￥");
 }
 
-QStringList printColumns(TDataModule1 &data)
+QStringList printColumns(OfficeData &data)
 {
-    return data.ADOConnection1.columnNames(PrintTable);
+    return data.database.columnNames(PrintTable);
 }
 
-void openPrintRecords(TDataModule1 &data, const Statement &statement)
+void openPrintRecords(OfficeData &data, const Statement &statement)
 {
-    store::Dataset &records = data.ZpDataSet;
-    data.fubiaodata.close();
+    store::Dataset &records = data.printRecords;
+    data.attachedRows.close();
     records.close();
     records.setCommandLines(statement.lines, statement.values);
     // As when a template is opened: the first bill is filled after its
@@ -30,7 +30,7 @@ void openPrintRecords(TDataModule1 &data, const Statement &statement)
     auto scrolled = std::exchange(records.events.afterScroll, {});
     try {
         records.open();
-        data.fubiaodata.open();
+        data.attachedRows.open();
     } catch (...) {
         records.events.afterScroll = std::move(scrolled);
         throw;
@@ -43,12 +43,12 @@ void openPrintRecords(TDataModule1 &data, const Statement &statement)
 namespace {
 
 // The total of a total statement; 0 when it finds no record.
-double readTotal(TDataModule1 &data, const Statement &statement)
+double readTotal(OfficeData &data, const Statement &statement)
 {
-    data.tongjidata.close();
-    data.tongjidata.setCommandLines(statement.lines, statement.values);
-    data.tongjidata.open();
-    return data.tongjidata.isEmpty() ? 0 : data.tongjidata.asFloat(QStringLiteral("Total"));
+    data.totals.close();
+    data.totals.setCommandLines(statement.lines, statement.values);
+    data.totals.open();
+    return data.totals.isEmpty() ? 0 : data.totals.asFloat(QStringLiteral("Total"));
 }
 
 void showTotalText(const SearchLink &link, double total)
@@ -59,10 +59,10 @@ void showTotalText(const SearchLink &link, double total)
 
 // Why a search statement built from the operator's conditions failed: the
 // conditions, when the database still answers; else the database's own words.
-void showSearchFailure(TDataModule1 &data, Prompter &prompter, const store::DatabaseError &e)
+void showSearchFailure(OfficeData &data, Prompter &prompter, const store::DatabaseError &e)
 {
     try {
-        data.ADOConnection1.scalar(QStringLiteral("select 1"));
+        data.database.scalar(QStringLiteral("select 1"));
     } catch (const store::DatabaseError &) {
         prompter.error(e.text());
         return;
@@ -72,7 +72,7 @@ void showSearchFailure(TDataModule1 &data, Prompter &prompter, const store::Data
 
 } // namespace
 
-void showTotal(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const Statement &statement)
+void showTotal(OfficeData &data, Prompter &prompter, const SearchLink &link, const Statement &statement)
 {
     double total = 0;
     try {
@@ -85,17 +85,17 @@ void showTotal(TDataModule1 &data, Prompter &prompter, const SearchLink &link, c
 
 namespace {
 
-std::optional<Template> selected(TDataModule1 &data, const SearchLink &link)
+std::optional<Template> selected(OfficeData &data, const SearchLink &link)
 {
     std::optional<Template> t = link.selectedTemplate ? link.selectedTemplate() : std::nullopt;
     if (!t)
-        data.ShowMessage_jd(NoBillSelected);
+        data.notice(NoBillSelected);
     return t;
 }
 
 } // namespace
 
-std::optional<int> runCombinedQuery(TDataModule1 &data, Prompter &prompter, const SearchLink &link,
+std::optional<int> runCombinedQuery(OfficeData &data, Prompter &prompter, const SearchLink &link,
                                     const std::vector<ConditionRow> &rows)
 {
     const auto t = selected(data, link);
@@ -104,7 +104,7 @@ std::optional<int> runCombinedQuery(TDataModule1 &data, Prompter &prompter, cons
     const QStringList columns = printColumns(data);
     const Statement list = combinedQuery(CombinedHead, *t, rows, columns);
     if (list.refusal == Refusal::AmountOperator) {
-        data.ShowMessage_jd(AmountConditionError);
+        data.notice(AmountConditionError);
         return std::nullopt;
     }
     if (list.refusal == Refusal::Settings) {
@@ -119,12 +119,12 @@ std::optional<int> runCombinedQuery(TDataModule1 &data, Prompter &prompter, cons
         showTotalText(link, 0);
         return std::nullopt;
     }
-    const int count = data.ZpDataSet.recordCount();
+    const int count = data.printRecords.recordCount();
     showTotal(data, prompter, link, combinedQuery(TotalHead, *t, rows, columns));
     return count;
 }
 
-void runSingleCondition(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const QString &field,
+void runSingleCondition(OfficeData &data, Prompter &prompter, const SearchLink &link, const QString &field,
                         const QString &value)
 {
     const auto t = selected(data, link);
@@ -145,7 +145,7 @@ void runSingleCondition(TDataModule1 &data, Prompter &prompter, const SearchLink
     showTotal(data, prompter, link, singleCondition(TotalHead, *t, field, value, columns));
 }
 
-void Search_data_Formdate(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const RangeDay &from,
+void runDateRange(OfficeData &data, Prompter &prompter, const SearchLink &link, const RangeDay &from,
                           const RangeDay &to)
 {
     const auto t = selected(data, link);

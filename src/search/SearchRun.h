@@ -7,7 +7,7 @@
 #include <optional>
 
 class Prompter;
-class TDataModule1;
+class OfficeData;
 
 namespace search {
 
@@ -26,31 +26,31 @@ struct SearchLink {
 QString totalText(double total);
 
 // The columns of 打印数据, the only names a search lets into a statement.
-QStringList printColumns(TDataModule1 &data);
+QStringList printColumns(OfficeData &data);
 
 // Reopens the print records (and after them their attached rows) on a
 // statement, the first bill filled once its attached rows are open. Raises
 // store::DatabaseError when the statement fails; the records stay closed.
-void openPrintRecords(TDataModule1 &data, const Statement &statement);
+void openPrintRecords(OfficeData &data, const Statement &statement);
 
-// Runs a total statement on tongjidata and shows its total, 0 when it fails or
+// Runs a total statement on totals and shows its total, 0 when it fails or
 // finds no record. A failure says "查询设置错误！" while the database answers,
 // else the database's own message.
-void showTotal(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const Statement &statement);
+void showTotal(OfficeData &data, Prompter &prompter, const SearchLink &link, const Statement &statement);
 
 // The combined query of the condition rows; the number of records found, or
 // nothing when the query was refused or its records could not be opened
 // (the refusal has been shown).
-std::optional<int> runCombinedQuery(TDataModule1 &data, Prompter &prompter, const SearchLink &link,
+std::optional<int> runCombinedQuery(OfficeData &data, Prompter &prompter, const SearchLink &link,
                                     const std::vector<ConditionRow> &rows);
 
 // The single-condition search: records whose field contains the value.
-void runSingleCondition(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const QString &field,
+void runSingleCondition(OfficeData &data, Prompter &prompter, const SearchLink &link, const QString &field,
                         const QString &value);
 
-// The date-range search (Search_data_Formdate), run at each spin-arrow click.
+// The date-range search (runDateRange), run at each spin-arrow click.
 // A failure shows the database's message once.
-void Search_data_Formdate(TDataModule1 &data, Prompter &prompter, const SearchLink &link, const RangeDay &from,
+void runDateRange(OfficeData &data, Prompter &prompter, const SearchLink &link, const RangeDay &from,
                           const RangeDay &to);
 
 // The notice shown when no bill type is selected.

@@ -1,7 +1,7 @@
 #include "search/SingleConditionDialog.h"
 
 #include "common/RunCommand.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-SingleConditionDialog::SingleConditionDialog(TDataModule1 &data, Prompter &prompter, search::SearchLink link,
+SingleConditionDialog::SingleConditionDialog(OfficeData &data, Prompter &prompter, search::SearchLink link,
                                              QWidget *parent)
     : QDialog(parent), data_(data), prompter_(prompter), link_(std::move(link))
 {

@@ -7,7 +7,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class Prompter;
-class TDataModule1;
+class OfficeData;
 
 // "单条件查询": the print records of the selected bill type whose chosen field
 // contains a text, newest first, with their amount total in the main window's
@@ -15,7 +15,7 @@ class TDataModule1;
 class SingleConditionDialog : public QDialog {
     Q_OBJECT
 public:
-    SingleConditionDialog(TDataModule1 &data, Prompter &prompter, search::SearchLink link, QWidget *parent = nullptr);
+    SingleConditionDialog(OfficeData &data, Prompter &prompter, search::SearchLink link, QWidget *parent = nullptr);
 
     QComboBox *fieldBox() const { return fieldBox_; }
     QLineEdit *valueEdit() const { return valueEdit_; }
@@ -27,7 +27,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TDataModule1 &data_;
+    OfficeData &data_;
     Prompter &prompter_;
     search::SearchLink link_;
     QComboBox *fieldBox_ = nullptr;

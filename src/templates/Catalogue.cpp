@@ -82,7 +82,7 @@ std::optional<int> indexOf(const QString &bank, const QString &bill, const Tree 
     return std::nullopt;
 }
 
-QStringList danjuListLines(const Tree &tree)
+QStringList templateListLines(const Tree &tree)
 {
     QStringList lines;
     for (const Bank &b : tree) {
@@ -93,15 +93,15 @@ QStringList danjuListLines(const Tree &tree)
     return lines;
 }
 
-std::optional<QString> writeDanjuList(const AppDir &appDir, const Tree &tree)
+std::optional<QString> writeTemplateList(const AppDir &appDir, const Tree &tree)
 {
     QString path = appDir.path("danju/danju.list");
-    if (!textfile::writeGbkLines(path, danjuListLines(tree)))
+    if (!textfile::writeGbkLines(path, templateListLines(tree)))
         return QStringLiteral("票据目录文件无法写入：%1").arg(path);
     return std::nullopt;
 }
 
-DjNo readDjNo(const AppDir &appDir, const Tree &tree)
+LastTemplateNode readLastTemplateNode(const AppDir &appDir, const Tree &tree)
 {
     QString path = appDir.path("danju/Dj_No.txt");
     if (!QFileInfo::exists(path))
@@ -119,7 +119,7 @@ DjNo readDjNo(const AppDir &appDir, const Tree &tree)
     return {index, {}};
 }
 
-std::optional<QString> writeDjNo(const AppDir &appDir, int index)
+std::optional<QString> writeLastTemplateNode(const AppDir &appDir, int index)
 {
     QString path = appDir.path("danju/Dj_No.txt");
     if (!textfile::writeGbkLines(path, {QString::number(index)}))

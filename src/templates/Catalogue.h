@@ -41,21 +41,21 @@ std::optional<int> indexOf(int bankRow, int billRow, const Tree &tree = fixedTre
 std::optional<int> indexOf(const QString &bank, const QString &bill, const Tree &tree = fixedTree());
 
 // danju/danju.list: one line per node, one TAB per level before its text.
-QStringList danjuListLines(const Tree &tree = fixedTree());
+QStringList templateListLines(const Tree &tree = fixedTree());
 // Writes danju/danju.list whole (GBK, CR LF); the error text on failure.
-std::optional<QString> writeDanjuList(const AppDir &appDir, const Tree &tree = fixedTree());
+std::optional<QString> writeTemplateList(const AppDir &appDir, const Tree &tree = fixedTree());
 
 // The node to reopen at start, from danju/Dj_No.txt.
-struct DjNo {
+struct LastTemplateNode {
     int index = 1;
     QString error; // set when the file cannot be used; index is then meaningless
     bool ok() const { return error.isEmpty(); }
 };
 // Absent file: index 1. Otherwise the first line as a decimal number, which
 // must name a node of the tree; anything else gives an error text.
-DjNo readDjNo(const AppDir &appDir, const Tree &tree = fixedTree());
+LastTemplateNode readLastTemplateNode(const AppDir &appDir, const Tree &tree = fixedTree());
 // Replaces danju/Dj_No.txt with the index; the error text on failure.
-std::optional<QString> writeDjNo(const AppDir &appDir, int index);
+std::optional<QString> writeLastTemplateNode(const AppDir &appDir, int index);
 
 // AppDir/danju/<bank>/<bill><suffix>, suffix such as ".dat", ".jpg", ".dbg", ".fb1".
 QString templatePath(const AppDir &appDir, const QString &bank, const QString &bill,

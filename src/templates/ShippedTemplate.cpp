@@ -3,7 +3,7 @@
 #include "common/Prompter.h"
 #include "common/TextFile.h"
 #include "templates/Catalogue.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +47,7 @@ std::optional<QString> copyShippedTemplate(const AppDir &appDir, const QString &
 
     // Only a whole record is copied, so that what is copied loads.
     const auto record = readAll(fromRecord);
-    if (!record || record->size() < DanJuCanShu::RecordSize)
+    if (!record || record->size() < TemplateRecord::RecordSize)
         return QStringLiteral("没有可复制的票据模板：%1").arg(fromRecord);
     std::optional<QByteArray> picture;
     if (!QFileInfo::exists(toPicture))

@@ -3,7 +3,7 @@
 #include "views/DatasetModel.h"
 #include "views/DatasetNavigator.h"
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include "common/Prompter.h"
 #include "common/RunCommand.h"
@@ -75,17 +75,17 @@ DatasetGrid *buildDictionaryWindow(QDialog &dialog, Dataset &ds, Prompter &promp
 
 } // namespace
 
-ValueChooser::ValueChooser(TDataModule1 &dm, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), dm_(dm), prompter_(prompter)
+ValueChooser::ValueChooser(OfficeData &data, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), data_(data), prompter_(prompter)
 {
     setObjectName(QStringLiteral("ValueChooser"));
     setWindowTitle(QStringLiteral("选择内容"));
-    grid_ = buildDictionaryWindow(*this, dm.select_one, prompter, 120);
+    grid_ = buildDictionaryWindow(*this, data.valueChoices, prompter, 120);
     setFixedSize(403, 245);
     connect(grid_, &QAbstractItemView::doubleClicked, this,
             guarded(prompter_, [this](const QModelIndex &index) { choose(index.row()); }));
     connect(findChild<QPushButton *>(QStringLiteral("backButton")), &QPushButton::clicked, this, [this] {
-        dm_.dictionaryFieldName.clear();
+        data_.chooserFieldOrChoice.clear();
         outcome_ = Outcome::Cleared;
         accept();
     });
@@ -93,7 +93,7 @@ ValueChooser::ValueChooser(TDataModule1 &dm, Prompter &prompter, QWidget *parent
 
 void ValueChooser::choose(int row)
 {
-    Dataset &ds = dm_.select_one;
+    Dataset &ds = data_.valueChoices;
     bool moved = true;
     DatasetNavigator::run(prompter_, [&] {
         moved = false;
@@ -102,36 +102,36 @@ void ValueChooser::choose(int row)
     });
     if (!moved)
         return;
-    dm_.dictionaryFieldName = ds.text(QStringLiteral("字典内容"));
+    data_.chooserFieldOrChoice = ds.text(QStringLiteral("字典内容"));
     outcome_ = Outcome::Chosen;
     accept();
 }
 
-DictionaryEditor::DictionaryEditor(TDataModule1 &dm, Prompter &prompter, QWidget *parent) : QDialog(parent)
+DictionaryEditor::DictionaryEditor(OfficeData &data, Prompter &prompter, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DictionaryEditor"));
     setWindowTitle(QStringLiteral("字典管理"));
-    grid_ = buildDictionaryWindow(*this, dm.zidian, prompter, 200);
+    grid_ = buildDictionaryWindow(*this, data.dictionary, prompter, 200);
     setFixedSize(428, 229);
     connect(findChild<QPushButton *>(QStringLiteral("backButton")), &QPushButton::clicked, this, &QDialog::accept);
 }
 
-std::optional<QString> chooseDictionaryValue(TDataModule1 &dm, Prompter &prompter, const QString &itemName,
+std::optional<QString> chooseDictionaryValue(OfficeData &data, Prompter &prompter, const QString &itemName,
                                              QWidget *parent)
 {
     try {
-        dm.openValueChooser(itemName);
+        data.openValueChooser(itemName);
     } catch (const CommandError &e) {
         prompter.error(e.text());
         return std::nullopt;
     }
-    ValueChooser dialog(dm, prompter, parent);
+    ValueChooser dialog(data, prompter, parent);
     prompter.exec(dialog);
     // The answer is what the chooser did, so a value spelt like the item's own
     // name is taken as well.
     switch (dialog.outcome()) {
     case ValueChooser::Outcome::Chosen:
-        return dm.dictionaryFieldName;
+        return data.chooserFieldOrChoice;
     case ValueChooser::Outcome::Cleared:
         return QString();
     case ValueChooser::Outcome::Closed:
@@ -140,25 +140,25 @@ std::optional<QString> chooseDictionaryValue(TDataModule1 &dm, Prompter &prompte
     return std::nullopt;
 }
 
-void editCurrencyDictionary(TDataModule1 &dm, Prompter &prompter, QWidget *parent)
+void editCurrencyDictionary(OfficeData &data, Prompter &prompter, QWidget *parent)
 {
     try {
-        dm.zidian.close();
-        dm.zidian.setCommandLines({QStringLiteral("Select * from 字典"),
+        data.dictionary.close();
+        data.dictionary.setCommandLines({QStringLiteral("Select * from 字典"),
                                    QStringLiteral("where 字段名称 = ?")},
                                   {QStringLiteral("币种")});
-        dm.zidian.open();
+        data.dictionary.open();
     } catch (const CommandError &e) {
         prompter.error(e.text());
         return;
     }
-    DictionaryEditor dialog(dm, prompter, parent);
+    DictionaryEditor dialog(data, prompter, parent);
     prompter.exec(dialog);
 }
 
-QStringList currencySymbols(TDataModule1 &dm)
+QStringList currencySymbols(OfficeData &data)
 {
-    return dm.dictionaryValues(QStringLiteral("币种"));
+    return data.dictionaryValues(QStringLiteral("币种"));
 }
 
 } // namespace views

@@ -3,19 +3,19 @@
 #include <optional>
 
 class Prompter;
-class TDataModule1;
+class OfficeData;
 
 namespace views {
 
 class DatasetGrid;
 
-// The value chooser "选择内容" over select_one: the dictionary values of one
+// The value chooser "选择内容" over valueChoices: the dictionary values of one
 // item name. A double-click answers with that row's value, "返回" answers with
 // an empty text (the item is cleared), closing by the frame gives no answer.
 class ValueChooser : public QDialog {
     Q_OBJECT
 public:
-    ValueChooser(TDataModule1 &dm, Prompter &prompter, QWidget *parent = nullptr);
+    ValueChooser(OfficeData &data, Prompter &prompter, QWidget *parent = nullptr);
 
     enum class Outcome { Closed, Chosen, Cleared };
     Outcome outcome() const { return outcome_; }
@@ -24,17 +24,17 @@ public:
 private:
     void choose(int row);
 
-    TDataModule1 &dm_;
+    OfficeData &data_;
     Prompter &prompter_;
     DatasetGrid *grid_;
     Outcome outcome_ = Outcome::Closed;
 };
 
-// The dictionary editor "字典管理" over zidian: the values of 币种.
+// The dictionary editor "字典管理" over dictionary: the values of 币种.
 class DictionaryEditor : public QDialog {
     Q_OBJECT
 public:
-    DictionaryEditor(TDataModule1 &dm, Prompter &prompter, QWidget *parent = nullptr);
+    DictionaryEditor(OfficeData &data, Prompter &prompter, QWidget *parent = nullptr);
     DatasetGrid *grid() const { return grid_; }
 
 private:
@@ -44,14 +44,14 @@ private:
 // The chooser button of a bill item: shows the values stored for the item's
 // name and gives the text the item takes, or nothing when it keeps its own.
 // Database errors are reported and give nothing.
-std::optional<QString> chooseDictionaryValue(TDataModule1 &dm, Prompter &prompter, const QString &itemName,
+std::optional<QString> chooseDictionaryValue(OfficeData &data, Prompter &prompter, const QString &itemName,
                                              QWidget *parent = nullptr);
 
 // The dictionary editor on the currency values (double-click on the currency
 // box). The caller refills the currency box afterwards.
-void editCurrencyDictionary(TDataModule1 &dm, Prompter &prompter, QWidget *parent = nullptr);
+void editCurrencyDictionary(OfficeData &data, Prompter &prompter, QWidget *parent = nullptr);
 
 // The currency symbols stored in the dictionary, in table order.
-QStringList currencySymbols(TDataModule1 &dm);
+QStringList currencySymbols(OfficeData &data);
 
 } // namespace views

@@ -1,7 +1,7 @@
 #include "views/PickListItemsDialog.h"
 #include "store/SingleSelectList.h"
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include "common/AppDir.h"
 #include "common/Prompter.h"
@@ -17,7 +17,7 @@ namespace views {
 
 using store::Dataset;
 
-PickListItemsDialog::PickListItemsDialog(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, QWidget *parent)
+PickListItemsDialog::PickListItemsDialog(OfficeData &data, Prompter &prompter, const AppDir &appDir, QWidget *parent)
     : QDialog(parent), prompter_(prompter), appDir_(appDir)
 {
     setObjectName(QStringLiteral("PickListItemsDialog"));
@@ -64,11 +64,11 @@ PickListItemsDialog::PickListItemsDialog(TDataModule1 &dm, Prompter &prompter, c
 
     // Every column of the print records, read through the scratch dataset.
     try {
-        dm.searchData.close();
-        dm.searchData.setCommandText(QStringLiteral("select * from 打印数据"));
-        dm.searchData.open();
-        allItems_->addItems(dm.searchData.fieldNames());
-        dm.searchData.close();
+        data.scratch.close();
+        data.scratch.setCommandText(QStringLiteral("select * from 打印数据"));
+        data.scratch.open();
+        allItems_->addItems(data.scratch.fieldNames());
+        data.scratch.close();
     } catch (const CommandError &e) {
         prompter_.error(e.text());
     }

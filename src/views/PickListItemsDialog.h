@@ -5,7 +5,7 @@
 
 class Prompter;
 class QListWidget;
-class TDataModule1;
+class OfficeData;
 
 namespace views {
 
@@ -15,7 +15,7 @@ namespace views {
 class PickListItemsDialog : public QDialog {
     Q_OBJECT
 public:
-    PickListItemsDialog(TDataModule1 &dm, Prompter &prompter, const AppDir &appDir, QWidget *parent = nullptr);
+    PickListItemsDialog(OfficeData &data, Prompter &prompter, const AppDir &appDir, QWidget *parent = nullptr);
 
     QListWidget *allItems() const { return allItems_; }
     QListWidget *chosenItems() const { return chosenItems_; }

@@ -37,7 +37,7 @@ void typeText(QLineEdit *edit, const QString &text)
 }
 
 struct AccountCommands : ::testing::Test, AppRun {
-    Tmain *w = nullptr;
+    MainWindow *w = nullptr;
     void SetUp() override
     {
         w = &start();
@@ -66,19 +66,19 @@ struct AccountCommands : ::testing::Test, AppRun {
     }
     void selectNode(const QString &bank, const QString &bill = {})
     {
-        for (int b = 0; b < w->TreeView1->topLevelItemCount(); ++b) {
-            QTreeWidgetItem *node = w->TreeView1->topLevelItem(b);
+        for (int b = 0; b < w->templateTree->topLevelItemCount(); ++b) {
+            QTreeWidgetItem *node = w->templateTree->topLevelItem(b);
             if (node->text(0) != bank)
                 continue;
             if (bill.isEmpty()) {
-                w->TreeView1->setCurrentItem(node);
-                w->TreeView1Click(node);
+                w->templateTree->setCurrentItem(node);
+                w->openTemplateNode(node);
                 return;
             }
             for (int c = 0; c < node->childCount(); ++c)
                 if (node->child(c)->text(0) == bill) {
-                    w->TreeView1->setCurrentItem(node->child(c));
-                    w->TreeView1Click(node->child(c));
+                    w->templateTree->setCurrentItem(node->child(c));
+                    w->openTemplateNode(node->child(c));
                     return;
                 }
         }
@@ -92,8 +92,8 @@ TEST_F(AccountCommands, MenuCommandsOpenTheirDialogs)
         {"定义打印需单独选择内容的项目", "PickListItemsDialog"},
         {"收款人帐号资料", "TskrEditw"},
         {"汇款人帐号资料", "Tmeziliao"},
-        {"增减收款人打印内容", "Tskr_dy"},
-        {"增减汇款人打印内容", "Tyonghup"},
+        {"增减收款人打印内容", "PayeePrintItemsDialog"},
+        {"增减汇款人打印内容", "RemitterPrintItemsDialog"},
     };
     for (const auto &[caption, dialog] : commands) {
         QAction *action = w->command(QString::fromUtf8(caption));
@@ -110,20 +110,20 @@ TEST_F(AccountCommands, CurrencyBoxDoubleClickEditsTheDictionary)
     prompter.dialogs.push_back([this](QDialog &d) {
         auto &editor = dynamic_cast<views::DictionaryEditor &>(d);
         click(editor, "添加");
-        data.zidian.setValue("字典内容", "€");
+        data.dictionary.setValue("字典内容", "€");
         click(editor, "保存");
         return int(QDialog::Accepted);
     });
-    const QString before = w->bizhong->currentText();
+    const QString before = w->currencyBox->currentText();
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
-    QApplication::sendEvent(w->bizhong, &dbl);
+    QApplication::sendEvent(w->currencyBox, &dbl);
     EXPECT_EQ(prompter.texts("dialog"), QStringList{"DictionaryEditor"});
     QStringList items;
-    for (int i = 0; i < w->bizhong->count(); ++i)
-        items << w->bizhong->itemText(i);
+    for (int i = 0; i < w->currencyBox->count(); ++i)
+        items << w->currencyBox->itemText(i);
     EXPECT_EQ(items, (QStringList{"￥", "$", "€"}));
-    EXPECT_EQ(w->bizhong->currentText(), before);
+    EXPECT_EQ(w->currencyBox->currentText(), before);
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
 }
 
@@ -131,11 +131,11 @@ TEST_F(AccountCommands, CurrencyBoxDoubleClickEditsTheDictionary)
 // sign, and the bill, its template and the box agree on it.
 TEST_F(AccountCommands, DeletingTheShownCurrencyMovesTheBillWithTheBox)
 {
-    w->bizhong->setCurrentIndex(w->bizhong->findText("$"));
-    w->binding().bizhongChange();
+    w->currencyBox->setCurrentIndex(w->currencyBox->findText("$"));
+    w->binding().currencyChanged();
     ASSERT_EQ(w->binding().state().currencySign, "$");
     prompter.dialogs.push_back([this](QDialog &) {
-        store::Dataset &dictionary = data.zidian;
+        store::Dataset &dictionary = data.dictionary;
         for (dictionary.first(); !dictionary.eof(); dictionary.next())
             if (dictionary.text("字典内容") == "$")
                 break;
@@ -146,13 +146,13 @@ TEST_F(AccountCommands, DeletingTheShownCurrencyMovesTheBillWithTheBox)
     });
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
-    QApplication::sendEvent(w->bizhong, &dbl);
-    EXPECT_EQ(w->bizhong->currentText(), "￥");
+    QApplication::sendEvent(w->currencyBox, &dbl);
+    EXPECT_EQ(w->currencyBox->currentText(), "￥");
     EXPECT_EQ(w->binding().state().currencySign, "￥");
-    EXPECT_EQ(w->record().BiZhong_Index(), 0);
-    DanJuCanShu onDisk;
-    ASSERT_FALSE(readDanJuCanShuFile(w->currentDatPath(), onDisk));
-    EXPECT_EQ(onDisk.BiZhong_Index(), 0);
+    EXPECT_EQ(w->record().currencySignIndex(), 0);
+    TemplateRecord onDisk;
+    ASSERT_FALSE(readTemplateRecordFile(w->currentDatPath(), onDisk));
+    EXPECT_EQ(onDisk.currencySignIndex(), 0);
 }
 
 TEST_F(AccountCommands, AtStartTheBillTakesTheSignTheBoxShows)
@@ -160,19 +160,19 @@ TEST_F(AccountCommands, AtStartTheBillTakesTheSignTheBoxShows)
     // The template prints "$", which the dictionary no longer holds when the
     // window is activated again (as after a restore): the box falls back to
     // "￥" and the bill with it.
-    w->bizhong->setCurrentIndex(w->bizhong->findText("$"));
-    w->binding().bizhongChange();
-    store::Dataset &dictionary = data.zidian;
+    w->currencyBox->setCurrentIndex(w->currencyBox->findText("$"));
+    w->binding().currencyChanged();
+    store::Dataset &dictionary = data.dictionary;
     for (dictionary.first(); !dictionary.eof(); dictionary.next())
         if (dictionary.text("字典内容") == "$")
             break;
     ASSERT_FALSE(dictionary.eof());
     prompter.answers = {true};
     dictionary.remove();
-    w->FormActivate();
-    EXPECT_EQ(w->bizhong->currentText(), "￥");
+    w->activate();
+    EXPECT_EQ(w->currencyBox->currentText(), "￥");
     EXPECT_EQ(w->binding().state().currencySign, "￥");
-    EXPECT_EQ(w->record().BiZhong_Index(), 0);
+    EXPECT_EQ(w->record().currencySignIndex(), 0);
 }
 
 TEST_F(AccountCommands, PayeeItemsAreSavedToTheFileAndShownByName)
@@ -187,19 +187,19 @@ TEST_F(AccountCommands, PayeeItemsAreSavedToTheFileAndShownByName)
         return int(QDialog::Accepted);
     });
     w->command("增减收款人打印内容")->trigger();
-    DanJuCanShu onDisk;
-    ASSERT_FALSE(readDanJuCanShuFile(file(".dat"), onDisk));
-    EXPECT_EQ(onDisk.count(ItemGroup::skr), 1);
-    EXPECT_EQ(onDisk.skr_Name(1), "收款人全称");
-    EXPECT_EQ(w->record().count(ItemGroup::skr), 1);
-    ASSERT_EQ(w->canvas().editors(ItemGroup::skr).size(), 1);
-    EXPECT_EQ(w->canvas().editors(ItemGroup::skr)[0]->text(), "收款人全称");
+    TemplateRecord onDisk;
+    ASSERT_FALSE(readTemplateRecordFile(file(".dat"), onDisk));
+    EXPECT_EQ(onDisk.count(ItemGroup::Payee), 1);
+    EXPECT_EQ(onDisk.payeeName(1), "收款人全称");
+    EXPECT_EQ(w->record().count(ItemGroup::Payee), 1);
+    ASSERT_EQ(w->canvas().editors(ItemGroup::Payee).size(), 1);
+    EXPECT_EQ(w->canvas().editors(ItemGroup::Payee)[0]->text(), "收款人全称");
     EXPECT_TRUE(w->canvas().namesShown());
-    EXPECT_TRUE(w->canvas().accountButton(ItemGroup::skr, 1));
+    EXPECT_TRUE(w->canvas().accountButton(ItemGroup::Payee, 1));
 
     // With another node selected in the tree, the loaded template is the one rebuilt.
     const QString loaded = w->currentDatPath();
-    w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(0));
+    w->templateTree->setCurrentItem(w->templateTree->topLevelItem(0));
     prompter.dialogs.push_back([](QDialog &d) {
         click(d, "全删除");
         click(d, "保存");
@@ -207,33 +207,33 @@ TEST_F(AccountCommands, PayeeItemsAreSavedToTheFileAndShownByName)
     });
     w->command("增减收款人打印内容")->trigger();
     EXPECT_EQ(w->currentDatPath(), loaded);
-    EXPECT_TRUE(w->canvas().editors(ItemGroup::skr).isEmpty());
-    ASSERT_FALSE(readDanJuCanShuFile(file(".dat"), onDisk));
-    EXPECT_EQ(onDisk.count(ItemGroup::skr), 0);
+    EXPECT_TRUE(w->canvas().editors(ItemGroup::Payee).isEmpty());
+    ASSERT_FALSE(readTemplateRecordFile(file(".dat"), onDisk));
+    EXPECT_EQ(onDisk.count(ItemGroup::Payee), 0);
 
     // The remitter dialog leaves the file alone; the canvas follows the record.
-    const int remitters = onDisk.count(ItemGroup::hkr);
+    const int remitters = onDisk.count(ItemGroup::Remitter);
     prompter.dialogs.push_back([](QDialog &d) {
         click(d, "全删除");
         click(d, "保存");
         return int(QDialog::Accepted);
     });
     w->command("增减汇款人打印内容")->trigger();
-    EXPECT_TRUE(w->canvas().editors(ItemGroup::hkr).isEmpty());
-    ASSERT_FALSE(readDanJuCanShuFile(file(".dat"), onDisk));
-    EXPECT_EQ(onDisk.count(ItemGroup::hkr), remitters);
+    EXPECT_TRUE(w->canvas().editors(ItemGroup::Remitter).isEmpty());
+    ASSERT_FALSE(readTemplateRecordFile(file(".dat"), onDisk));
+    EXPECT_EQ(onDisk.count(ItemGroup::Remitter), remitters);
 }
 
 TEST_F(AccountCommands, RecordGridLayoutIsSavedResetAndReadOnOpening)
 {
-    w->PageControl1->setCurrentIndex(1);
-    QTableView *grid = w->DBGrid2;
-    const QStringList all = data.ZpDataSet.fieldNames();
+    w->pages->setCurrentIndex(1);
+    QTableView *grid = w->recordGrid;
+    const QStringList all = data.printRecords.fieldNames();
     ASSERT_EQ(shownColumns(grid), all);
 
     // 初始列表: the payee items, then the remitter items, each once.
     QStringList initial;
-    for (ItemGroup g : {ItemGroup::skr, ItemGroup::hkr})
+    for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter})
         for (int k = 1; k <= w->record().count(g); ++k)
             if (!initial.contains(w->record().name(g, k)))
                 initial << w->record().name(g, k);
@@ -260,7 +260,7 @@ TEST_F(AccountCommands, RecordGridLayoutIsSavedResetAndReadOnOpening)
     const gridlayout::Layout otherLayout{{"金额", 90, std::nullopt, true}};
     ASSERT_TRUE(gridlayout::save(other, otherLayout));
     QTreeWidgetItem *otherNode = nullptr;
-    QTreeWidgetItem *otherBank = w->TreeView1->findItems("中国建设银行", Qt::MatchExactly).value(0);
+    QTreeWidgetItem *otherBank = w->templateTree->findItems("中国建设银行", Qt::MatchExactly).value(0);
     ASSERT_TRUE(otherBank);
     for (int c = 0; c < otherBank->childCount(); ++c)
         if (otherBank->child(c)->text(0) == "转账支票")
@@ -268,7 +268,7 @@ TEST_F(AccountCommands, RecordGridLayoutIsSavedResetAndReadOnOpening)
     ASSERT_TRUE(otherNode);
     for (QTreeWidgetItem *highlighted : {otherNode, otherBank}) {
         SCOPED_TRACE(highlighted->text(0).toStdString());
-        w->TreeView1->setCurrentItem(highlighted);
+        w->templateTree->setCurrentItem(highlighted);
         QFile::remove(file(".dbg"));
         w->saveGridLayoutButton->click(); // 保存列表格式
         const auto saved = gridlayout::load(file(".dbg"));
@@ -286,28 +286,28 @@ TEST_F(AccountCommands, DamagedLayoutFilesFallBack)
     dir.write("danju/中国建设银行/转账支票.fb1", "TPF0 broken");
     gridlayout::save(dir.path("danju/新版支票/转账支票.fb1"), {{"金额", 90, std::nullopt, true}});
     selectNode("中国建设银行", "转账支票");
-    EXPECT_EQ(shownColumns(w->DBGrid2), data.ZpDataSet.fieldNames());
-    EXPECT_EQ(shownColumns(w->DBGrid1), data.fubiaodata.fieldNames());
+    EXPECT_EQ(shownColumns(w->recordGrid), data.printRecords.fieldNames());
+    EXPECT_EQ(shownColumns(w->attachedRowGrid), data.attachedRows.fieldNames());
     // The unreadable .dbg is replaced by an empty layout, read as the default.
     EXPECT_EQ(gridlayout::load(dir.path("danju/中国建设银行/转账支票.dbg")), gridlayout::Layout{});
     selectNode("新版支票", "转账支票");
-    EXPECT_EQ(shownColumns(w->DBGrid1), QStringList{"金额"});
+    EXPECT_EQ(shownColumns(w->attachedRowGrid), QStringList{"金额"});
 }
 
 TEST_F(AccountCommands, EntryDialogsFromTheDataPage)
 {
-    w->PageControl1->setCurrentIndex(1);
-    data.ADOConnection1.execute("insert into 收款人帐户信息 (收款人全称, 收款人账号) values ('甲', '1')");
+    w->pages->setCurrentIndex(1);
+    data.database.execute("insert into 收款人帐户信息 (收款人全称, 收款人账号) values ('甲', '1')");
     // A record to work on.
-    w->OpenButton->click();
+    w->newBillButton->click();
     ASSERT_TRUE(w->saveTemplate());
-    ASSERT_EQ(data.ZpDataSet.recordCount(), 1);
+    ASSERT_EQ(data.printRecords.recordCount(), 1);
 
     // A double-click in the record dialog's edit picks a payee into the record.
     prompter.dialogs.push_back([this](QDialog &d) {
         auto &entry = dynamic_cast<EntryDialog &>(d);
         prompter.dialogs.push_back([](QDialog &picker) {
-            auto *grid = picker.findChild<views::DatasetGrid *>("DBGrid1");
+            auto *grid = picker.findChild<views::DatasetGrid *>("accountGrid");
             emit grid->doubleClicked(grid->model()->index(0, 1));
             return picker.result();
         });
@@ -318,24 +318,24 @@ TEST_F(AccountCommands, EntryDialogsFromTheDataPage)
         click(entry, "保存");
         return int(QDialog::Accepted);
     });
-    emit w->DBGrid2->doubleClicked(w->DBGrid2->model()->index(0, 1));
+    emit w->recordGrid->doubleClicked(w->recordGrid->model()->index(0, 1));
     EXPECT_EQ(prompter.texts("dialog"), (QStringList{"Tkhzl_inputw", "Tselect_zhw"}));
-    EXPECT_EQ(data.ZpDataSet.state(), store::Dataset::State::Browse);
-    EXPECT_EQ(data.ZpDataSet.text("收款人全称"), "甲");
-    EXPECT_EQ(data.ZpDataSet.text("收款人账号"), "1");
+    EXPECT_EQ(data.printRecords.state(), store::Dataset::State::Browse);
+    EXPECT_EQ(data.printRecords.text("收款人全称"), "甲");
+    EXPECT_EQ(data.printRecords.text("收款人账号"), "1");
 
     // The attached rows' numbers in their formats.
-    data.ADOConnection1.execute("insert into 附表 (打印序号1, 课税数量, 税率或单位税额, 金额) values (?, 3, 0.17, 5)",
-                                {data.ZpDataSet.text("打印序号")});
-    data.fubiaodata.refresh();
-    ASSERT_EQ(data.fubiaodata.recordCount(), 1);
-    const views::DatasetModel *attached = w->DBGrid1->datasetModel();
-    const QStringList fields = data.fubiaodata.fieldNames();
+    data.database.execute("insert into 附表 (打印序号1, 课税数量, 税率或单位税额, 金额) values (?, 3, 0.17, 5)",
+                                {data.printRecords.text("打印序号")});
+    data.attachedRows.refresh();
+    ASSERT_EQ(data.attachedRows.recordCount(), 1);
+    const views::DatasetModel *attached = w->attachedRowGrid->datasetModel();
+    const QStringList fields = data.attachedRows.fieldNames();
     EXPECT_EQ(attached->displayText(0, int(fields.indexOf("课税数量"))), "3.00");
     EXPECT_EQ(attached->displayText(0, int(fields.indexOf("税率或单位税额"))), "0.1700");
     EXPECT_EQ(attached->displayText(0, int(fields.indexOf("金额"))), "5.00");
-    data.ADOConnection1.execute("delete from 附表");
-    data.fubiaodata.refresh();
+    data.database.execute("delete from 附表");
+    data.attachedRows.refresh();
 
     // Inserting an attached row opens its dialog once; rows appended inside it open none.
     prompter.shown.clear();
@@ -345,14 +345,14 @@ TEST_F(AccountCommands, EntryDialogsFromTheDataPage)
         QTest::keyClick(last, Qt::Key_Return); // appends the next row
         return int(QDialog::Accepted);
     });
-    w->DBNavigator3->button(views::DatasetNavigator::Button::Insert)->click();
+    w->attachedRowNavigator->button(views::DatasetNavigator::Button::Insert)->click();
     EXPECT_EQ(prompter.texts("dialog"), QStringList{"Tfb_inputw"});
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
 }
 
 TEST_F(AccountCommands, AccountEditorsKeysAndButtons)
 {
-    data.ADOConnection1.execute("insert into 收款人帐户信息 (收款人全称) values ('乙')");
+    data.database.execute("insert into 收款人帐户信息 (收款人全称) values ('乙')");
     prompter.dialogs.push_back([](QDialog &d) {
         auto &editor = dynamic_cast<AccountEditor &>(d);
         EXPECT_EQ(editor.position()->text(), "1/1");
@@ -370,14 +370,14 @@ TEST_F(AccountCommands, AccountEditorsKeysAndButtons)
         EXPECT_EQ(editor.accounts().state(), store::Dataset::State::Insert);
         typeText(edits[0], "丙");
         click(editor, "保存");
-        editor.findChild<views::DatasetNavigator *>("DBNavigator1")
+        editor.findChild<views::DatasetNavigator *>("navigator")
             ->button(views::DatasetNavigator::Button::First)->click();
         EXPECT_EQ(editor.position()->text(), "1/2");
         return int(QDialog::Accepted);
     });
     w->command("收款人帐号资料")->trigger();
-    EXPECT_EQ(data.ADOConnection1.scalar("select 收款人其他3 from 收款人帐户信息 where 收款人全称 = '乙'").toString(), "备注");
-    EXPECT_EQ(data.ADOConnection1.scalar("select count(*) from 收款人帐户信息 where 收款人全称 = '丙'").toInt(), 1);
+    EXPECT_EQ(data.database.scalar("select 收款人其他3 from 收款人帐户信息 where 收款人全称 = '乙'").toString(), "备注");
+    EXPECT_EQ(data.database.scalar("select count(*) from 收款人帐户信息 where 收款人全称 = '丙'").toInt(), 1);
 
     // The remitter form shows 联系人 twice: both edits are one value.
     prompter.dialogs.push_back([](QDialog &d) {

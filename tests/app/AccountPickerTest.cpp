@@ -24,42 +24,42 @@ namespace {
 // set here: two payee items picked together by 收款人全称, one that is no
 // account column, and two remitter items.
 struct AccountPickers : ::testing::Test, AppRun {
-    Tmain *w = nullptr;
+    MainWindow *w = nullptr;
 
     void SetUp() override
     {
         w = &start();
-        DanJuCanShu &r = w->record();
+        TemplateRecord &r = w->record();
         const QStringList payee{"收款人全称", "收款人账号", "附加信息"};
-        r.setCount(ItemGroup::skr, int(payee.size()));
+        r.setCount(ItemGroup::Payee, int(payee.size()));
         for (int k = 1; k <= payee.size(); ++k) {
-            r.setName(ItemGroup::skr, k, payee[k - 1]);
-            r.setRect(ItemGroup::skr, k, {10 + 120 * (k - 1), 10, 110, 20});
+            r.setName(ItemGroup::Payee, k, payee[k - 1]);
+            r.setRect(ItemGroup::Payee, k, {10 + 120 * (k - 1), 10, 110, 20});
         }
-        r.set_skr_Select_Count(1);
-        r.set_skr_Select_Name(1, "收款人全称");
+        r.setPayeePickSetCount(1);
+        r.setPayeePickSetName(1, "收款人全称");
         const QStringList remitter{"汇出公司名称", "汇出账号"};
-        r.setCount(ItemGroup::hkr, int(remitter.size()));
+        r.setCount(ItemGroup::Remitter, int(remitter.size()));
         for (int k = 1; k <= remitter.size(); ++k) {
-            r.setName(ItemGroup::hkr, k, remitter[k - 1]);
-            r.setRect(ItemGroup::hkr, k, {10 + 120 * (k - 1), 60, 110, 20});
+            r.setName(ItemGroup::Remitter, k, remitter[k - 1]);
+            r.setRect(ItemGroup::Remitter, k, {10 + 120 * (k - 1), 60, 110, 20});
         }
-        r.set_hkr_Select_Count(1);
-        r.set_hkr_Select_Name(1, "汇出公司名称");
-        w->Create_Edit_Label();
+        r.setRemitterPickSetCount(1);
+        r.setRemitterPickSetName(1, "汇出公司名称");
+        w->rebuildCanvas();
         for (const char *name : {"北京甲公司", "O'Brien 公司", "50% 公司", "500 公司", "a_b 公司", "axb 公司"})
             addPayee(QString::fromUtf8(name), QStringLiteral("帐号-") + QString::fromUtf8(name));
-        data.ADOConnection1.execute("insert into 汇款人帐户信息 (汇出公司名称, 汇出账号) values ('上海乙公司', '8888')");
+        data.database.execute("insert into 汇款人帐户信息 (汇出公司名称, 汇出账号) values ('上海乙公司', '8888')");
         prompter.shown.clear();
     }
     void addPayee(const QString &name, const QString &account)
     {
-        data.ADOConnection1.execute("insert into 收款人帐户信息 (收款人全称, 收款人账号) values (?, ?)", {name, account});
+        data.database.execute("insert into 收款人帐户信息 (收款人全称, 收款人账号) values (?, ?)", {name, account});
     }
     ItemEdit *item(ItemGroup g, int k) const { return w->canvas().editor(g, k); }
     int payeesNamed(const QString &name)
     {
-        return data.ADOConnection1.scalar("select count(*) from 收款人帐户信息 where 收款人全称 = ?", {name}).toInt();
+        return data.database.scalar("select count(*) from 收款人帐户信息 where 收款人全称 = ?", {name}).toInt();
     }
 
     // Picker scripts: search column and text, then a double-click on a row
@@ -78,7 +78,7 @@ struct AccountPickers : ::testing::Test, AppRun {
             if (!pick.column.isEmpty())
                 picker.searchColumn()->setCurrentText(pick.column);
             picker.searchText()->setText(pick.text);
-            picker.findChild<QToolButton *>("SpeedButton1")->click();
+            picker.findChild<QToolButton *>("searchButton")->click();
             for (int i = 0; i < picker.accounts().rowCount(); ++i)
                 pick.listed << picker.accounts().textAt(i, 1);
             if (!pick.button.isEmpty()) {
@@ -96,23 +96,23 @@ struct AccountPickers : ::testing::Test, AppRun {
 
 TEST_F(AccountPickers, PayeeButtonSearchAndDoubleClickFillTheBill)
 {
-    QToolButton *button = w->canvas().accountButton(ItemGroup::skr, 1);
+    QToolButton *button = w->canvas().accountButton(ItemGroup::Payee, 1);
     ASSERT_TRUE(button);
-    item(ItemGroup::skr, 3)->setText("留着");
+    item(ItemGroup::Payee, 3)->setText("留着");
     Pick pick{"收款人全称", "公司", 2};
     inPicker(pick);
     button->click();
     EXPECT_EQ(prompter.texts("dialog"), QStringList{"Tselect_zhw"});
     // Every account containing the text, by name.
     EXPECT_EQ(pick.listed, (QStringList{"50% 公司", "500 公司", "O'Brien 公司", "a_b 公司", "axb 公司", "北京甲公司"}));
-    EXPECT_EQ(item(ItemGroup::skr, 1)->text(), "O'Brien 公司");
-    EXPECT_EQ(item(ItemGroup::skr, 2)->text(), "帐号-O'Brien 公司");
-    EXPECT_EQ(item(ItemGroup::skr, 3)->text(), "留着"); // no account column
+    EXPECT_EQ(item(ItemGroup::Payee, 1)->text(), "O'Brien 公司");
+    EXPECT_EQ(item(ItemGroup::Payee, 2)->text(), "帐号-O'Brien 公司");
+    EXPECT_EQ(item(ItemGroup::Payee, 3)->text(), "留着"); // no account column
     // "返回" takes the current account too.
     Pick back{"收款人全称", "50%", 0, "返回"};
     inPicker(back);
     button->click();
-    EXPECT_EQ(item(ItemGroup::skr, 1)->text(), "50% 公司");
+    EXPECT_EQ(item(ItemGroup::Payee, 1)->text(), "50% 公司");
     // The search column is kept for the next opening.
     EXPECT_EQ(textfile::readGbkLines(dir.path("set/skr_field")).value_or(QStringList()), QStringList{"收款人全称"});
 }
@@ -128,10 +128,10 @@ TEST_F(AccountPickers, SearchTextsAreTakenLiterally)
     for (const auto &[text, expected] : cases) {
         Pick pick{"收款人全称", QString::fromUtf8(text), 0, "取消"};
         inPicker(pick);
-        item(ItemGroup::skr, 1)->clear();
-        w->canvas().accountButton(ItemGroup::skr, 1)->click();
+        item(ItemGroup::Payee, 1)->clear();
+        w->canvas().accountButton(ItemGroup::Payee, 1)->click();
         EXPECT_EQ(pick.listed, expected) << text;
-        EXPECT_EQ(item(ItemGroup::skr, 1)->text(), ""); // 取消 copies nothing
+        EXPECT_EQ(item(ItemGroup::Payee, 1)->text(), ""); // 取消 copies nothing
     }
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
 }
@@ -139,23 +139,23 @@ TEST_F(AccountPickers, SearchTextsAreTakenLiterally)
 TEST_F(AccountPickers, ThePayeeTargets)
 {
     // A print record and an attached row being entered.
-    data.ZpDataSet.append();
-    data.ZpDataSet.post();
+    data.printRecords.append();
+    data.printRecords.post();
     struct Case {
         accounts::PayeeTarget target;
         store::Dataset *row;
         QString expectedName; // what the row's 收款人全称 holds after the choice, or "-" for no such column
     };
     const Case cases[] = {
-        {accounts::PayeeTarget::PrintRecord, &data.ZpDataSet, "北京甲公司"},
+        {accounts::PayeeTarget::PrintRecord, &data.printRecords, "北京甲公司"},
         // The attached rows have none of the account columns: nothing is copied, nothing fails.
-        {accounts::PayeeTarget::AttachedRow, &data.fubiaodata, "-"},
+        {accounts::PayeeTarget::AttachedRow, &data.attachedRows, "-"},
         {accounts::PayeeTarget::Bill, nullptr, "北京甲公司"},
     };
     for (const Case &c : cases) {
         if (c.target == accounts::PayeeTarget::AttachedRow) {
-            data.fubiaodata.append();
-            data.fubiaodata.post();
+            data.attachedRows.append();
+            data.attachedRows.post();
         }
         Pick pick{"收款人全称", "北京"};
         inPicker(pick);
@@ -170,7 +170,7 @@ TEST_F(AccountPickers, ThePayeeTargets)
             EXPECT_EQ(c.expectedName, "-");
             EXPECT_EQ(c.row->state(), store::Dataset::State::Browse);
         } else {
-            EXPECT_EQ(item(ItemGroup::skr, 1)->text(), c.expectedName);
+            EXPECT_EQ(item(ItemGroup::Payee, 1)->text(), c.expectedName);
         }
     }
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
@@ -178,32 +178,32 @@ TEST_F(AccountPickers, ThePayeeTargets)
 
 TEST_F(AccountPickers, EmptyListClosesWithoutTouchingTheBill)
 {
-    data.ADOConnection1.execute("delete from 收款人帐户信息");
-    item(ItemGroup::skr, 1)->setText("手写");
+    data.database.execute("delete from 收款人帐户信息");
+    item(ItemGroup::Payee, 1)->setText("手写");
     Pick pick{"", ""};
     inPicker(pick);
-    w->canvas().accountButton(ItemGroup::skr, 1)->click();
+    w->canvas().accountButton(ItemGroup::Payee, 1)->click();
     EXPECT_TRUE(pick.listed.isEmpty());
-    EXPECT_EQ(item(ItemGroup::skr, 1)->text(), "手写");
+    EXPECT_EQ(item(ItemGroup::Payee, 1)->text(), "手写");
 }
 
 TEST_F(AccountPickers, RemitterDoubleClickFillsAndDatesTheBillButReturnDoesNot)
 {
-    w->UpDown1->setValue(2003);
+    w->yearBox->setValue(2003);
     Pick back{"", "", 0, "返回"};
     inPicker(back);
-    item(ItemGroup::hkr, 1)->setText("旧");
-    w->canvas().accountButton(ItemGroup::hkr, 1)->click();
-    EXPECT_EQ(item(ItemGroup::hkr, 1)->text(), "旧");
-    EXPECT_EQ(w->UpDown1->value(), 2003);
+    item(ItemGroup::Remitter, 1)->setText("旧");
+    w->canvas().accountButton(ItemGroup::Remitter, 1)->click();
+    EXPECT_EQ(item(ItemGroup::Remitter, 1)->text(), "旧");
+    EXPECT_EQ(w->yearBox->value(), 2003);
 
     Pick pick{"", ""};
     inPicker(pick);
-    w->canvas().accountButton(ItemGroup::hkr, 1)->click();
+    w->canvas().accountButton(ItemGroup::Remitter, 1)->click();
     EXPECT_EQ(prompter.texts("dialog"), (QStringList{"Tselect_hkrw", "Tselect_hkrw"}));
-    EXPECT_EQ(item(ItemGroup::hkr, 1)->text(), "上海乙公司");
-    EXPECT_EQ(item(ItemGroup::hkr, 2)->text(), "8888");
-    EXPECT_EQ(w->UpDown1->value(), QDate::currentDate().year());
+    EXPECT_EQ(item(ItemGroup::Remitter, 1)->text(), "上海乙公司");
+    EXPECT_EQ(item(ItemGroup::Remitter, 2)->text(), "8888");
+    EXPECT_EQ(w->yearBox->value(), QDate::currentDate().year());
 }
 
 TEST_F(AccountPickers, AnItemWithItsOwnListOpensTheDictionaryChooser)
@@ -213,19 +213,19 @@ TEST_F(AccountPickers, AnItemWithItsOwnListOpensTheDictionaryChooser)
         d.findChild<QPushButton *>("backButton")->click(); // 返回: the item is cleared
         return d.result();
     });
-    item(ItemGroup::skr, 1)->setText("x");
-    w->canvas().accountButton(ItemGroup::skr, 1)->click();
+    item(ItemGroup::Payee, 1)->setText("x");
+    w->canvas().accountButton(ItemGroup::Payee, 1)->click();
     EXPECT_EQ(prompter.texts("dialog"), QStringList{"ValueChooser"});
-    EXPECT_EQ(item(ItemGroup::skr, 1)->text(), "");
+    EXPECT_EQ(item(ItemGroup::Payee, 1)->text(), "");
 }
 
 TEST_F(AccountPickers, ChooserButtonsOfListedItems)
 {
     ASSERT_TRUE(singleselect::save(dir.appDir(), {"汇出账号", "附加信息"}));
-    data.ADOConnection1.execute("insert into 字典 (字段名称, 字典内容) values ('附加信息', '见附件'), ('附加信息', '急')");
-    w->Create_Edit_Label();
-    ASSERT_TRUE(w->canvas().singleButton(ItemGroup::hkr, 2));
-    ASSERT_TRUE(w->canvas().singleButton(ItemGroup::skr, 3));
+    data.database.execute("insert into 字典 (字段名称, 字典内容) values ('附加信息', '见附件'), ('附加信息', '急')");
+    w->rebuildCanvas();
+    ASSERT_TRUE(w->canvas().singleButton(ItemGroup::Remitter, 2));
+    ASSERT_TRUE(w->canvas().singleButton(ItemGroup::Payee, 3));
     struct Case {
         int row; // the row double-clicked; -1 closes by the frame
         QString text;
@@ -237,29 +237,29 @@ TEST_F(AccountPickers, ChooserButtonsOfListedItems)
                 emit chooser.grid()->doubleClicked(chooser.grid()->model()->index(row, 1));
             return chooser.result();
         });
-        w->canvas().singleButton(ItemGroup::skr, 3)->click();
-        EXPECT_EQ(item(ItemGroup::skr, 3)->text(), c.text) << c.row;
+        w->canvas().singleButton(ItemGroup::Payee, 3)->click();
+        EXPECT_EQ(item(ItemGroup::Payee, 3)->text(), c.text) << c.row;
     }
     EXPECT_EQ(prompter.texts("dialog"), (QStringList{"ValueChooser", "ValueChooser", "ValueChooser"}));
 }
 
 TEST_F(AccountPickers, SavingTheBillAddsItsNewAccountsOnce)
 {
-    w->OpenButton->click();
-    item(ItemGroup::skr, 1)->setText("O'Brien 新公司");
-    item(ItemGroup::skr, 2)->setText("123");
-    item(ItemGroup::hkr, 1)->setText("丙公司");
+    w->newBillButton->click();
+    item(ItemGroup::Payee, 1)->setText("O'Brien 新公司");
+    item(ItemGroup::Payee, 2)->setText("123");
+    item(ItemGroup::Remitter, 1)->setText("丙公司");
     ASSERT_TRUE(w->saveTemplate()) << prompter.all().join('\n').toStdString();
     ASSERT_TRUE(w->saveTemplate()) << prompter.all().join('\n').toStdString();
     EXPECT_EQ(payeesNamed("O'Brien 新公司"), 1);
-    EXPECT_EQ(data.ADOConnection1.scalar("select 收款人账号 from 收款人帐户信息 where 收款人全称 = ?", {"O'Brien 新公司"})
+    EXPECT_EQ(data.database.scalar("select 收款人账号 from 收款人帐户信息 where 收款人全称 = ?", {"O'Brien 新公司"})
                   .toString(),
               "123");
-    EXPECT_EQ(data.ADOConnection1.scalar("select count(*) from 汇款人帐户信息 where 汇出公司名称 = '丙公司'").toInt(), 1);
+    EXPECT_EQ(data.database.scalar("select count(*) from 汇款人帐户信息 where 汇出公司名称 = '丙公司'").toInt(), 1);
     // An existing account is never changed from a bill.
-    item(ItemGroup::skr, 2)->setText("456");
+    item(ItemGroup::Payee, 2)->setText("456");
     ASSERT_TRUE(w->saveTemplate());
-    EXPECT_EQ(data.ADOConnection1.scalar("select 收款人账号 from 收款人帐户信息 where 收款人全称 = ?", {"O'Brien 新公司"})
+    EXPECT_EQ(data.database.scalar("select 收款人账号 from 收款人帐户信息 where 收款人全称 = ?", {"O'Brien 新公司"})
                   .toString(),
               "123");
 }
@@ -275,47 +275,47 @@ TEST_F(AccountPickers, EachSideIsAddedWithoutTheOthersNameColumn)
         const char *nameField;
     };
     const Case cases[] = {
-        {"收款人全称", ItemGroup::hkr, "汇款人帐户信息", "汇出公司名称"},
-        {"汇出公司名称", ItemGroup::skr, "收款人帐户信息", "收款人全称"},
+        {"收款人全称", ItemGroup::Remitter, "汇款人帐户信息", "汇出公司名称"},
+        {"汇出公司名称", ItemGroup::Payee, "收款人帐户信息", "收款人全称"},
     };
-    const QTreeWidgetItem *loaded = w->TreeView1->currentItem();
+    const QTreeWidgetItem *loaded = w->templateTree->currentItem();
     ASSERT_TRUE(loaded && loaded->parent());
-    auto reopen = [&] { data.Open_Data(loaded->parent()->text(0), loaded->text(0)); };
+    auto reopen = [&] { data.openPrintRecords(loaded->parent()->text(0), loaded->text(0)); };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.dropped);
-        data.ADOConnection1.execute(QStringLiteral("alter table 打印数据 drop column %1").arg(c.dropped));
+        data.database.execute(QStringLiteral("alter table 打印数据 drop column %1").arg(c.dropped));
         reopen();
-        ASSERT_FALSE(data.ZpDataSet.hasField(c.dropped));
-        w->OpenButton->click();
+        ASSERT_FALSE(data.printRecords.hasField(c.dropped));
+        w->newBillButton->click();
         const QString name = QStringLiteral("新单位 ") + c.nameField;
         item(c.typed, 1)->setText(name);
         ASSERT_TRUE(w->saveTemplate()) << prompter.all().join('\n').toStdString();
-        EXPECT_EQ(data.ADOConnection1
+        EXPECT_EQ(data.database
                       .scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(c.table, c.nameField), {name})
                       .toInt(),
                   1);
-        data.ADOConnection1.execute(QStringLiteral("alter table 打印数据 add %1 VARCHAR(100)").arg(c.dropped));
+        data.database.execute(QStringLiteral("alter table 打印数据 add %1 VARCHAR(100)").arg(c.dropped));
         reopen();
     }
 }
 
 TEST_F(AccountPickers, ItemNamesOnTheBillBecomeNoAccounts)
 {
-    const int before = data.ADOConnection1.scalar("select count(*) from 收款人帐户信息").toInt();
+    const int before = data.database.scalar("select count(*) from 收款人帐户信息").toInt();
     w->command("位置调试状态提示")->trigger();
-    ASSERT_EQ(item(ItemGroup::skr, 1)->text(), "收款人全称");
+    ASSERT_EQ(item(ItemGroup::Payee, 1)->text(), "收款人全称");
     ASSERT_TRUE(w->saveTemplate());
-    EXPECT_EQ(data.ADOConnection1.scalar("select count(*) from 收款人帐户信息").toInt(), before);
+    EXPECT_EQ(data.database.scalar("select count(*) from 收款人帐户信息").toInt(), before);
     EXPECT_EQ(payeesNamed("收款人全称"), 0);
 }
 
 TEST_F(AccountPickers, SavingWithoutAPayeeNameAddsNoPayee)
 {
-    const int before = data.ADOConnection1.scalar("select count(*) from 收款人帐户信息").toInt();
-    w->OpenButton->click();
-    item(ItemGroup::skr, 2)->setText("123");
+    const int before = data.database.scalar("select count(*) from 收款人帐户信息").toInt();
+    w->newBillButton->click();
+    item(ItemGroup::Payee, 2)->setText("123");
     ASSERT_TRUE(w->saveTemplate());
-    EXPECT_EQ(data.ADOConnection1.scalar("select count(*) from 收款人帐户信息").toInt(), before);
+    EXPECT_EQ(data.database.scalar("select count(*) from 收款人帐户信息").toInt(), before);
 }
 
 TEST_F(AccountPickers, TheLastSearchColumnIsPreselected)
@@ -332,7 +332,7 @@ TEST_F(AccountPickers, TheLastSearchColumnIsPreselected)
             selected = dynamic_cast<AccountPicker &>(d).searchColumn()->currentText();
             return int(QDialog::Rejected);
         });
-        w->canvas().accountButton(ItemGroup::skr, 1)->click();
+        w->canvas().accountButton(ItemGroup::Payee, 1)->click();
         EXPECT_EQ(selected, expected) << file.constData();
     }
 }
@@ -352,12 +352,12 @@ TEST_F(AccountPickers, GridLayoutIsSharedWithTheEditorAndClearedForTheWindowOnly
         picker.findChild<QPushButton *>("saveLayoutButton")->click();
         return int(QDialog::Rejected);
     });
-    w->canvas().accountButton(ItemGroup::skr, 1)->click();
+    w->canvas().accountButton(ItemGroup::Payee, 1)->click();
     EXPECT_EQ(prompter.texts("error").size(), 1);
-    EXPECT_EQ(columns, data.zhanghu.fieldCount());
+    EXPECT_EQ(columns, data.payeeAccounts.fieldCount());
     const auto saved = gridlayout::load(dir.path("danju/skr.dbg"));
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->size(), data.zhanghu.fieldCount() - 1);
+    EXPECT_EQ(saved->size(), data.payeeAccounts.fieldCount() - 1);
     EXPECT_EQ(saved->first().fieldName, "收款人全称");
 
     // The editor reads the same file; 清除格式 shows all again, the file stays.

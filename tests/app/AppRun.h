@@ -1,8 +1,8 @@
 #pragma once
-#include "app/Tmain.h"
+#include "app/MainWindow.h"
 #include "editor/BillCanvas.h"
 #include "filling/BillBoxes.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -20,8 +20,8 @@
 struct AppRun {
     TestAppDir dir;
     ScriptedPrompter prompter;
-    TDataModule1 data{prompter};
-    std::unique_ptr<Tmain> window;
+    OfficeData data{prompter};
+    std::unique_ptr<MainWindow> window;
 
     // Presses "登录" when the dialog is the login; any other dialog (the
     // splash before it) is closed.
@@ -33,12 +33,12 @@ struct AppRun {
         return d.result();
     }
 
-    Tmain &start()
+    MainWindow &start()
     {
         // The splash comes first, then the login.
         prompter.dialogs.push_front(logIn);
         prompter.dialogs.push_front(logIn);
-        window = std::make_unique<Tmain>(dir.appDir(), prompter, data);
+        window = std::make_unique<MainWindow>(dir.appDir(), prompter, data);
         window->resize(1024, 700);
         window->show();
         QApplication::processEvents();
@@ -61,12 +61,12 @@ struct AppRun {
                 return e;
         return nullptr;
     }
-    ItemEdit *payee(const QString &name) const { return item(ItemGroup::skr, name); }
+    ItemEdit *payee(const QString &name) const { return item(ItemGroup::Payee, name); }
     // A bill as a clerk types it: 新票据, the payee, and the amount in
     // figures into 金额大写 ended with Enter.
     void typeBill(const QString &payeeName, const QString &amount)
     {
-        window->OpenButton->click();
+        window->newBillButton->click();
         payee("收款人全称")->setText(payeeName);
         ItemEdit *capital = payee("金额大写");
         capital->setText(amount);

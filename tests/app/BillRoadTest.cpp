@@ -1,11 +1,11 @@
 // One bill from a new bill to its print record, through the real main window.
 #include "app/PanelStatusBar.h"
 #include "app/AppRun.h"
-#include "app/Tmain.h"
+#include "app/MainWindow.h"
 #include "app/Widgets.h"
 #include "editor/BillCanvas.h"
 #include "editor/ItemEdit.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 #include "templates/Catalogue.h"
@@ -23,7 +23,7 @@
 namespace {
 
 struct BillRoad : ::testing::Test, AppRun {
-    Tmain *w = nullptr;
+    MainWindow *w = nullptr;
 
     void SetUp() override
     {
@@ -32,7 +32,7 @@ struct BillRoad : ::testing::Test, AppRun {
     }
     ItemEdit *payee(const QString &name) const
     {
-        for (ItemEdit *e : w->canvas().editors(ItemGroup::skr))
+        for (ItemEdit *e : w->canvas().editors(ItemGroup::Payee))
             if (e->toolTip() == name)
                 return e;
         return nullptr;
@@ -41,7 +41,7 @@ struct BillRoad : ::testing::Test, AppRun {
 
 TEST_F(BillRoad, NewBillAmountEnterPrintAppendsANumberedRecord)
 {
-    w->OpenButton->click();
+    w->newBillButton->click();
     ItemEdit *capital = payee("金额大写");
     ASSERT_TRUE(capital);
     payee("收款人全称")->setText("上海'甲乙'有限公司");
@@ -51,7 +51,7 @@ TEST_F(BillRoad, NewBillAmountEnterPrintAppendsANumberedRecord)
     EXPECT_EQ(payee("金额")->text(), QStringLiteral("1,200.50"));
     const QStringList boxes = [&] {
         QStringList t;
-        for (ItemEdit *e : w->canvas().editors(ItemGroup::XiaoXie1))
+        for (ItemEdit *e : w->canvas().editors(ItemGroup::DigitBoxes1))
             t << e->text();
         return t;
     }();
@@ -66,7 +66,7 @@ TEST_F(BillRoad, NewBillAmountEnterPrintAppendsANumberedRecord)
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.texts("error").join('|').toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 
-    store::Dataset &records = data.ZpDataSet;
+    store::Dataset &records = data.printRecords;
     ASSERT_EQ(records.recordCount(), 1);
     EXPECT_EQ(records.text("收款人全称"), QStringLiteral("上海'甲乙'有限公司"));
     EXPECT_DOUBLE_EQ(records.asFloat("金额"), 1200.5);
@@ -77,79 +77,79 @@ TEST_F(BillRoad, NewBillAmountEnterPrintAppendsANumberedRecord)
     EXPECT_EQ(payee("金额")->text(), QStringLiteral("1,200.50"));
 
     // Another template without records shows no stale position.
-    w->PageControl1->setCurrentIndex(1);
+    w->pages->setCurrentIndex(1);
     records.first();
     EXPECT_EQ(w->statusPanels()->panelText(3), QStringLiteral("1/1"));
-    QTreeWidgetItem *bank = w->TreeView1->topLevelItem(0);
-    w->TreeView1Click(bank->child(1));
+    QTreeWidgetItem *bank = w->templateTree->topLevelItem(0);
+    w->openTemplateNode(bank->child(1));
     EXPECT_EQ(w->statusPanels()->panelText(3), QStringLiteral("0/0"));
-    w->TreeView1Click(bank->child(0));
+    w->openTemplateNode(bank->child(0));
     EXPECT_EQ(w->statusPanels()->panelText(3), QStringLiteral("1/1"));
 }
 
 TEST_F(BillRoad, SaveWritesTheTemplateTheCatalogueAndTheBill)
 {
     dir.remove("danju/danju.list");
-    w->UpDown10->setValue(1710);
-    w->SpinEdit1->setValue(-20);
-    w->OpenButton->click();
+    w->paperWidthBox->setValue(1710);
+    w->leftOffsetBox->setValue(-20);
+    w->newBillButton->click();
     payee("收款人全称")->setText("丙公司");
-    w->ToolButton1->click();
+    w->saveTemplateButton->click();
 
-    DanJuCanShu saved;
-    ASSERT_FALSE(readDanJuCanShuFile(dir.path("danju/新版支票/转账支票.dat"), saved));
-    EXPECT_EQ(saved.Left_Margin(), -20);
+    TemplateRecord saved;
+    ASSERT_FALSE(readTemplateRecordFile(dir.path("danju/新版支票/转账支票.dat"), saved));
+    EXPECT_EQ(saved.leftMargin(), -20);
     EXPECT_TRUE(QFile::exists(dir.path("danju/danju.list")));
-    ASSERT_EQ(data.ZpDataSet.recordCount(), 1);
-    EXPECT_EQ(data.ZpDataSet.text("收款人全称"), QStringLiteral("丙公司"));
+    ASSERT_EQ(data.printRecords.recordCount(), 1);
+    EXPECT_EQ(data.printRecords.text("收款人全称"), QStringLiteral("丙公司"));
     EXPECT_EQ(w->statusPanels()->panelText(3), QStringLiteral("1/1"));
 
     // The selection moved by the keyboard loads nothing; the save still writes the loaded template.
-    QTreeWidgetItem *other = w->TreeView1->topLevelItem(1)->child(0);
-    w->TreeView1->setCurrentItem(other);
-    w->ToolButton1->click();
+    QTreeWidgetItem *other = w->templateTree->topLevelItem(1)->child(0);
+    w->templateTree->setCurrentItem(other);
+    w->saveTemplateButton->click();
     EXPECT_FALSE(QFile::exists(dir.path("danju/中国建设银行/转账支票.dat")));
 
     // With the item names shown, the editors' texts stay out of the record.
     w->command("位置调试状态提示")->trigger();
-    w->ToolButton1->click();
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
-    EXPECT_EQ(data.ZpDataSet.text("收款人全称"), QStringLiteral("丙公司"));
+    w->saveTemplateButton->click();
+    EXPECT_EQ(data.printRecords.recordCount(), 1);
+    EXPECT_EQ(data.printRecords.text("收款人全称"), QStringLiteral("丙公司"));
 }
 
 TEST_F(BillRoad, SizeStripAndDateSpinners)
 {
-    auto *width = w->UpDown10->findChild<QLineEdit *>();
+    auto *width = w->paperWidthBox->findChild<QLineEdit *>();
     width->setText("50");
-    QTest::keyClick(w->UpDown10, Qt::Key_Return);
-    EXPECT_EQ(w->record().Paper_Width(), 100);
-    EXPECT_EQ(w->UpDown10->value(), 100);
-    EXPECT_EQ(w->Panel3->width(), 38);
+    QTest::keyClick(w->paperWidthBox, Qt::Key_Return);
+    EXPECT_EQ(w->record().paperWidth(), 100);
+    EXPECT_EQ(w->paperWidthBox->value(), 100);
+    EXPECT_EQ(w->billPanel->width(), 38);
 
-    w->UpDown2->setValue(9);
-    w->UpDown2->stepBy(1);
+    w->monthBox->setValue(9);
+    w->monthBox->stepBy(1);
     ItemEdit *month = nullptr;
-    for (ItemEdit *e : w->canvas().editors(ItemGroup::hkr))
+    for (ItemEdit *e : w->canvas().editors(ItemGroup::Remitter))
         if (e->toolTip() == QStringLiteral("月大写"))
             month = e;
     ASSERT_TRUE(month);
     EXPECT_EQ(month->text(), QStringLiteral("零壹拾"));
     // The item follows the box however its value changes.
-    w->UpDown2->setValue(3);
+    w->monthBox->setValue(3);
     EXPECT_EQ(month->text(), w->capitalDateTables().month.value(2));
 }
 
 TEST_F(BillRoad, MoveModeNudgesAnItemAndShowsTheReadout)
 {
     ItemEdit *name = payee("收款人全称");
-    const int top = w->record().skr_Rect(1).Top;
-    w->ToolButton5->click();
+    const int top = w->record().payeeRect(1).Top;
+    w->unlockMoveButton->click();
     QTest::keyClick(name, Qt::Key_Down);
-    EXPECT_EQ(w->record().skr_Rect(1).Top, top + 1);
+    EXPECT_EQ(w->record().payeeRect(1).Top, top + 1);
     EXPECT_FALSE(w->statusPanels()->panelText(1).isEmpty());
-    w->ToolButton4->click();
+    w->lockMoveButton->click();
     QTest::keyClick(name, Qt::Key_Down);
-    EXPECT_EQ(w->record().skr_Rect(1).Top, top + 1);
+    EXPECT_EQ(w->record().payeeRect(1).Top, top + 1);
 }
 
 } // namespace
@@ -160,11 +160,11 @@ TEST_F(BillRoad, PrintAllPrintsEveryListedRecordAndEndsOnTheLast)
 {
     // Three bills on file, newest first.
     for (const char *name : {"甲", "乙", "丙"}) {
-        w->OpenButton->click();
+        w->newBillButton->click();
         payee("收款人全称")->setText(QString::fromUtf8(name));
-        w->ToolButton1->click();
+        w->saveTemplateButton->click();
     }
-    store::Dataset &records = data.ZpDataSet;
+    store::Dataset &records = data.printRecords;
     ASSERT_EQ(records.recordCount(), 3);
     records.first();
 

@@ -42,7 +42,7 @@ QString numberOf(const ExcelImportDialog &d, const QString &field)
 }
 
 struct ExchangeCommands : ::testing::Test, AppRun {
-    Tmain *w = nullptr;
+    MainWindow *w = nullptr;
     QString bank, bill;
     // What the last import dialog showed.
     QStringList targetNames;
@@ -52,8 +52,8 @@ struct ExchangeCommands : ::testing::Test, AppRun {
     void SetUp() override
     {
         w = &start();
-        bank = w->TreeView1->currentItem()->parent()->text(0);
-        bill = w->TreeView1->currentItem()->text(0);
+        bank = w->templateTree->currentItem()->parent()->text(0);
+        bill = w->templateTree->currentItem()->text(0);
         prompter.shown.clear();
     }
 
@@ -73,25 +73,25 @@ struct ExchangeCommands : ::testing::Test, AppRun {
             for (const auto &t : d.targetFields())
                 targetNames << t.name;
             d.sheetList->setCurrentRow(0);
-            recordCount = d.RecordCount->text();
+            recordCount = d.recordCountLabel->text();
             for (int k = 0; k < d.numberEdits().size(); ++k)
                 d.numberEdits()[k]->setText(number(d, d.sheet().columns[k]));
             if (during)
                 during(d);
             d.importButton->click();
-            progressText = d.Progress->text();
+            progressText = d.progressLabel->text();
             return int(QDialog::Rejected);
         });
         w->command(command)->trigger();
     }
     int count(const QString &table) const
     {
-        return data.ADOConnection1.scalar("select count(*) from " + table).toInt();
+        return data.database.scalar("select count(*) from " + table).toInt();
     }
     void addRecord(const QString &serial, const QDate &date, double amount, const QString &payee)
     {
         // The counts as the rules leave them on a saved record.
-        data.ADOConnection1.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 收款人全称, 票据张数1,"
+        data.database.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 收款人全称, 票据张数1,"
                                     " 票据张数2, 本行票据, 其他票据, 数1, 数2) values (?, ?, ?, ?, ?, ?, 2, 0, 0, 0, 0, 0)",
                                     {serial, date.toString("yyyy-MM-dd"), amount, bank, bill, payee});
     }
@@ -99,7 +99,7 @@ struct ExchangeCommands : ::testing::Test, AppRun {
     // those of one bill date when it is given.
     QList<QStringList> records(const QStringList &fields, const QString &date = {})
     {
-        store::Dataset ds(data.ADOConnection1, "check");
+        store::Dataset ds(data.database, "check");
         ds.setCommandText("select * from 打印数据");
         ds.open();
         QList<QStringList> out;
@@ -124,8 +124,8 @@ TEST_F(ExchangeCommands, AccountsImportIntoTheirTablesAndTheOpenListShowsThem)
         store::Dataset *list;
         QString name, account;
     };
-    for (const Case &c : {Case{"导入汇款人账户信息", "汇款人帐户信息", &data.hkr_data, "汇出公司名称", "汇出账号"},
-                          Case{"导入收款人账户信息", "收款人帐户信息", &data.zhanghu, "收款人全称", "收款人账号"}}) {
+    for (const Case &c : {Case{"导入汇款人账户信息", "汇款人帐户信息", &data.remitterAccounts, "汇出公司名称", "汇出账号"},
+                          Case{"导入收款人账户信息", "收款人帐户信息", &data.payeeAccounts, "收款人全称", "收款人账号"}}) {
         SCOPED_TRACE(c.command);
         c.list->close();
         c.list->setCommandText("select * from " + c.table);
@@ -141,27 +141,27 @@ TEST_F(ExchangeCommands, AccountsImportIntoTheirTablesAndTheOpenListShowsThem)
         });
         EXPECT_EQ(title, "导入Excel数据文件");
         EXPECT_EQ(size, QSize(696, 439));
-        EXPECT_EQ(targetNames, data.ADOConnection1.columnNames(c.table));
+        EXPECT_EQ(targetNames, data.database.columnNames(c.table));
         EXPECT_EQ(recordCount, "3");
         EXPECT_EQ(prompter.texts("open"), QStringList{"请选择一个数据库文件"});
         EXPECT_EQ(prompter.texts("message"), QStringList{"共完成3条数据导入完成"});
         EXPECT_EQ(progressText, "已经完成导入数据：3条");
         EXPECT_EQ(c.list->recordCount(), before + 3);
-        EXPECT_EQ(data.ADOConnection1
+        EXPECT_EQ(data.database
                       .scalar("select " + c.account + " from " + c.table + " where " + c.name + " = ?", {"甲公司"})
                       .toString(),
                   "6222021234567");
-        EXPECT_FALSE(data.searchData1.isOpen());
+        EXPECT_FALSE(data.importTable.isOpen());
     }
 }
 
 TEST_F(ExchangeCommands, PrintRecordsNeedABillTypeTakeTheGridFieldsAndSkipABadRow)
 {
-    QTreeWidgetItem *billNode = w->TreeView1->currentItem();
-    w->TreeView1->setCurrentItem(billNode->parent());
+    QTreeWidgetItem *billNode = w->templateTree->currentItem();
+    w->templateTree->setCurrentItem(billNode->parent());
     w->command("导入打印信息")->trigger();
     EXPECT_EQ(prompter.all(), QStringList{"请先选择一种票据！"});
-    w->TreeView1->setCurrentItem(billNode);
+    w->templateTree->setCurrentItem(billNode);
 
     const QString file = dir.path("records.xls");
     writeBook(file, {"日期", "收款人", "用途"},
@@ -182,8 +182,8 @@ TEST_F(ExchangeCommands, PrintRecordsNeedABillTypeTakeTheGridFieldsAndSkipABadRo
               (QList<QStringList>{{"2024-05-02", "甲公司", "货款", "0", bank, bill},
                                   {"2024-05-03", "丙公司", "服务费", "0", bank, bill}}));
     // The rules were the dialog's only.
-    EXPECT_FALSE(data.searchData1.isOpen());
-    EXPECT_FALSE(bool(data.searchData1.events.beforePost));
+    EXPECT_FALSE(data.importTable.isOpen());
+    EXPECT_FALSE(bool(data.importTable.events.beforePost));
 }
 
 TEST_F(ExchangeCommands, RefusalsStoreNothing)
@@ -273,8 +273,8 @@ TEST_F(ExchangeCommands, AWideWorksheetGetsLinesForItsFirst120Columns)
     EXPECT_EQ(lines, 120);
     EXPECT_EQ(lastName, "columnNumber120");
     EXPECT_EQ(prompter.texts("message"), QStringList{"共完成1条数据导入完成"});
-    EXPECT_EQ(data.ADOConnection1.scalar("select 税号 from 汇款人帐户信息").toString(), "120");
-    EXPECT_TRUE(data.ADOConnection1.scalar("select 汇出公司名称 from 汇款人帐户信息").isNull());
+    EXPECT_EQ(data.database.scalar("select 税号 from 汇款人帐户信息").toString(), "120");
+    EXPECT_TRUE(data.database.scalar("select 汇出公司名称 from 汇款人帐户信息").isNull());
 }
 
 TEST_F(ExchangeCommands, CancelInTheExportProgressWindowWritesNoFile)
@@ -282,7 +282,7 @@ TEST_F(ExchangeCommands, CancelInTheExportProgressWindowWritesNoFile)
     for (int i = 1; i <= 400; ++i)
         addRecord(QString("20240101_%1").arg(i, 4, 10, QChar('0')), QDate(2024, 1, 1), i, "甲公司");
     w->reloadTemplate();
-    ASSERT_EQ(data.ZpDataSet.recordCount(), 400);
+    ASSERT_EQ(data.printRecords.recordCount(), 400);
     const QString file = dir.path("cancelled.xlsx");
     prompter.fileNames.push_back(file);
     QTimer::singleShot(0, w, [this] {
@@ -297,15 +297,15 @@ TEST_F(ExchangeCommands, CancelInTheExportProgressWindowWritesNoFile)
 
 TEST_F(ExchangeCommands, ABillTheRulesRefuseToStoreEndsTheExport)
 {
-    data.ZpDataSet.append();
-    data.ZpDataSet.setValue("年月日", "2024-02-30");
+    data.printRecords.append();
+    data.printRecords.setValue("年月日", "2024-02-30");
     const QString file = dir.path("refused.xlsx");
     prompter.fileNames.push_back(file);
     w->command("保存成EXCEL文件")->trigger();
     EXPECT_EQ(prompter.texts("notice"), QStringList{"打印日期格式错误！"});
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(data.ZpDataSet.state(), store::Dataset::State::Insert);
-    EXPECT_FALSE(data.ZpDataSet.controlsDisabled());
+    EXPECT_EQ(data.printRecords.state(), store::Dataset::State::Insert);
+    EXPECT_FALSE(data.printRecords.controlsDisabled());
 }
 
 TEST_F(ExchangeCommands, ExportAfterASearchRoundTripsThroughBothKinds)
@@ -316,8 +316,8 @@ TEST_F(ExchangeCommands, ExportAfterASearchRoundTripsThroughBothKinds)
     addRecord(today.addYears(-1).toString("yyyyMMdd_0001"), today.addYears(-1), 10, "丙公司");
     for (const QString name : {"found.xls", "found.xlsx"}) {
         SCOPED_TRACE(name.toStdString());
-        w->Search_data_Formdate();
-        ASSERT_EQ(data.ZpDataSet.recordCount(), 2);
+        w->runDateRange();
+        ASSERT_EQ(data.printRecords.recordCount(), 2);
         const QStringList fields = w->printFieldNames();
         QStringList compared = fields;
         compared.removeAll("ID");
@@ -329,13 +329,13 @@ TEST_F(ExchangeCommands, ExportAfterASearchRoundTripsThroughBothKinds)
         prompter.fileNames.push_back(file);
         w->command("保存成EXCEL文件")->trigger();
         EXPECT_EQ(prompter.all(), QStringList{"请输入新生成的Excel文件名称"});
-        EXPECT_EQ(data.ZpDataSet.recNo(), 2); // left on the last record
+        EXPECT_EQ(data.printRecords.recNo(), 2); // left on the last record
         const exchange::Sheet sheet = exchange::WorkbookReader::open(file)->sheet(0);
         EXPECT_EQ(sheet.columns, fields);
         EXPECT_EQ(sheet.rows.size(), 2u);
 
         // The found records again from the file, into an emptied table.
-        data.ADOConnection1.execute("delete from 打印数据 where 年月日 = ?", {today.toString("yyyy-MM-dd")});
+        data.database.execute("delete from 打印数据 where 年月日 = ?", {today.toString("yyyy-MM-dd")});
         prompter.shown.clear();
         runImport("导入打印信息", file, [](const ExcelImportDialog &d, const QString &column) { return numberOf(d, column); });
         EXPECT_EQ(prompter.texts("message"), QStringList{"共完成2条数据导入完成"});

@@ -29,7 +29,7 @@ const QString kFailed = QStringLiteral("用户登录失败！请重新输入密�
 struct Login : ::testing::TestWithParam<StoreEngine> {
     TestAppDir dir{false};
     ScriptedPrompter prompter;
-    std::unique_ptr<TDataModule1> data;
+    std::unique_ptr<OfficeData> data;
 
     void SetUp() override
     {
@@ -44,25 +44,25 @@ struct Login : ::testing::TestWithParam<StoreEngine> {
     void makeReadOnly(bool readOnly = true)
     {
         if (GetParam() == StoreEngine::SQLite)
-            data->ADOConnection1.execute(readOnly ? "pragma query_only = 1" : "pragma query_only = 0");
+            data->database.execute(readOnly ? "pragma query_only = 1" : "pragma query_only = 0");
         else
-            data->ADOConnection1.execute(readOnly ? "set session characteristics as transaction read only"
+            data->database.execute(readOnly ? "set session characteristics as transaction read only"
                                                   : "set session characteristics as transaction read write");
     }
     // The next start of the program on the same folder.
     void restart()
     {
         data.reset();
-        data = std::make_unique<TDataModule1>(prompter);
+        data = std::make_unique<OfficeData>(prompter);
         data->connectDatabase(dir.appDir());
     }
     void addOperator(const QString &name, const QString &storedPassword)
     {
-        data->ADOConnection1.execute("insert into 用户权限管理 (操作员姓名, 密码) values (?, ?)", {name, storedPassword});
+        data->database.execute("insert into 用户权限管理 (操作员姓名, 密码) values (?, ?)", {name, storedPassword});
     }
     QString stored(const QString &name) const
     {
-        return data->ADOConnection1.scalar("select 密码 from 用户权限管理 where 操作员姓名 = ?", {name}).toString();
+        return data->database.scalar("select 密码 from 用户权限管理 where 操作员姓名 = ?", {name}).toString();
     }
     bool attempt(const QString &name, const QString &password)
     {
@@ -91,14 +91,14 @@ TEST_P(Login, TheUntouchedDialogAddsAndLogsInTheDefaultOperator)
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(prompter.shown.empty());
     // Exactly one operator, every right set, the password kept as a hash.
-    auto &db = data->ADOConnection1;
+    auto &db = data->database;
     EXPECT_EQ(db.scalar("select count(*) from 用户权限管理").toInt(), 1);
     EXPECT_EQ(db.scalar("select count(*) from 用户权限管理 where 修改数据 and 删除数据 and 管理员权限 and 汇总数据 and 查询数据")
                   .toInt(),
               1);
     EXPECT_TRUE(stored("1").startsWith("$argon2id$"));
     // The operator's row stays current for the password change.
-    EXPECT_EQ(data->zh.text("操作员姓名"), "1");
+    EXPECT_EQ(data->operators.text("操作员姓名"), "1");
 }
 
 TEST_P(Login, NamesAndPasswordsCompareExactly)
@@ -120,7 +120,7 @@ TEST_P(Login, NamesAndPasswordsCompareExactly)
         EXPECT_EQ(attempt(c.name, c.password), c.in);
         EXPECT_EQ(prompter.texts("notice"), c.in ? QStringList() : QStringList{kFailed});
     }
-    EXPECT_EQ(data->ADOConnection1.scalar("select count(*) from 用户权限管理").toInt(), 2);
+    EXPECT_EQ(data->database.scalar("select count(*) from 用户权限管理").toInt(), 2);
 }
 
 // Data of an earlier version keeps its passwords as typed: the first login
@@ -134,7 +134,7 @@ TEST_P(Login, PasswordsKeptAsTypedAreAllStoredHashedOnceOneMatches)
     EXPECT_TRUE(attempt("王五", "abc"));
     EXPECT_TRUE(stored("王五").startsWith("$argon2id$"));
     EXPECT_TRUE(stored("赵六").startsWith("$argon2id$"));
-    EXPECT_EQ(data->zh.text("操作员姓名"), "王五");
+    EXPECT_EQ(data->operators.text("操作员姓名"), "王五");
     EXPECT_TRUE(attempt("王五", "abc"));
     EXPECT_TRUE(attempt("赵六", "xyz"));
     EXPECT_FALSE(attempt("王五", stored("王五"))); // the hash is no password
@@ -150,7 +150,7 @@ TEST_P(Login, APasswordAsTypedBesideAHashIsRefused)
     EXPECT_EQ(stored("乙"), "planted");
     EXPECT_TRUE(attempt("甲", "a"));
     // The same with the hash of another operator rewritten as plain text.
-    data->ADOConnection1.execute("update 用户权限管理 set 密码 = ? where 操作员姓名 = ?", {"b", "甲"});
+    data->database.execute("update 用户权限管理 set 密码 = ? where 操作员姓名 = ?", {"b", "甲"});
     addOperator("丙", passwords::hash("c"));
     EXPECT_FALSE(attempt("甲", "b"));
 }
@@ -169,13 +169,13 @@ TEST_P(Login, AnUpgradeTheFileRefusesStillLetsTheOperatorIn)
     for (const Case &c : {Case{"王五", "abc", "abc"}, Case{"赵六", QString::fromLatin1(old), "pw"}}) {
         SCOPED_TRACE(c.name);
         restart();
-        data->ADOConnection1.execute("delete from 用户权限管理", {});
+        data->database.execute("delete from 用户权限管理", {});
         addOperator(c.name, c.kept);
         makeReadOnly();
         EXPECT_TRUE(attempt(c.name, c.password));
         EXPECT_TRUE(prompter.shown.empty()) << prompter.all().join('|').toStdString();
         EXPECT_EQ(stored(c.name), c.kept);
-        EXPECT_EQ(data->zh.text("操作员姓名"), c.name);
+        EXPECT_EQ(data->operators.text("操作员姓名"), c.name);
         EXPECT_TRUE(attempt(c.name, c.password));
         makeReadOnly(false);
         EXPECT_TRUE(attempt(c.name, c.password));
@@ -318,7 +318,7 @@ TEST(LoginAtStart, QuittingOrClosingTheLoginClosesTheMainWindow)
                 d.findChild<QPushButton *>("quitButton")->click();
             return int(QDialog::Rejected);
         });
-        run.window = std::make_unique<Tmain>(run.dir.appDir(), run.prompter, run.data);
+        run.window = std::make_unique<MainWindow>(run.dir.appDir(), run.prompter, run.data);
         run.window->show();
         QApplication::processEvents();
         EXPECT_FALSE(run.window->isVisible());
@@ -330,12 +330,12 @@ TEST(LoginAtStart, QuittingOrClosingTheLoginClosesTheMainWindow)
 // record position, the currencies and the open records.
 QStringList startedState(AppRun &run)
 {
-    Tmain &w = *run.window;
-    return {w.TreeView1->currentItem() ? w.TreeView1->currentItem()->text(0) : QString(),
-            QString::number(w.UpDown1->value()) + "-" + QString::number(w.UpDown2->value()),
+    MainWindow &w = *run.window;
+    return {w.templateTree->currentItem() ? w.templateTree->currentItem()->text(0) : QString(),
+            QString::number(w.yearBox->value()) + "-" + QString::number(w.monthBox->value()),
             w.statusPanels()->panelText(3),
-            QString::number(w.bizhong->count()),
-            run.data.ZpDataSet.isOpen() ? "records open" : "records closed",
+            QString::number(w.currencyBox->count()),
+            run.data.printRecords.isOpen() ? "records open" : "records closed",
             run.prompter.texts("dialog").join(","),
             run.prompter.all().join(",")};
 }
@@ -357,22 +357,22 @@ TEST(LoginAtStart, TheWindowIsMadeReadyWhileTheOperatorTypes)
         bool builtBeforeTheDialog = true, readyBehindTheDialog = false;
         run.prompter.dialogs.push_back([](QDialog &) { return int(QDialog::Rejected); }); // the splash
         run.prompter.dialogs.push_back([&](QDialog &d) {
-            auto *main = static_cast<Tmain *>(d.parentWidget());
-            builtBeforeTheDialog = main->TreeView1 != nullptr;
+            auto *main = static_cast<MainWindow *>(d.parentWidget());
+            builtBeforeTheDialog = main->templateTree != nullptr;
             QTimer typing;
             typing.setInterval(10);
             QObject::connect(&typing, &QTimer::timeout, &d, [&] {
-                if (!run.data.ZpDataSet.isOpen())
+                if (!run.data.printRecords.isOpen())
                     return;
                 typing.stop();
-                readyBehindTheDialog = d.isVisible() && main->TreeView1->currentItem() && !main->isVisible();
+                readyBehindTheDialog = d.isVisible() && main->templateTree->currentItem() && !main->isVisible();
                 d.findChild<QPushButton *>(button)->click();
             });
             typing.start();
             QTimer::singleShot(10000, &d, &QDialog::reject); // never ready: the checks below fail
             return d.exec();
         });
-        run.window = std::make_unique<Tmain>(run.dir.appDir(), run.prompter, run.data);
+        run.window = std::make_unique<MainWindow>(run.dir.appDir(), run.prompter, run.data);
         run.window->resize(1024, 700);
         run.window->show();
         QApplication::processEvents();
@@ -393,7 +393,7 @@ TEST(LoginAtStart, TheWindowIsMadeReadyWhileTheOperatorTypes)
 TEST(LoginAtStart, PasswordChangeIsAMenuCommandAlsoAfterCompactionAndRestore)
 {
     AppRun run;
-    Tmain &w = run.start();
+    MainWindow &w = run.start();
     ASSERT_TRUE(w.command("修改密码")->isEnabled());
     auto change = [&](const QString &current, const QString &next) {
         run.prompter.shown.clear();
@@ -407,7 +407,7 @@ TEST(LoginAtStart, PasswordChangeIsAMenuCommandAlsoAfterCompactionAndRestore)
         });
         w.command("修改密码")->trigger();
         EXPECT_EQ(run.prompter.all(), (QStringList{"changePasswordDialog", "密码修改成功!"}));
-        EXPECT_EQ(passwords::check(run.data.ADOConnection1.scalar("select 密码 from 用户权限管理").toString(), next),
+        EXPECT_EQ(passwords::check(run.data.database.scalar("select 密码 from 用户权限管理").toString(), next),
                   passwords::Match::Yes);
     };
     change("1", "7");

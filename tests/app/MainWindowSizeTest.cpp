@@ -31,7 +31,7 @@ struct MainWindowSizeTest : ::testing::Test, AppRun {
 
 TEST_F(MainWindowSizeTest, TheWindowKeepsItsSizeWhileIdle)
 {
-    Tmain &w = start();
+    MainWindow &w = start();
     idle(1);
     const QSize first = w.size();
     idle(50);
@@ -41,7 +41,7 @@ TEST_F(MainWindowSizeTest, TheWindowKeepsItsSizeWhileIdle)
 
 TEST_F(MainWindowSizeTest, PanelOneFillsWhatTheOthersLeaveAtEverySize)
 {
-    Tmain &w = start();
+    MainWindow &w = start();
     PanelStatusBar &bar = *w.statusPanels();
     // Wider, as narrow as the window goes, and back; with a prompt far longer
     // than the bar is wide.

@@ -1,9 +1,9 @@
 #include "app/CommandTable.h"
 #include "app/SplitterPanel.h"
 #include "app/PanelStatusBar.h"
-#include "app/Tmain.h"
+#include "app/MainWindow.h"
 #include "app/AppRun.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -25,7 +25,7 @@ struct MainWindowTest : ::testing::Test, AppRun {
 
 TEST_F(MainWindowTest, StartsAndRunsItsActivation)
 {
-    Tmain *w = &start();
+    MainWindow *w = &start();
     // Splash at creation, then the reference window, then the tips (start.txt says "0").
     EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splashScreen", "loginDialog", "printParametersGuide", "featureTipsWindow"}));
     EXPECT_TRUE(prompter.texts("message").isEmpty());
@@ -37,7 +37,7 @@ TEST_F(MainWindowTest, StartsAndRunsItsActivation)
     EXPECT_EQ(bar->panelText(5).left(10), QDate::currentDate().toString("yyyy-MM-dd"));
     // The database was made at first start and the last template's records are open.
     EXPECT_TRUE(QFile::exists(dir.path("data/zpdata.db")));
-    EXPECT_TRUE(data.ZpDataSet.isOpen());
+    EXPECT_TRUE(data.printRecords.isOpen());
     EXPECT_TRUE(w->printFieldNames().contains(QStringLiteral("收款人全称")));
 }
 
@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, TipsFollowTheStartFile)
 
 TEST_F(MainWindowTest, EveryMenuCommandExistsInOrderWithShortcutsAndSeparators)
 {
-    Tmain *w = &start();
+    MainWindow *w = &start();
     QStringList seen;
     int separators = 0;
     for (QAction *menuAction : w->menuBar()->actions())
@@ -90,37 +90,37 @@ TEST_F(MainWindowTest, EveryMenuCommandExistsInOrderWithShortcutsAndSeparators)
 
 TEST_F(MainWindowTest, TabChangeAndLeftPanel)
 {
-    Tmain *w = &start();
+    MainWindow *w = &start();
     EXPECT_FALSE(w->saveGridLayoutButton->isEnabled());
     EXPECT_FALSE(w->initialGridLayoutButton->isEnabled());
-    w->PageControl1->setCurrentIndex(1);
+    w->pages->setCurrentIndex(1);
     EXPECT_TRUE(w->saveGridLayoutButton->isEnabled());
     EXPECT_TRUE(w->initialGridLayoutButton->isEnabled());
-    w->PageControl1->setCurrentIndex(0);
+    w->pages->setCurrentIndex(0);
     EXPECT_FALSE(w->saveGridLayoutButton->isEnabled());
 
     // Dragging the panel's edge resizes it by the mouse's travel.
-    EXPECT_EQ(w->Panel2->width(), 149);
-    QPoint grip(w->Panel2->width() - 2, 100);
-    QTest::mousePress(w->Panel2, Qt::LeftButton, {}, grip);
+    EXPECT_EQ(w->templatePanel->width(), 149);
+    QPoint grip(w->templatePanel->width() - 2, 100);
+    QTest::mousePress(w->templatePanel, Qt::LeftButton, {}, grip);
     QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(40, 0)),
-                     QPointF(w->Panel2->mapToGlobal(grip + QPoint(40, 0))), Qt::LeftButton,
+                     QPointF(w->templatePanel->mapToGlobal(grip + QPoint(40, 0))), Qt::LeftButton,
                      Qt::LeftButton, {});
-    QApplication::sendEvent(w->Panel2, &move);
-    QTest::mouseRelease(w->Panel2, Qt::LeftButton, {}, grip + QPoint(40, 0));
-    EXPECT_EQ(w->Panel2->width(), 189);
-    EXPECT_FALSE(w->Panel2->dragging());
+    QApplication::sendEvent(w->templatePanel, &move);
+    QTest::mouseRelease(w->templatePanel, Qt::LeftButton, {}, grip + QPoint(40, 0));
+    EXPECT_EQ(w->templatePanel->width(), 189);
+    EXPECT_FALSE(w->templatePanel->dragging());
 
     // A double-click on the canvas background hides the tree panel, another shows it.
-    QTest::mouseDClick(w->ScrollBox1->viewport(), Qt::LeftButton, {}, QPoint(w->ScrollBox1->viewport()->width() - 5, w->ScrollBox1->viewport()->height() - 5));
-    EXPECT_FALSE(w->Panel2->isVisible());
-    QTest::mouseDClick(w->ScrollBox1->viewport(), Qt::LeftButton, {}, QPoint(w->ScrollBox1->viewport()->width() - 5, w->ScrollBox1->viewport()->height() - 5));
-    EXPECT_TRUE(w->Panel2->isVisible());
+    QTest::mouseDClick(w->billScroll->viewport(), Qt::LeftButton, {}, QPoint(w->billScroll->viewport()->width() - 5, w->billScroll->viewport()->height() - 5));
+    EXPECT_FALSE(w->templatePanel->isVisible());
+    QTest::mouseDClick(w->billScroll->viewport(), Qt::LeftButton, {}, QPoint(w->billScroll->viewport()->width() - 5, w->billScroll->viewport()->height() - 5));
+    EXPECT_TRUE(w->templatePanel->isVisible());
 }
 
 TEST_F(MainWindowTest, CloseButtonClosesTheWindow)
 {
-    Tmain *w = &start();
+    MainWindow *w = &start();
     w->closeButton->click();
     EXPECT_FALSE(w->isVisible());
 }
@@ -133,7 +133,7 @@ TEST(MainWindowStart, MissingYearListIsReportedAndStartUpGoesOn)
 {
     AppRun run;
     run.dir.remove("set/year.list");
-    Tmain &w = run.start();
+    MainWindow &w = run.start();
     const ScriptedPrompter &prompter = run.prompter;
     ASSERT_EQ(prompter.texts("message").size(), 1);
     EXPECT_TRUE(prompter.texts("message")[0].contains("year.list"));
@@ -142,7 +142,7 @@ TEST(MainWindowStart, MissingYearListIsReportedAndStartUpGoesOn)
     EXPECT_EQ(w.capitalDateTables().month.value(0), QStringLiteral("零壹"));
     EXPECT_EQ(prompter.texts("dialog"), (QStringList{"splashScreen", "loginDialog", "printParametersGuide", "featureTipsWindow"}));
     EXPECT_FALSE(w.currentDatPath().isEmpty());
-    EXPECT_TRUE(run.data.ZpDataSet.isOpen());
+    EXPECT_TRUE(run.data.printRecords.isOpen());
 }
 
 } // namespace

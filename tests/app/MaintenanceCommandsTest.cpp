@@ -19,19 +19,19 @@
 namespace {
 
 struct MaintenanceCommands : ::testing::Test, AppRun {
-    Tmain *w = nullptr;
+    MainWindow *w = nullptr;
     QString bank, bill;
 
     void SetUp() override
     {
         w = &start();
-        bank = w->TreeView1->currentItem()->parent()->text(0);
-        bill = w->TreeView1->currentItem()->text(0);
+        bank = w->templateTree->currentItem()->parent()->text(0);
+        bill = w->templateTree->currentItem()->text(0);
         prompter.shown.clear();
     }
     void addRecord(const QDate &date, int counter)
     {
-        data.ADOConnection1.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称)"
+        data.database.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称)"
                                     " values (?, ?, ?, ?, ?)",
                                     {date.toString("yyyyMMdd_") + QString("%1").arg(counter, 4, 10, QChar('0')),
                                      date.toString("yyyy-MM-dd"), 10.0 * counter, bank, bill});
@@ -39,9 +39,9 @@ struct MaintenanceCommands : ::testing::Test, AppRun {
     QStringList gridColumns() const
     {
         QStringList out;
-        auto *model = w->DBGrid2->model();
+        auto *model = w->recordGrid->model();
         for (int c = 0; c < model->columnCount(); ++c)
-            if (!w->DBGrid2->isColumnHidden(c))
+            if (!w->recordGrid->isColumnHidden(c))
                 out << model->headerData(c, Qt::Horizontal).toString();
         return out;
     }
@@ -59,9 +59,9 @@ TEST_F(MaintenanceCommands, RestoreShowsTheBackupsRecordsInPlaceOfASearchResult)
     EXPECT_EQ(prompter.texts("message"), QStringList{"备份成功！"});
     for (int i = 3; i < 6; ++i)
         addRecord(today, i);
-    w->Search_data_Formdate(); // this month: four records
-    ASSERT_EQ(data.ZpDataSet.recordCount(), 4);
-    w->UpDown4->setValue(2003);
+    w->runDateRange(); // this month: four records
+    ASSERT_EQ(data.printRecords.recordCount(), 4);
+    w->fromYearBox->setValue(2003);
 
     prompter.shown.clear();
     prompter.answers = {true};
@@ -73,12 +73,12 @@ TEST_F(MaintenanceCommands, RestoreShowsTheBackupsRecordsInPlaceOfASearchResult)
     ASSERT_EQ(prompter.texts("message").size(), 1);
     EXPECT_TRUE(prompter.texts("message")[0].startsWith("数据已经恢复。"));
     // The template's whole list from the restored file, not the search.
-    ASSERT_TRUE(data.ZpDataSet.isOpen());
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 2);
-    EXPECT_EQ(w->DBGrid2->model()->rowCount(), 2);
+    ASSERT_TRUE(data.printRecords.isOpen());
+    EXPECT_EQ(data.printRecords.recordCount(), 2);
+    EXPECT_EQ(w->recordGrid->model()->rowCount(), 2);
     // The activation steps ran again: the reference window, the search dates.
     EXPECT_TRUE(prompter.texts("dialog").contains("printParametersGuide"));
-    EXPECT_EQ(w->UpDown4->value(), today.year());
+    EXPECT_EQ(w->fromYearBox->value(), today.year());
     EXPECT_EQ(w->statusPanels()->panelText(1), "新" + bill);
     EXPECT_TRUE(QFileInfo::exists(dir.path("data/zpdata.before-restore.db")));
 
@@ -90,7 +90,7 @@ TEST_F(MaintenanceCommands, RestoreShowsTheBackupsRecordsInPlaceOfASearchResult)
     w->command("恢复数据库文件")->trigger();
     ASSERT_EQ(prompter.texts("message").size(), 1);
     EXPECT_TRUE(prompter.texts("message")[0].contains("不是有效的数据库备份"));
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 2);
+    EXPECT_EQ(data.printRecords.recordCount(), 2);
     EXPECT_FALSE(prompter.texts("dialog").contains("printParametersGuide"));
 }
 
@@ -98,7 +98,7 @@ TEST_F(MaintenanceCommands, CompactionWithNoBillTypeSelectedKeepsTheLoadedRecord
 {
     addRecord(QDate::currentDate(), 1);
     w->reloadTemplate();
-    w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(0));
+    w->templateTree->setCurrentItem(w->templateTree->topLevelItem(0));
     // Dj_No names no node: the activation cannot select the last template.
     dir.write("danju/Dj_No.txt", "9999\r\n");
     dir.write("data/new.db", "stale");
@@ -108,9 +108,9 @@ TEST_F(MaintenanceCommands, CompactionWithNoBillTypeSelectedKeepsTheLoadedRecord
     EXPECT_TRUE(prompter.texts("message").contains("操作成功"));
     EXPECT_TRUE(prompter.texts("error").isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.path("data/new.db")));
-    EXPECT_EQ(w->TreeView1->currentItem(), w->TreeView1->topLevelItem(0));
-    ASSERT_TRUE(data.ZpDataSet.isOpen());
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+    EXPECT_EQ(w->templateTree->currentItem(), w->templateTree->topLevelItem(0));
+    ASSERT_TRUE(data.printRecords.isOpen());
+    EXPECT_EQ(data.printRecords.recordCount(), 1);
 }
 
 TEST_F(MaintenanceCommands, AFieldAddedInTheStructureEditorShowsInTheGrid)
@@ -132,7 +132,7 @@ TEST_F(MaintenanceCommands, AFieldAddedInTheStructureEditorShowsInTheGrid)
     EXPECT_EQ(prompter.texts("dialog"), QStringList{"StructureEditor"});
     EXPECT_TRUE(prompter.texts("message").isEmpty()) << prompter.all().join('|').toStdString();
     EXPECT_TRUE(gridColumns().contains("用途2"));
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+    EXPECT_EQ(data.printRecords.recordCount(), 1);
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 namespace {
 
 struct PrintSafety : ::testing::Test, AppRun {
-    Tmain *w = nullptr;
+    MainWindow *w = nullptr;
     QString pdf;
 
     void SetUp() override
@@ -42,7 +42,7 @@ struct PrintSafety : ::testing::Test, AppRun {
 TEST_F(PrintSafety, AWideBillPrintsEveryValueOnItsOwnPaper)
 {
     w->command("自动设置打印机")->trigger();
-    ASSERT_TRUE(w->record().Auto_SetPrinter());
+    ASSERT_TRUE(w->record().autoSetPrinter());
     typeBill("甲公司", "1234.56");
     w->printCurrentBill();
     for (const auto &shown : prompter.shown)
@@ -60,7 +60,7 @@ TEST_F(PrintSafety, AWideBillPrintsEveryValueOnItsOwnPaper)
             digits += word.text;
     }
     EXPECT_TRUE(digits.contains("123456")) << digits.toStdString();
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+    EXPECT_EQ(data.printRecords.recordCount(), 1);
 }
 
 TEST_F(PrintSafety, ValuesOffThePageAreNamedAndNothingPrintsUnlessTheOperatorSaysYes)
@@ -76,12 +76,12 @@ TEST_F(PrintSafety, ValuesOffThePageAreNamedAndNothingPrintsUnlessTheOperatorSay
     const QString question = prompter.texts("ask").value(0);
     EXPECT_TRUE(question.contains("小写金额第12位") && question.contains("不在纸张范围内")) << question.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 0);
+    EXPECT_EQ(data.printRecords.recordCount(), 0);
 
     prompter.answers.push_back(true);
     w->printCurrentBill();
     EXPECT_TRUE(QFile::exists(pdf));
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+    EXPECT_EQ(data.printRecords.recordCount(), 1);
 }
 
 TEST_F(PrintSafety, ABillCarryingTwoAmountsIsNeitherPrintedNorRecorded)
@@ -92,15 +92,15 @@ TEST_F(PrintSafety, ABillCarryingTwoAmountsIsNeitherPrintedNorRecorded)
     w->printCurrentBill();
     EXPECT_TRUE(prompter.texts("error").value(0).contains("1e308")) << prompter.all().join('|').toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 0);
+    EXPECT_EQ(data.printRecords.recordCount(), 0);
 }
 
 TEST_F(PrintSafety, PrintAllFillsEveryBillFromItsOwnRecordEvenWithItemNamesShown)
 {
     w->command("自动设置打印机")->trigger();
     typeBill("甲公司", "88");
-    w->ToolButton1->click();
-    ASSERT_EQ(data.ZpDataSet.recordCount(), 1);
+    w->saveTemplateButton->click();
+    ASSERT_EQ(data.printRecords.recordCount(), 1);
     w->command("位置调试状态提示")->trigger();
     ASSERT_TRUE(w->canvas().namesShown());
 
@@ -109,8 +109,8 @@ TEST_F(PrintSafety, PrintAllFillsEveryBillFromItsOwnRecordEvenWithItemNamesShown
     const QStringList printed = pdfTexts();
     EXPECT_TRUE(printed.contains("甲公司")) << printed.join(' ').toStdString();
     EXPECT_FALSE(printed.contains("收款人全称"));
-    EXPECT_EQ(data.ZpDataSet.text("收款人全称"), "甲公司");
-    EXPECT_EQ(data.ZpDataSet.asFloat("金额"), 88);
+    EXPECT_EQ(data.printRecords.text("收款人全称"), "甲公司");
+    EXPECT_EQ(data.printRecords.asFloat("金额"), 88);
 
     // A single print with the names shown prints nothing at all.
     QFile::remove(pdf);
@@ -118,7 +118,7 @@ TEST_F(PrintSafety, PrintAllFillsEveryBillFromItsOwnRecordEvenWithItemNamesShown
     w->printCurrentBill();
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_FALSE(prompter.texts("notice").isEmpty());
-    EXPECT_EQ(data.ZpDataSet.text("收款人全称"), "甲公司");
+    EXPECT_EQ(data.printRecords.text("收款人全称"), "甲公司");
 }
 
 TEST_F(PrintSafety, ABillThatCannotBeRecordedIsPrintedOnlyWhenTheOperatorSaysSo)
@@ -126,8 +126,8 @@ TEST_F(PrintSafety, ABillThatCannotBeRecordedIsPrintedOnlyWhenTheOperatorSaysSo)
     w->command("自动设置打印机")->trigger();
     typeBill("甲公司", "5");
     // The records closed by a search that failed, and the database still gone.
-    data.ZpDataSet.close();
-    data.ADOConnection1.close();
+    data.printRecords.close();
+    data.database.close();
     w->printCurrentBill();
     EXPECT_TRUE(prompter.texts("ask").value(0).contains("不能保存为打印记录"));
     EXPECT_FALSE(QFile::exists(pdf));
@@ -138,26 +138,26 @@ TEST_F(PrintSafety, ABillThatCannotBeRecordedIsPrintedOnlyWhenTheOperatorSaysSo)
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
 
     // The database back: the closed records open again and keep the next bill.
-    data.ADOConnection1.reopen();
+    data.database.reopen();
     QFile::remove(pdf);
     prompter.shown.clear();
     typeBill("乙公司", "6");
     w->printCurrentBill();
     EXPECT_TRUE(prompter.texts("ask").isEmpty()) << prompter.all().join('|').toStdString();
     EXPECT_TRUE(pdfTexts().contains("乙公司"));
-    EXPECT_EQ(data.ADOConnection1.scalar("select count(*) from 打印数据 where 收款人全称 = '乙公司'").toInt(), 1);
+    EXPECT_EQ(data.database.scalar("select count(*) from 打印数据 where 收款人全称 = '乙公司'").toInt(), 1);
 }
 
 TEST_F(PrintSafety, NewBillsBelongToTheLoadedTemplateNotTheHighlightedNode)
 {
     // Arrowing to another bank's node loads nothing.
-    w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(1));
+    w->templateTree->setCurrentItem(w->templateTree->topLevelItem(1));
     typeBill("乙公司", "7");
-    w->ToolButton1->click();
+    w->saveTemplateButton->click();
     EXPECT_TRUE(prompter.texts("notice").isEmpty()) << prompter.all().join('|').toStdString();
-    ASSERT_EQ(data.ZpDataSet.recordCount(), 1);
-    EXPECT_EQ(data.ZpDataSet.text("银行名称"), "新版支票");
-    EXPECT_EQ(data.ZpDataSet.text("票据名称"), "转账支票");
+    ASSERT_EQ(data.printRecords.recordCount(), 1);
+    EXPECT_EQ(data.printRecords.text("银行名称"), "新版支票");
+    EXPECT_EQ(data.printRecords.text("票据名称"), "转账支票");
 }
 
 TEST_F(PrintSafety, TheCalibrationPageFramesTheItemsOnTheTemplatesPaperAndRecordsNothing)
@@ -171,7 +171,7 @@ TEST_F(PrintSafety, TheCalibrationPageFramesTheItemsOnTheTemplatesPaperAndRecord
     const QStringList printed = pdfTexts();
     for (const char *name : {"收款人全称", "金额大写", "12", "100"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(name))) << name;
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 0);
+    EXPECT_EQ(data.printRecords.recordCount(), 0);
 }
 
 TEST_F(PrintSafety, PrintAllKeepsAPdfCopyOfEveryBillNamedByItsSerial)
@@ -181,13 +181,13 @@ TEST_F(PrintSafety, PrintAllKeepsAPdfCopyOfEveryBillNamedByItsSerial)
     ASSERT_TRUE(QFile::exists(dir.path("danju/新版支票/转账支票.pdfcopy")));
     for (const char *name : {"甲公司", "乙公司", "丙公司"}) {
         typeBill(QString::fromUtf8(name), "10");
-        w->ToolButton1->click();
+        w->saveTemplateButton->click();
     }
-    store::Dataset &records = data.ZpDataSet;
+    store::Dataset &records = data.printRecords;
     ASSERT_EQ(records.recordCount(), 3);
 
     // No copy yet: the data page says so.
-    w->ViewPdfCopy->click();
+    w->viewPdfCopyButton->click();
     EXPECT_EQ(prompter.texts("notice").value(0), "这张票据没有PDF副本。");
 
     w->printAll();

@@ -30,7 +30,7 @@ namespace {
 const QStringList DateItems = {"年", "月", "日", "年大写", "月大写", "日大写"};
 
 struct PrintedBill : ::testing::Test, AppRun {
-    Tmain *w = nullptr;
+    MainWindow *w = nullptr;
     QString pdf;
 
     void SetUp() override
@@ -52,8 +52,8 @@ struct PrintedBill : ::testing::Test, AppRun {
     QMap<QString, QString> dateItemsShown() const
     {
         QMap<QString, QString> shown;
-        for (ItemEdit *e : w->canvas().editors(ItemGroup::hkr))
-            if (DateItems.contains(filling::hintOf(e)) && e->isVisibleTo(w->Panel3))
+        for (ItemEdit *e : w->canvas().editors(ItemGroup::Remitter))
+            if (DateItems.contains(filling::hintOf(e)) && e->isVisibleTo(w->billPanel))
                 shown.insert(filling::hintOf(e), e->text());
         return shown;
     }
@@ -106,10 +106,10 @@ TEST_P(TypedDate, TheBillPrintsAndTheRecordKeepsTheDateInTheBoxes)
     const QMap<QString, QString> before = dateItemsShown();
     ASSERT_FALSE(before.isEmpty()) << "the shipped cheque shows its date";
 
-    setSpinner(w->UpDown2, month, GetParam());
-    setSpinner(w->UpDown3, day, GetParam());
+    setSpinner(w->monthBox, month, GetParam());
+    setSpinner(w->dayBox, day, GetParam());
     if (GetParam() == DateEntry::TypedThenPrintAtOnce)
-        w->ToolButton2->click(); // the tool bar's 打印 takes no focus from the box
+        w->printBillButton->click(); // the tool bar's 打印 takes no focus from the box
     else
         w->printCurrentBill();
     EXPECT_TRUE(prompter.all().isEmpty()) << prompter.all().join('|').toStdString();
@@ -128,7 +128,7 @@ TEST_P(TypedDate, TheBillPrintsAndTheRecordKeepsTheDateInTheBoxes)
                                             << printed.join(' ').toStdString();
     }
     // ... and so does the record, with a serial of that date.
-    store::Dataset &records = data.ZpDataSet;
+    store::Dataset &records = data.printRecords;
     ASSERT_EQ(records.recordCount(), 1);
     const QDate date(today.year(), month, day);
     EXPECT_EQ(records.text("年月日"), date.toString("yyyy-MM-dd"));
@@ -147,15 +147,15 @@ TEST(PrintedBillDate, ANewBillIsDatedOnceAndSaysSoOnce)
     ASSERT_TRUE(years.open(QIODevice::WriteOnly | QIODevice::Truncate));
     years.write(QStringEncoder("GBK").encode(QStringLiteral("贰零零贰\r\n")));
     years.close();
-    Tmain &w = run.start();
-    w.UpDown1->setValue(2002);
+    MainWindow &w = run.start();
+    w.yearBox->setValue(2002);
     run.prompter.shown.clear();
 
     // 新票据 sets the boxes to today and dates the bill once: one word of the
     // missing capitals, not one more for each box it set.
-    w.OpenButton->click();
+    w.newBillButton->click();
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(QDate(w.UpDown1->value(), w.UpDown2->value(), w.UpDown3->value()), today);
+    EXPECT_EQ(QDate(w.yearBox->value(), w.monthBox->value(), w.dayBox->value()), today);
     EXPECT_EQ(run.prompter.all().size(), 1) << run.prompter.all().join('|').toStdString();
     EXPECT_TRUE(run.prompter.all().value(0).contains("年大写表"));
 }
@@ -199,7 +199,7 @@ TEST_F(PrintedBill, ABillAfterTheCalibrationPageIsBlackAndItsCopyIsWhatWasPrinte
     EXPECT_EQ(ink.coloured, 0) << "every glyph black";
 
     // The copy in archive/ holds the same words at the same places on the same page.
-    const QString serial = data.ZpDataSet.text("打印序号");
+    const QString serial = data.printRecords.text("打印序号");
     const QString copy = dir.path(QStringLiteral("archive/%1/%2/%3.pdf").arg(serial.left(4), serial.mid(4, 2), serial));
     const auto paper = readPdfWords(bill), kept = readPdfWords(copy);
     ASSERT_EQ(paper.size(), 1u);
@@ -224,9 +224,9 @@ TEST_F(PrintedBill, TheAmountItemShowsThousandsAndCentsHoweverTheBillWasFilled)
     for (int b = 0; b < names.size(); ++b) {
         typeBill(names[b], typed[b]);
         ASSERT_EQ(payee("金额")->text(), shown[b]);
-        w->ToolButton1->click();
+        w->saveTemplateButton->click();
     }
-    store::Dataset &records = data.ZpDataSet;
+    store::Dataset &records = data.printRecords;
     ASSERT_EQ(records.recordCount(), 3);
 
     // Shown again from its record, as typed.
@@ -254,7 +254,7 @@ TEST_F(PrintedBill, TheAmountItemShowsThousandsAndCentsHoweverTheBillWasFilled)
 
 TEST_F(PrintedBill, ThePrinterDialogOffersTheTemplatesPaperAndAcceptingItPrintsTheWholeBill)
 {
-    ASSERT_FALSE(w->record().Auto_SetPrinter()) << "as shipped";
+    ASSERT_FALSE(w->record().autoSetPrinter()) << "as shipped";
     QPageLayout offered;
     prompter.printerDialog = [&](QPrinter &printer) { offered = printer.pageLayout(); };
     prompter.printerAccepted = true;
@@ -264,8 +264,8 @@ TEST_F(PrintedBill, ThePrinterDialogOffersTheTemplatesPaperAndAcceptingItPrintsT
     EXPECT_TRUE(prompter.texts("ask").isEmpty()) << "nothing cut: " << prompter.texts("ask").join('|').toStdString();
     // The 240 mm cheque on its own paper, lying as the automatic set-up lays it.
     const QSizeF page = offered.fullRect(QPageLayout::Millimeter).size();
-    EXPECT_NEAR(page.width(), w->record().Paper_Width() / 10.0, 0.5);
-    EXPECT_NEAR(page.height(), w->record().Paper_Height() / 10.0, 0.5);
+    EXPECT_NEAR(page.width(), w->record().paperWidth() / 10.0, 0.5);
+    EXPECT_NEAR(page.height(), w->record().paperHeight() / 10.0, 0.5);
     const auto pages = readPdfWords(pdf);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NEAR(pages[0].width * 25.4 / 72, 240, 0.5);
@@ -274,7 +274,7 @@ TEST_F(PrintedBill, ThePrinterDialogOffersTheTemplatesPaperAndAcceptingItPrintsT
         if (word.size() == 1 && word[0].isDigit())
             digits += word;
     EXPECT_TRUE(digits.contains("123456")) << digits.toStdString();
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+    EXPECT_EQ(data.printRecords.recordCount(), 1);
 }
 
 TEST_F(PrintedBill, ThePreviewOpensOnTheChequeFittedToTheWindow)
@@ -287,8 +287,8 @@ TEST_F(PrintedBill, ThePreviewOpensOnTheChequeFittedToTheWindow)
         QApplication::processEvents();
         looked = true;
         // The 240 mm cheque does not fit A4: it shows on its own paper.
-        EXPECT_EQ(preview.sheet()->sheetTenths(), QSize(w->record().Paper_Width(), w->record().Paper_Height()));
-        EXPECT_EQ(preview.chosenFeed(), openingFeedPicture(w->record().JinZhi_Fangxiang()));
+        EXPECT_EQ(preview.sheet()->sheetTenths(), QSize(w->record().paperWidth(), w->record().paperHeight()));
+        EXPECT_EQ(preview.chosenFeed(), openingFeedPicture(w->record().feedDirection()));
         const QSize sheet = preview.sheet()->size();
         EXPECT_GE(sheet.width(), 400) << "readable on an 800-pixel screen";
         EXPECT_LE(sheet.width(), preview.findChild<QScrollArea *>("sheetScroll")->viewport()->width());

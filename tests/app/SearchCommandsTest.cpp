@@ -13,17 +13,17 @@
 namespace {
 
 struct SearchCommands : ::testing::Test, AppRun {
-    Tmain *w = nullptr;
+    MainWindow *w = nullptr;
 
     void SetUp() override
     {
         w = &start();
         // Two bills of the loaded template, this month and last year.
-        const QString bank = w->TreeView1->currentItem()->parent()->text(0);
-        const QString bill = w->TreeView1->currentItem()->text(0);
+        const QString bank = w->templateTree->currentItem()->parent()->text(0);
+        const QString bill = w->templateTree->currentItem()->text(0);
         const QDate today = QDate::currentDate();
         for (const auto &[date, amount] : {std::pair{today, 1234.5}, std::pair{today.addYears(-1), 10.0}})
-            data.ADOConnection1.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称)"
+            data.database.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称)"
                                         " values (?, ?, ?, ?, ?)",
                                         {date.toString("yyyyMMdd_0001"), date.toString("yyyy-MM-dd"), amount,
                                          bank, bill});
@@ -34,21 +34,21 @@ struct SearchCommands : ::testing::Test, AppRun {
 TEST_F(SearchCommands, DateRangeStartsAtTheMonthAndAnArrowSearches)
 {
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(w->UpDown4->value(), today.year());
-    EXPECT_EQ(w->UpDown6->value(), 1);
-    EXPECT_EQ(w->UpDown9->value(), today.day());
-    w->UpDown4->stepBy(-1); // from the first of this month a year ago
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 2);
+    EXPECT_EQ(w->fromYearBox->value(), today.year());
+    EXPECT_EQ(w->fromDayBox->value(), 1);
+    EXPECT_EQ(w->toDayBox->value(), today.day());
+    w->fromYearBox->stepBy(-1); // from the first of this month a year ago
+    EXPECT_EQ(data.printRecords.recordCount(), 2);
     EXPECT_EQ(w->statusPanels()->panelText(1), "金额汇总：1244.50￥");
-    w->UpDown4->stepBy(1);
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+    w->fromYearBox->stepBy(1);
+    EXPECT_EQ(data.printRecords.recordCount(), 1);
     EXPECT_EQ(w->statusPanels()->panelText(1), "金额汇总：1234.50￥");
 
     // A bank node selected: nothing is searched.
-    w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(0));
-    w->UpDown5->stepBy(-1);
+    w->templateTree->setCurrentItem(w->templateTree->topLevelItem(0));
+    w->fromMonthBox->stepBy(-1);
     EXPECT_EQ(prompter.texts("notice"), QStringList{"未选择票据！"});
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
+    EXPECT_EQ(data.printRecords.recordCount(), 1);
 }
 
 TEST_F(SearchCommands, BothDialogsRunFromTheMainWindow)
@@ -60,7 +60,7 @@ TEST_F(SearchCommands, BothDialogsRunFromTheMainWindow)
         return int(QDialog::Rejected);
     });
     w->command("综合查询")->trigger();
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 2);
+    EXPECT_EQ(data.printRecords.recordCount(), 2);
     EXPECT_EQ(w->statusPanels()->panelText(1), "金额汇总：1244.50￥");
 
     prompter.dialogs.push_back([](QDialog &d) {
@@ -71,7 +71,7 @@ TEST_F(SearchCommands, BothDialogsRunFromTheMainWindow)
     w->queryButton->click();
     EXPECT_EQ(prompter.texts("dialog"), (QStringList{"CombinedQueryDialog", "SingleConditionDialog"}));
     // 票据号码 is empty in both records: nothing contains the text there.
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 0);
+    EXPECT_EQ(data.printRecords.recordCount(), 0);
     EXPECT_EQ(w->statusPanels()->panelText(1), "金额汇总：0.00￥");
 }
 

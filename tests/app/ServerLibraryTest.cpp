@@ -3,7 +3,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -22,9 +22,9 @@ TEST(ServerLibrary, OpenedOnlyWhenAServerIsNamed)
     {
         TestAppDir local(false);
         local.write("data/zpdata.sql", "create table 字典 (字段名称 varchar(50), 字典内容 varchar(100));\n");
-        TDataModule1 dm(prompter);
-        dm.connectDatabase(local.appDir());
-        dm.disconnectDatabase();
+        OfficeData data(prompter);
+        data.connectDatabase(local.appDir());
+        data.disconnectDatabase();
     }
     EXPECT_FALSE(libpqLoaded()) << "a desk on its own file loaded libpq";
 
@@ -32,9 +32,9 @@ TEST(ServerLibrary, OpenedOnlyWhenAServerIsNamed)
     server.write("data/zpdata.sql", "create table 字典 (字段名称 varchar(50), 字典内容 varchar(100));\n");
     server.write("data/connection.conf", "host=" + server.path("data").toUtf8()
                                              + " port=5999 dbname=zhipiao user=postgres connect_timeout=2\n");
-    TDataModule1 dm(prompter);
+    OfficeData data(prompter);
     try {
-        dm.connectDatabase(server.appDir());
+        data.connectDatabase(server.appDir());
         ADD_FAILURE() << "connected to no server";
     } catch (const store::DatabaseError &e) {
         // libpq's own words about the socket it tried: the library was loaded and used.

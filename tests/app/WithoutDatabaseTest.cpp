@@ -34,21 +34,21 @@ protected:
         ZP_REQUIRE_ENGINE();
         useEngine(dir, GetParam());
         w = &start();
-        ASSERT_TRUE(data.ZpDataSet.isOpen());
-        ASSERT_EQ(data.ADOConnection1.isServer(), GetParam() == StoreEngine::PostgreSQL);
+        ASSERT_TRUE(data.printRecords.isOpen());
+        ASSERT_EQ(data.database.isServer(), GetParam() == StoreEngine::PostgreSQL);
         printToPdf(dir.path("bill.pdf"));
         prompter.shown.clear(); // the start-up windows
     }
 
-    void lose() { loseDatabase(data.ADOConnection1, GetParam()); }
-    void restore() { restoreDatabase(data.ADOConnection1, GetParam()); }
+    void lose() { loseDatabase(data.database, GetParam()); }
+    void restore() { restoreDatabase(data.database, GetParam()); }
     // A fragment every message of the lost database holds: the program's own
     // words for a closed connection, libpq's for a stopped server.
     QString databaseWords() const
     {
         return GetParam() == StoreEngine::SQLite ? QStringLiteral("数据库没有连接。") : QStringLiteral("connection");
     }
-    int storedBills() const { return data.ADOConnection1.scalar("select count(*) from 打印数据").toInt(); }
+    int storedBills() const { return data.database.scalar("select count(*) from 打印数据").toInt(); }
 
     void expectBillOnScreen(const QString &payeeName, const QString &amount)
     {
@@ -58,7 +58,7 @@ protected:
 
     // Started again however the test ends, for the tests after it.
     ServerRestart restart{GetParam()};
-    Tmain *w = nullptr;
+    MainWindow *w = nullptr;
 };
 
 ZP_STORE_ENGINES(WithoutDatabase);
@@ -108,7 +108,7 @@ TEST_P(WithoutDatabase, EveryMenuCommandShowsTheFailureAndTheWindowGoesOn)
     w->saveButton->click();
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
     EXPECT_EQ(storedBills(), 1);
-    EXPECT_EQ(data.ZpDataSet.text(QStringLiteral("收款人全称")), QStringLiteral("甲公司"));
+    EXPECT_EQ(data.printRecords.text(QStringLiteral("收款人全称")), QStringLiteral("甲公司"));
 
     // The rest; some of them show item names or reload the template by design.
     for (const MenuCommand &c : menuCommands())
@@ -132,7 +132,7 @@ TEST_P(WithoutDatabase, EveryMenuCommandShowsTheFailureAndTheWindowGoesOn)
 TEST_P(WithoutDatabase, TheDateArrowsSayWhatFailedOnce)
 {
     lose();
-    for (UpDownSpinBox *arrow : {w->UpDown4, w->UpDown9}) {
+    for (UpDownSpinBox *arrow : {w->fromYearBox, w->toDayBox}) {
         prompter.shown.clear();
         arrow->stepBy(-1);
         ASSERT_EQ(prompter.shown.size(), 1) << prompter.all().join('|').toStdString();
@@ -142,17 +142,17 @@ TEST_P(WithoutDatabase, TheDateArrowsSayWhatFailedOnce)
     }
     restore();
     prompter.shown.clear();
-    w->UpDown4->stepBy(1);
+    w->fromYearBox->stepBy(1);
     EXPECT_TRUE(prompter.shown.empty()) << prompter.all().join('|').toStdString();
-    EXPECT_TRUE(data.ZpDataSet.isOpen());
+    EXPECT_TRUE(data.printRecords.isOpen());
 }
 
 // The two presses that store the bill on screen.
 struct StoringPress {
     const char *name;
-    QPushButton *Tmain::*button;
+    QPushButton *MainWindow::*button;
 };
-const StoringPress StoringPresses[] = {{"保存", &Tmain::saveButton}, {"打印", &Tmain::printButton}};
+const StoringPress StoringPresses[] = {{"保存", &MainWindow::saveButton}, {"打印", &MainWindow::printButton}};
 
 // One press of 保存 or 打印 stores at most one record for the bill on screen,
 // however many presses failed before it.
@@ -179,7 +179,7 @@ TEST_P(WithoutDatabase, SaveAndPrintRetriesStoreTheBillOnce)
         press->click();
         EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
         EXPECT_EQ(storedBills(), ++stored);
-        EXPECT_EQ(data.ADOConnection1
+        EXPECT_EQ(data.database
                       .scalar("select count(*) from 打印数据 where 收款人全称 = ?", {name})
                       .toInt(),
                   1);
@@ -203,8 +203,8 @@ TEST_P(WithoutDatabase, ABillTypedBeforeAFailedListIsStoredOnceTheDatabaseIsBack
         const QString name = QStringLiteral("%1后公司").arg(QString::fromUtf8(c.name));
         typeBill(name, QStringLiteral("555"));
         lose();
-        w->UpDown4->stepBy(-1);
-        ASSERT_FALSE(data.ZpDataSet.isOpen());
+        w->fromYearBox->stepBy(-1);
+        ASSERT_FALSE(data.printRecords.isOpen());
         prompter.shown.clear();
         prompter.answers = {false}; // 打印 asks whether to print without a record
         press->click();
@@ -216,7 +216,7 @@ TEST_P(WithoutDatabase, ABillTypedBeforeAFailedListIsStoredOnceTheDatabaseIsBack
         press->click();
         EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
         EXPECT_EQ(storedBills(), ++stored);
-        EXPECT_EQ(data.ADOConnection1
+        EXPECT_EQ(data.database
                       .scalar("select count(*) from 打印数据 where 收款人全称 = ?", {name})
                       .toInt(),
                   1);
@@ -227,17 +227,17 @@ TEST_P(WithoutDatabase, ABillTypedBeforeAFailedListIsStoredOnceTheDatabaseIsBack
     const QString shown = payee("收款人全称")->text();
     payee("收款人全称")->setText(QStringLiteral("改过的名字"));
     lose();
-    w->UpDown4->stepBy(-1);
+    w->fromYearBox->stepBy(-1);
     restore();
     prompter.shown.clear();
     w->saveButton->click();
     EXPECT_EQ(prompter.texts("error").size(), 1) << prompter.all().join('|').toStdString();
     EXPECT_EQ(storedBills(), stored);
-    EXPECT_EQ(data.ADOConnection1
+    EXPECT_EQ(data.database
                   .scalar("select count(*) from 打印数据 where 收款人全称 = ?", {QStringLiteral("改过的名字")})
                   .toInt(),
               0);
-    EXPECT_TRUE(data.ZpDataSet.isOpen());
+    EXPECT_TRUE(data.printRecords.isOpen());
 }
 
 // The last line: an exception that still reaches the event loop is shown and
@@ -247,7 +247,7 @@ struct LastLine : ::testing::Test, AppRun {
 
 TEST_F(LastLine, AnExceptionReachingTheEventLoopIsShownAndTheProgramGoesOn)
 {
-    Tmain *w = &start();
+    MainWindow *w = &start();
     auto *app = dynamic_cast<GuardedApplication *>(QCoreApplication::instance());
     ASSERT_TRUE(app);
     app->setPrompter(&prompter);
@@ -255,9 +255,9 @@ TEST_F(LastLine, AnExceptionReachingTheEventLoopIsShownAndTheProgramGoesOn)
         GuardedApplication *app;
         ~Reset() { app->setPrompter(nullptr); }
     } reset{app};
-    w->OpenButton->click();
+    w->newBillButton->click();
     ItemEdit *payee = nullptr;
-    for (ItemEdit *e : w->canvas().editors(ItemGroup::skr))
+    for (ItemEdit *e : w->canvas().editors(ItemGroup::Payee))
         if (e->toolTip() == QStringLiteral("收款人全称"))
             payee = e;
     ASSERT_TRUE(payee);
@@ -274,7 +274,7 @@ TEST_F(LastLine, AnExceptionReachingTheEventLoopIsShownAndTheProgramGoesOn)
     EXPECT_EQ(prompter.shown.size(), 3);
     EXPECT_EQ(payee->text(), QStringLiteral("乙公司"));
     w->saveButton->click();
-    EXPECT_EQ(data.ADOConnection1.scalar("select count(*) from 打印数据").toInt(), 1);
+    EXPECT_EQ(data.database.scalar("select count(*) from 打印数据").toInt(), 1);
 }
 
 } // namespace

@@ -44,17 +44,17 @@ TEST(CanvasHints, TextsPerGroup)
         int k, row;
         QString name, hint;
     } cases[] = {
-        {ItemGroup::skr, 3, 1, QStringLiteral("收款人全称"), QStringLiteral("收款人全称")},
-        {ItemGroup::hkr, 1, 1, QStringLiteral("年"), QStringLiteral("年")},
-        {ItemGroup::XiaoXie1, 12, 1, {}, QStringLiteral("①小写金额位：12")},
-        {ItemGroup::XiaoXie2, 3, 1, {}, QStringLiteral("②小写金额位：3")},
-        {ItemGroup::Mima1, 4, 1, {}, QStringLiteral("密码一组：  4")},
-        {ItemGroup::Mima2, 5, 1, {}, QStringLiteral("密码二组：  5")},
-        {ItemGroup::fb1, 2, 3, QStringLiteral("品名"), QStringLiteral("① 品名 3")},
-        {ItemGroup::fb2, 2, 10, QStringLiteral("数量"), QStringLiteral("② 数量 10")},
-        {ItemGroup::fb1_XiaoXie, 7, 2, {}, QStringLiteral("附表①小写金额位：2  7")},
-        {ItemGroup::fb2_XiaoXie, 7, 2, {}, QStringLiteral("附表①小写金额位：2  7")},
-        {ItemGroup::DaXie, 8, 1, {}, QStringLiteral("金额大写数字 8")},
+        {ItemGroup::Payee, 3, 1, QStringLiteral("收款人全称"), QStringLiteral("收款人全称")},
+        {ItemGroup::Remitter, 1, 1, QStringLiteral("年"), QStringLiteral("年")},
+        {ItemGroup::DigitBoxes1, 12, 1, {}, QStringLiteral("①小写金额位：12")},
+        {ItemGroup::DigitBoxes2, 3, 1, {}, QStringLiteral("②小写金额位：3")},
+        {ItemGroup::PasswordBoxes1, 4, 1, {}, QStringLiteral("密码一组：  4")},
+        {ItemGroup::PasswordBoxes2, 5, 1, {}, QStringLiteral("密码二组：  5")},
+        {ItemGroup::AttachedTable1, 2, 3, QStringLiteral("品名"), QStringLiteral("① 品名 3")},
+        {ItemGroup::AttachedTable2, 2, 10, QStringLiteral("数量"), QStringLiteral("② 数量 10")},
+        {ItemGroup::AttachedTable1DigitBoxes, 7, 2, {}, QStringLiteral("附表①小写金额位：2  7")},
+        {ItemGroup::AttachedTable2DigitBoxes, 7, 2, {}, QStringLiteral("附表①小写金额位：2  7")},
+        {ItemGroup::CapitalBoxes, 8, 1, {}, QStringLiteral("金额大写数字 8")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(canvas::hint(c.g, c.k, c.row, c.name), c.hint) << canvas::groupKey(c.g).toStdString();
@@ -64,29 +64,29 @@ TEST(CanvasHints, AttachedNameIsCutToFitThirtyThreeBytes)
 {
     // "① " is 3 GBK bytes, so 30 bytes of name remain: 15 characters.
     QString longName(20, QChar(0x4E2D)); // 中 × 20
-    EXPECT_EQ(canvas::hint(ItemGroup::fb1, 1, 1, longName), QStringLiteral("① ") + QString(15, QChar(0x4E2D)) + " 1");
+    EXPECT_EQ(canvas::hint(ItemGroup::AttachedTable1, 1, 1, longName), QStringLiteral("① ") + QString(15, QChar(0x4E2D)) + " 1");
 }
 
 TEST(CanvasRules, CountsAreCutToTheCapacities)
 {
-    DanJuCanShu r;
-    r.set_skr_Count(75);
-    r.set_XiaoXie1_Count(100);
-    r.set_DaXie_Count(25);
-    r.set_Mima2_Count(-3);
-    r.set_fb1_Count(40);
-    r.set_fb1_Rows(12);
-    r.set_fb2_XiaoXie_Count(5);
-    r.set_fb2_Rows(25);
-    EXPECT_EQ(canvas::itemsToBuild(r, ItemGroup::skr), 60);
-    EXPECT_EQ(canvas::itemsToBuild(r, ItemGroup::XiaoXie1), 30);
-    EXPECT_EQ(canvas::itemsToBuild(r, ItemGroup::DaXie), 20);
-    EXPECT_EQ(canvas::itemsToBuild(r, ItemGroup::Mima2), 0);
-    EXPECT_EQ(canvas::itemsToBuild(r, ItemGroup::fb1), 30);
-    EXPECT_EQ(canvas::rowsToBuild(r, ItemGroup::fb1), 10);
-    EXPECT_EQ(canvas::rowsToBuild(r, ItemGroup::fb2_XiaoXie), 20);
-    EXPECT_EQ(canvas::rowsToBuild(r, ItemGroup::skr), 1);
-    EXPECT_EQ(r.skr_Count(), 75);
+    TemplateRecord r;
+    r.setPayeeCount(75);
+    r.setDigitBoxes1Count(100);
+    r.setCapitalBoxesCount(25);
+    r.setPasswordBoxes2Count(-3);
+    r.setAttachedTable1Count(40);
+    r.setAttachedTable1Rows(12);
+    r.setAttachedTable2DigitBoxesCount(5);
+    r.setAttachedTable2Rows(25);
+    EXPECT_EQ(canvas::itemsToBuild(r, ItemGroup::Payee), 60);
+    EXPECT_EQ(canvas::itemsToBuild(r, ItemGroup::DigitBoxes1), 30);
+    EXPECT_EQ(canvas::itemsToBuild(r, ItemGroup::CapitalBoxes), 20);
+    EXPECT_EQ(canvas::itemsToBuild(r, ItemGroup::PasswordBoxes2), 0);
+    EXPECT_EQ(canvas::itemsToBuild(r, ItemGroup::AttachedTable1), 30);
+    EXPECT_EQ(canvas::rowsToBuild(r, ItemGroup::AttachedTable1), 10);
+    EXPECT_EQ(canvas::rowsToBuild(r, ItemGroup::AttachedTable2DigitBoxes), 20);
+    EXPECT_EQ(canvas::rowsToBuild(r, ItemGroup::Payee), 1);
+    EXPECT_EQ(r.payeeCount(), 75);
 }
 
 TEST(CanvasRules, ClampIntoPanel)
@@ -105,19 +105,19 @@ TEST(CanvasRules, ClampIntoPanel)
 
 TEST(CanvasRules, EditorGeometry)
 {
-    DanJuCanShu r;
-    r.set_skr_Rect(1, {-4, 7, 0, 5});
-    r.set_DaXie_Rect(1, {100, 20, 16, 18});
-    r.set_DaXie_Rect(2, {120, 21, 3, 3});
-    r.set_fb1_Rect(1, {10, 100, 40, 20});
-    r.set_fb1_RowSpace(250); // 25 mm: 94.5 pixels, rounded to the even 94
-    r.set_XiaoXie2_Rect(1, {700, -3, 10, 10});
+    TemplateRecord r;
+    r.setPayeeRect(1, {-4, 7, 0, 5});
+    r.setCapitalBoxesRect(1, {100, 20, 16, 18});
+    r.setCapitalBoxesRect(2, {120, 21, 3, 3});
+    r.setAttachedTable1Rect(1, {10, 100, 40, 20});
+    r.setAttachedTable1RowSpace(250); // 25 mm: 94.5 pixels, rounded to the even 94
+    r.setDigitBoxes2Rect(1, {700, -3, 10, 10});
     const QSize panel(600, 260);
-    EXPECT_EQ(canvas::editorGeometry(r, ItemGroup::skr, 1, 1, panel), QRect(-4, 7, 9, 12));
-    EXPECT_EQ(canvas::editorGeometry(r, ItemGroup::DaXie, 2, 1, panel), QRect(120, 21, 16, 18));
-    EXPECT_EQ(canvas::editorGeometry(r, ItemGroup::fb1, 1, 2, panel), QRect(10, 194, 40, 20));
-    EXPECT_EQ(canvas::editorGeometry(r, ItemGroup::fb1, 1, 3, panel), QRect(10, 289, 40, 20));
-    EXPECT_EQ(canvas::editorGeometry(r, ItemGroup::XiaoXie2, 1, 1, panel), QRect(588, 0, 10, 12));
+    EXPECT_EQ(canvas::editorGeometry(r, ItemGroup::Payee, 1, 1, panel), QRect(-4, 7, 9, 12));
+    EXPECT_EQ(canvas::editorGeometry(r, ItemGroup::CapitalBoxes, 2, 1, panel), QRect(120, 21, 16, 18));
+    EXPECT_EQ(canvas::editorGeometry(r, ItemGroup::AttachedTable1, 1, 2, panel), QRect(10, 194, 40, 20));
+    EXPECT_EQ(canvas::editorGeometry(r, ItemGroup::AttachedTable1, 1, 3, panel), QRect(10, 289, 40, 20));
+    EXPECT_EQ(canvas::editorGeometry(r, ItemGroup::DigitBoxes2, 1, 1, panel), QRect(588, 0, 10, 12));
 }
 
 TEST(CanvasRules, PickButtonConditions)

@@ -2,7 +2,7 @@
 
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -36,7 +36,7 @@ TEST(CountDialogs, EveryArrowClickWritesTheCount)
     std::vector<int> written;
     prompter.dialogs.push_back([&](QDialog &dialog) {
         EXPECT_EQ(dialog.windowTitle(), u("小写金额显示位数"));
-        auto *spin = dialog.findChild<QSpinBox *>("XiaoXie1_Count");
+        auto *spin = dialog.findChild<QSpinBox *>("digitBoxes1Count");
         EXPECT_TRUE(spin);
         if (!spin)
             return int(QDialog::Rejected);
@@ -50,19 +50,19 @@ TEST(CountDialogs, EveryArrowClickWritesTheCount)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         return dialog.result();
     });
-    showXiaoXieCountDialog(prompter, 12, [&](int v) { written.push_back(v); });
+    showDigitBoxCountDialog(prompter, 12, [&](int v) { written.push_back(v); });
     EXPECT_EQ(written, (std::vector<int>{13, 14, 13}));
-    EXPECT_EQ(prompter.texts("dialog"), QStringList{"XiaoXieCountDialog"});
+    EXPECT_EQ(prompter.texts("dialog"), QStringList{"DigitBoxCountDialog"});
 }
 
 TEST(CountDialogs, PasswordCountsEachWriteTheirOwn)
 {
     ScriptedPrompter prompter;
-    int mima1 = -1, mima2 = -1;
+    int passwordBoxes1 = -1, passwordBoxes2 = -1;
     prompter.dialogs.push_back([&](QDialog &dialog) {
         EXPECT_EQ(dialog.windowTitle(), u("密码位数定义"));
-        auto *first = dialog.findChild<QSpinBox *>("Mima1_Count");
-        auto *second = dialog.findChild<QSpinBox *>("Mima2_Count");
+        auto *first = dialog.findChild<QSpinBox *>("passwordBoxes1Count");
+        auto *second = dialog.findChild<QSpinBox *>("passwordBoxes2Count");
         EXPECT_TRUE(first && second);
         if (!first || !second)
             return int(QDialog::Rejected);
@@ -72,17 +72,17 @@ TEST(CountDialogs, PasswordCountsEachWriteTheirOwn)
         second->stepUp();
         return int(QDialog::Accepted);
     });
-    showMimaCountDialog(prompter, 0, 30, [&](int v) { mima1 = v; }, [&](int v) { mima2 = v; });
-    EXPECT_EQ(mima1, -1);
-    EXPECT_EQ(mima2, -1); // 30 is the most a group can be given
+    showPasswordBoxCountDialog(prompter, 0, 30, [&](int v) { passwordBoxes1 = v; }, [&](int v) { passwordBoxes2 = v; });
+    EXPECT_EQ(passwordBoxes1, -1);
+    EXPECT_EQ(passwordBoxes2, -1); // 30 is the most a group can be given
     prompter.dialogs.push_back([&](QDialog &dialog) {
-        dialog.findChild<QSpinBox *>("Mima1_Count")->stepUp();
-        dialog.findChild<QSpinBox *>("Mima2_Count")->stepDown();
+        dialog.findChild<QSpinBox *>("passwordBoxes1Count")->stepUp();
+        dialog.findChild<QSpinBox *>("passwordBoxes2Count")->stepDown();
         return int(QDialog::Accepted);
     });
-    showMimaCountDialog(prompter, 6, 8, [&](int v) { mima1 = v; }, [&](int v) { mima2 = v; });
-    EXPECT_EQ(mima1, 7);
-    EXPECT_EQ(mima2, 7);
+    showPasswordBoxCountDialog(prompter, 6, 8, [&](int v) { passwordBoxes1 = v; }, [&](int v) { passwordBoxes2 = v; });
+    EXPECT_EQ(passwordBoxes1, 7);
+    EXPECT_EQ(passwordBoxes2, 7);
 }
 
 // The most boxes a dialog gives are the most the template record holds: saved
@@ -91,8 +91,8 @@ TEST(CountDialogs, TheLargestCountsFitTheTemplateRecord)
 {
     TestAppDir dir(false);
     const QString path = dir.path("danju/t.dat");
-    DanJuCanShu record;
-    Init_DanJu(record);
+    TemplateRecord record;
+    clearItemCounts(record);
     ScriptedPrompter prompter;
     auto toMaximum = [&](const char *name) {
         prompter.dialogs.push_back([name](QDialog &dialog) {
@@ -103,21 +103,21 @@ TEST(CountDialogs, TheLargestCountsFitTheTemplateRecord)
             return int(QDialog::Accepted);
         });
     };
-    toMaximum("XiaoXie1_Count");
-    showXiaoXieCountDialog(prompter, 3, [&](int n) { record.set_XiaoXie1_Count(n); });
-    toMaximum("Mima1_Count");
-    showMimaCountDialog(prompter, 3, 3, [&](int n) { record.set_Mima1_Count(n); }, [](int) {});
-    toMaximum("Mima2_Count");
-    showMimaCountDialog(prompter, 3, 3, [](int) {}, [&](int n) { record.set_Mima2_Count(n); });
-    EXPECT_EQ(record.XiaoXie1_Count(), DanJuCanShu::ItemCapacity);
-    EXPECT_EQ(record.Mima1_Count(), DanJuCanShu::MimaCapacity);
-    EXPECT_EQ(record.Mima2_Count(), DanJuCanShu::MimaCapacity);
+    toMaximum("digitBoxes1Count");
+    showDigitBoxCountDialog(prompter, 3, [&](int n) { record.setDigitBoxes1Count(n); });
+    toMaximum("passwordBoxes1Count");
+    showPasswordBoxCountDialog(prompter, 3, 3, [&](int n) { record.setPasswordBoxes1Count(n); }, [](int) {});
+    toMaximum("passwordBoxes2Count");
+    showPasswordBoxCountDialog(prompter, 3, 3, [](int) {}, [&](int n) { record.setPasswordBoxes2Count(n); });
+    EXPECT_EQ(record.digitBoxes1Count(), TemplateRecord::ItemCapacity);
+    EXPECT_EQ(record.passwordBoxes1Count(), TemplateRecord::PasswordBoxCapacity);
+    EXPECT_EQ(record.passwordBoxes2Count(), TemplateRecord::PasswordBoxCapacity);
 
-    ASSERT_FALSE(Save_DanJu_CanShu(path, record));
-    DanJuCanShu loaded;
-    ASSERT_FALSE(Read_Danju_CanShu(path, loaded));
+    ASSERT_FALSE(saveTemplateRecord(path, record));
+    TemplateRecord loaded;
+    ASSERT_FALSE(loadTemplateRecord(path, loaded));
     EXPECT_FALSE(loaded.outOfRangeNote()) << loaded.outOfRangeNote().value_or(QString()).toStdString();
-    EXPECT_EQ(loaded.XiaoXie1_Count(), DanJuCanShu::ItemCapacity);
-    EXPECT_EQ(loaded.Mima1_Count(), DanJuCanShu::MimaCapacity);
-    EXPECT_EQ(loaded.Mima2_Count(), DanJuCanShu::MimaCapacity);
+    EXPECT_EQ(loaded.digitBoxes1Count(), TemplateRecord::ItemCapacity);
+    EXPECT_EQ(loaded.passwordBoxes1Count(), TemplateRecord::PasswordBoxCapacity);
+    EXPECT_EQ(loaded.passwordBoxes2Count(), TemplateRecord::PasswordBoxCapacity);
 }

@@ -18,7 +18,7 @@ class StoredEntries : public ::testing::TestWithParam<EntriesCase> {};
 TEST_P(StoredEntries, ChangesReachTheEntriesOfTheScope)
 {
     const EntriesCase &c = GetParam();
-    DanJuCanShu record;
+    TemplateRecord record;
     for (int j = 1; j <= 4; ++j) {
         record.setRect(c.group, j, {j, j, 20, 20});
         record.setFont(c.group, j, {QStringLiteral("F%1").arg(j), 9});
@@ -40,14 +40,14 @@ TEST_P(StoredEntries, ChangesReachTheEntriesOfTheScope)
 
 INSTANTIATE_TEST_SUITE_P(
     FontSizeRules, StoredEntries,
-    ::testing::Values(EntriesCase{ItemGroup::skr, {2}, {2}, 2}, EntriesCase{ItemGroup::hkr, {2}, {2}, 2},
-                      EntriesCase{ItemGroup::fb1, {2}, {2}, 2}, EntriesCase{ItemGroup::fb2, {2}, {2}, 2},
-                      EntriesCase{ItemGroup::Mima1, {1, 2, 3}, {1, 2, 3}, 2},
-                      EntriesCase{ItemGroup::Mima2, {1, 2, 3}, {1, 2, 3}, 2},
-                      EntriesCase{ItemGroup::XiaoXie1, {1, 2, 3}, {1, 2, 3}, 2},
-                      EntriesCase{ItemGroup::XiaoXie2, {1, 2, 3}, {1, 2, 3}, 2},
-                      EntriesCase{ItemGroup::DaXie, {1}, {1, 2, 3}, 1},
-                      EntriesCase{ItemGroup::fb1_XiaoXie, {1}, {1}, 1},
-                      EntriesCase{ItemGroup::fb2_XiaoXie, {1}, {1}, 1}));
+    ::testing::Values(EntriesCase{ItemGroup::Payee, {2}, {2}, 2}, EntriesCase{ItemGroup::Remitter, {2}, {2}, 2},
+                      EntriesCase{ItemGroup::AttachedTable1, {2}, {2}, 2}, EntriesCase{ItemGroup::AttachedTable2, {2}, {2}, 2},
+                      EntriesCase{ItemGroup::PasswordBoxes1, {1, 2, 3}, {1, 2, 3}, 2},
+                      EntriesCase{ItemGroup::PasswordBoxes2, {1, 2, 3}, {1, 2, 3}, 2},
+                      EntriesCase{ItemGroup::DigitBoxes1, {1, 2, 3}, {1, 2, 3}, 2},
+                      EntriesCase{ItemGroup::DigitBoxes2, {1, 2, 3}, {1, 2, 3}, 2},
+                      EntriesCase{ItemGroup::CapitalBoxes, {1}, {1, 2, 3}, 1},
+                      EntriesCase{ItemGroup::AttachedTable1DigitBoxes, {1}, {1}, 1},
+                      EntriesCase{ItemGroup::AttachedTable2DigitBoxes, {1}, {1}, 1}));
 
 } // namespace

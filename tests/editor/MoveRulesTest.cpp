@@ -41,40 +41,40 @@ INSTANTIATE_TEST_SUITE_P(
     MoveRules, GroupRule,
     ::testing::Values(
         // a named item moves alone
-        GroupRuleCase{ItemGroup::skr, 1, {{10, 100}, {25, 90}, {30, 100}}},
-        GroupRuleCase{ItemGroup::hkr, 1, {{10, 100}, {25, 90}, {30, 100}}},
+        GroupRuleCase{ItemGroup::Payee, 1, {{10, 100}, {25, 90}, {30, 100}}},
+        GroupRuleCase{ItemGroup::Remitter, 1, {{10, 100}, {25, 90}, {30, 100}}},
         // an attached item takes its column along, rows keeping their pitch
-        GroupRuleCase{ItemGroup::fb1, 2, {{10, 100}, {25, 90}, {30, 100}, {10, 120}, {25, 110}, {30, 120}}},
-        GroupRuleCase{ItemGroup::fb2, 2, {{10, 100}, {25, 90}, {30, 100}, {10, 120}, {25, 110}, {30, 120}}},
+        GroupRuleCase{ItemGroup::AttachedTable1, 2, {{10, 100}, {25, 90}, {30, 100}, {10, 120}, {25, 110}, {30, 120}}},
+        GroupRuleCase{ItemGroup::AttachedTable2, 2, {{10, 100}, {25, 90}, {30, 100}, {10, 120}, {25, 110}, {30, 120}}},
         // a box moves sideways alone, the whole line follows it up or down
-        GroupRuleCase{ItemGroup::XiaoXie1, 1, {{10, 90}, {25, 90}, {30, 90}}},
-        GroupRuleCase{ItemGroup::XiaoXie2, 1, {{10, 90}, {25, 90}, {30, 90}}},
-        GroupRuleCase{ItemGroup::DaXie, 1, {{10, 90}, {25, 90}, {30, 90}}},
-        GroupRuleCase{ItemGroup::Mima1, 1, {{10, 90}, {25, 90}, {30, 90}}},
-        GroupRuleCase{ItemGroup::Mima2, 1, {{10, 90}, {25, 90}, {30, 90}}},
+        GroupRuleCase{ItemGroup::DigitBoxes1, 1, {{10, 90}, {25, 90}, {30, 90}}},
+        GroupRuleCase{ItemGroup::DigitBoxes2, 1, {{10, 90}, {25, 90}, {30, 90}}},
+        GroupRuleCase{ItemGroup::CapitalBoxes, 1, {{10, 90}, {25, 90}, {30, 90}}},
+        GroupRuleCase{ItemGroup::PasswordBoxes1, 1, {{10, 90}, {25, 90}, {30, 90}}},
+        GroupRuleCase{ItemGroup::PasswordBoxes2, 1, {{10, 90}, {25, 90}, {30, 90}}},
         // attached digits: the column sideways, every row up or down
-        GroupRuleCase{ItemGroup::fb1_XiaoXie, 2, {{10, 90}, {25, 90}, {30, 90}, {10, 110}, {25, 110}, {30, 110}}},
-        GroupRuleCase{ItemGroup::fb2_XiaoXie, 2, {{10, 90}, {25, 90}, {30, 90}, {10, 110}, {25, 110}, {30, 110}}}));
+        GroupRuleCase{ItemGroup::AttachedTable1DigitBoxes, 2, {{10, 90}, {25, 90}, {30, 90}, {10, 110}, {25, 110}, {30, 110}}},
+        GroupRuleCase{ItemGroup::AttachedTable2DigitBoxes, 2, {{10, 90}, {25, 90}, {30, 90}, {10, 110}, {25, 110}, {30, 110}}}));
 
 TEST(MoveRules, OnlyTheFirstRowOfAnAttachedGroupMoves)
 {
     for (ItemGroup g : AllItemGroups)
         EXPECT_TRUE(moving::isMovable(g, 1));
-    EXPECT_FALSE(moving::isMovable(ItemGroup::fb1, 2));
-    EXPECT_FALSE(moving::isMovable(ItemGroup::fb2_XiaoXie, 3));
+    EXPECT_FALSE(moving::isMovable(ItemGroup::AttachedTable1, 2));
+    EXPECT_FALSE(moving::isMovable(ItemGroup::AttachedTable2DigitBoxes, 3));
 }
 
 TEST(MoveRules, RowOffsetFollowsTheRowPitchRoundedHalfToEven)
 {
-    DanJuCanShu record;
-    record.set_fb1_RowSpace(50);   // 18.9 pixels a row
-    record.set_fb2_RowSpace(250);  // 94.5 pixels: a half, to the even 94
-    record.set_fb1_XiaoXie_Rect(1, {0, 40, 9, 12});
-    EXPECT_EQ(moving::rowOffset(record, ItemGroup::fb1, 1), 0);
-    EXPECT_EQ(moving::rowOffset(record, ItemGroup::fb1, 2), 19);
-    EXPECT_EQ(moving::rowOffset(record, ItemGroup::fb1_XiaoXie, 3), 38);
-    EXPECT_EQ(moving::rowOffset(record, ItemGroup::fb2, 2), 94);
-    EXPECT_EQ(moving::rowOffset(record, ItemGroup::skr, 2), 0);
+    TemplateRecord record;
+    record.setAttachedTable1RowSpace(50);   // 18.9 pixels a row
+    record.setAttachedTable2RowSpace(250);  // 94.5 pixels: a half, to the even 94
+    record.setAttachedTable1DigitBoxesRect(1, {0, 40, 9, 12});
+    EXPECT_EQ(moving::rowOffset(record, ItemGroup::AttachedTable1, 1), 0);
+    EXPECT_EQ(moving::rowOffset(record, ItemGroup::AttachedTable1, 2), 19);
+    EXPECT_EQ(moving::rowOffset(record, ItemGroup::AttachedTable1DigitBoxes, 3), 38);
+    EXPECT_EQ(moving::rowOffset(record, ItemGroup::AttachedTable2, 2), 94);
+    EXPECT_EQ(moving::rowOffset(record, ItemGroup::Payee, 2), 0);
 }
 
 // The record after moving item 2 to (−4, 7) with 3 boxes on the canvas; the
@@ -84,12 +84,12 @@ class WriteMove : public ::testing::TestWithParam<ItemGroup> {};
 TEST_P(WriteMove, WritesTheMovedItemAndTheLineTopsOnly)
 {
     const ItemGroup g = GetParam();
-    DanJuCanShu record;
+    TemplateRecord record;
     for (int j = 1; j <= 4; ++j)
         record.setRect(g, j, {10 * j, 50, 8 + j, 14});
     moving::writeMove(record, g, 2, QPoint(-4, 7), 3);
 
-    const bool line = g != ItemGroup::skr && g != ItemGroup::hkr && g != ItemGroup::fb1 && g != ItemGroup::fb2;
+    const bool line = g != ItemGroup::Payee && g != ItemGroup::Remitter && g != ItemGroup::AttachedTable1 && g != ItemGroup::AttachedTable2;
     for (int j = 1; j <= 4; ++j) {
         SCOPED_TRACE(j);
         ItemRect r = record.rect(g, j);
@@ -121,33 +121,33 @@ TEST_P(Readout, TextAndNumberFormat)
 INSTANTIATE_TEST_SUITE_P(
     MoveRules, Readout,
     ::testing::Values(
-        ReadoutCase{ItemGroup::skr, Moment::Press, {2, 0}, "当前位置 收款人（  .53mm, .00mm  ）"},
-        ReadoutCase{ItemGroup::hkr, Moment::Move, {189, 5}, "当前位置 收款人（  50.00mm, 1.32mm  ）"},
-        ReadoutCase{ItemGroup::fb1, Moment::Press, {2, 0}, "当前位置 收款人（  0.53mm, 0.00mm  ）"},
-        ReadoutCase{ItemGroup::fb2, Moment::Move, {2, 189}, "当前位置 收款人（  0.53mm, 50.00mm  ）"},
-        ReadoutCase{ItemGroup::skr, Moment::Move, {-2, -189}, "当前位置 收款人（  -.53mm, -50.00mm  ）"},
-        ReadoutCase{ItemGroup::XiaoXie1, Moment::Press, {2, 5}, "当前位置 小写金额：3位（  .53mm, 1.32mm  ）"},
-        ReadoutCase{ItemGroup::XiaoXie1, Moment::Move, {2, 5}, "当前位置 （  .53mm, 1.32mm  ）"},
-        ReadoutCase{ItemGroup::XiaoXie2, Moment::Press, {2, 5}, "当前位置 ②小写金额：3位（  .53mm, 1.32mm  ）"},
-        ReadoutCase{ItemGroup::XiaoXie2, Moment::Move, {2, 5}, "当前位置 （  .53mm, 1.32mm  ）"},
-        ReadoutCase{ItemGroup::fb1_XiaoXie, Moment::Press, {2, 5}, "附表１小写金额：3位（  .53mm, 1.32mm  ）"},
-        ReadoutCase{ItemGroup::fb2_XiaoXie, Moment::Press, {2, 5}, "附表１小写金额：3位（  .53mm, 1.32mm  ）"},
-        ReadoutCase{ItemGroup::fb2_XiaoXie, Moment::Move, {2, 5}, "当前位置 （  .53mm, 1.32mm  ）"},
-        ReadoutCase{ItemGroup::DaXie, Moment::Press, {2, 5}, "大写金额数字：3位（  .53mm, 1.32mm  ）"},
-        ReadoutCase{ItemGroup::DaXie, Moment::Move, {2, 5}, "当前位置 （  .53mm, 1.32mm  ）"},
-        ReadoutCase{ItemGroup::Mima1, Moment::Press, {2, 5}, "当前位置 （密码一排   .53mm, 1.32mm  ）"},
-        ReadoutCase{ItemGroup::Mima1, Moment::Move, {2, 5}, "当前位置 （ 密码一排  .53mm, 1.32mm  ）"},
-        ReadoutCase{ItemGroup::Mima2, Moment::Press, {2, 5}, "当前位置 （密码二排   .53mm, 1.32mm  ）"},
-        ReadoutCase{ItemGroup::Mima2, Moment::Move, {2, 5}, "当前位置 （ 密码二排  .53mm, 1.32mm  ）"}));
+        ReadoutCase{ItemGroup::Payee, Moment::Press, {2, 0}, "当前位置 收款人（  .53mm, .00mm  ）"},
+        ReadoutCase{ItemGroup::Remitter, Moment::Move, {189, 5}, "当前位置 收款人（  50.00mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::AttachedTable1, Moment::Press, {2, 0}, "当前位置 收款人（  0.53mm, 0.00mm  ）"},
+        ReadoutCase{ItemGroup::AttachedTable2, Moment::Move, {2, 189}, "当前位置 收款人（  0.53mm, 50.00mm  ）"},
+        ReadoutCase{ItemGroup::Payee, Moment::Move, {-2, -189}, "当前位置 收款人（  -.53mm, -50.00mm  ）"},
+        ReadoutCase{ItemGroup::DigitBoxes1, Moment::Press, {2, 5}, "当前位置 小写金额：3位（  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::DigitBoxes1, Moment::Move, {2, 5}, "当前位置 （  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::DigitBoxes2, Moment::Press, {2, 5}, "当前位置 ②小写金额：3位（  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::DigitBoxes2, Moment::Move, {2, 5}, "当前位置 （  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::AttachedTable1DigitBoxes, Moment::Press, {2, 5}, "附表１小写金额：3位（  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::AttachedTable2DigitBoxes, Moment::Press, {2, 5}, "附表１小写金额：3位（  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::AttachedTable2DigitBoxes, Moment::Move, {2, 5}, "当前位置 （  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::CapitalBoxes, Moment::Press, {2, 5}, "大写金额数字：3位（  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::CapitalBoxes, Moment::Move, {2, 5}, "当前位置 （  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::PasswordBoxes1, Moment::Press, {2, 5}, "当前位置 （密码一排   .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::PasswordBoxes1, Moment::Move, {2, 5}, "当前位置 （ 密码一排  .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::PasswordBoxes2, Moment::Press, {2, 5}, "当前位置 （密码二排   .53mm, 1.32mm  ）"},
+        ReadoutCase{ItemGroup::PasswordBoxes2, Moment::Move, {2, 5}, "当前位置 （ 密码二排  .53mm, 1.32mm  ）"}));
 
 TEST(MoveRules, PasswordFocusRunsThroughBothGroups)
 {
     using moving::BoxRef;
-    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::Mima1, 1, 3, 2), (BoxRef{ItemGroup::Mima1, 2}));
-    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::Mima1, 3, 3, 2), (BoxRef{ItemGroup::Mima2, 1}));
-    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::Mima1, 3, 3, 0), (BoxRef{ItemGroup::Mima1, 3}));
-    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::Mima2, 1, 3, 2), (BoxRef{ItemGroup::Mima2, 2}));
-    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::Mima2, 2, 3, 2), (BoxRef{ItemGroup::Mima2, 2}));
+    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::PasswordBoxes1, 1, 3, 2), (BoxRef{ItemGroup::PasswordBoxes1, 2}));
+    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::PasswordBoxes1, 3, 3, 2), (BoxRef{ItemGroup::PasswordBoxes2, 1}));
+    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::PasswordBoxes1, 3, 3, 0), (BoxRef{ItemGroup::PasswordBoxes1, 3}));
+    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::PasswordBoxes2, 1, 3, 2), (BoxRef{ItemGroup::PasswordBoxes2, 2}));
+    EXPECT_EQ(moving::nextPasswordBox(ItemGroup::PasswordBoxes2, 2, 3, 2), (BoxRef{ItemGroup::PasswordBoxes2, 2}));
 }
 
 } // namespace

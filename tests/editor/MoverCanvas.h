@@ -30,30 +30,30 @@ struct MoverCanvas {
         app.write("search.bmp", pickButtonBmp());
         app.write("set/single.dat", gbk::encode(u"收款人\r\n"));
 
-        add(ItemGroup::skr, 1, {2, 10, 80, 20}, QStringLiteral("收款人"));
-        add(ItemGroup::skr, 2, {100, 10, 80, 20}, QStringLiteral("账号"));
-        record.set_Print_Flag(1, true);
-        record.set_skr_Select_Count(1);
-        record.set_skr_Select_Name(1, QStringLiteral("收款人"));
-        record.set_Print_Flag(2, true);
+        add(ItemGroup::Payee, 1, {2, 10, 80, 20}, QStringLiteral("收款人"));
+        add(ItemGroup::Payee, 2, {100, 10, 80, 20}, QStringLiteral("账号"));
+        record.setPrintFlag(1, true);
+        record.setPayeePickSetCount(1);
+        record.setPayeePickSetName(1, QStringLiteral("收款人"));
+        record.setPrintFlag(2, true);
         for (int j = 1; j <= 5; ++j)
-            add(ItemGroup::XiaoXie1, j, {200 + 14 * (j - 1), 60, 12, 16});
-        record.set_Print_Flag(61, true);
+            add(ItemGroup::DigitBoxes1, j, {200 + 14 * (j - 1), 60, 12, 16});
+        record.setPrintFlag(61, true);
         for (int j = 1; j <= 3; ++j)
-            add(ItemGroup::Mima1, j, {300 + 14 * (j - 1), 100, 12, 16});
+            add(ItemGroup::PasswordBoxes1, j, {300 + 14 * (j - 1), 100, 12, 16});
         for (int j = 1; j <= 2; ++j)
-            add(ItemGroup::Mima2, j, {400 + 14 * (j - 1), 100, 12, 16});
+            add(ItemGroup::PasswordBoxes2, j, {400 + 14 * (j - 1), 100, 12, 16});
         for (int j = 1; j <= 3; ++j)
-            add(ItemGroup::fb1, j, {20 + 60 * (j - 1), 200, 50, 18}, QStringLiteral("列%1").arg(j));
-        record.set_fb1_Rows(3);
-        record.set_fb1_RowSpace(50);
+            add(ItemGroup::AttachedTable1, j, {20 + 60 * (j - 1), 200, 50, 18}, QStringLiteral("列%1").arg(j));
+        record.setAttachedTable1Rows(3);
+        record.setAttachedTable1RowSpace(50);
         for (int j = 1; j <= 4; ++j)
-            add(ItemGroup::fb1_XiaoXie, j, {250 + 14 * (j - 1), 200, 12, 16});
+            add(ItemGroup::AttachedTable1DigitBoxes, j, {250 + 14 * (j - 1), 200, 12, 16});
         for (int j = 1; j <= 3; ++j)
-            add(ItemGroup::DaXie, j, {400 + 20 * (j - 1), 150, 16, 18});
+            add(ItemGroup::CapitalBoxes, j, {400 + 20 * (j - 1), 150, 16, 18});
 
         canvas = std::make_unique<BillCanvas>(host, app.appDir(), prompter);
-        canvas->Create_Edit_Label(record);
+        canvas->rebuildCanvas(record);
     }
 
     void add(ItemGroup g, int k, const ItemRect &r, const QString &name = {})
@@ -71,6 +71,6 @@ struct MoverCanvas {
     CanvasHostWindow stage{QSize(700, 400)};
     QWidget &window = stage.window;
     CanvasHost &host = stage.host;
-    DanJuCanShu record;
+    TemplateRecord record;
     std::unique_ptr<BillCanvas> canvas;
 };

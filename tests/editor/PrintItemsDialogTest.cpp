@@ -10,17 +10,17 @@ namespace {
 const QStringList PayeeFields{"ID", "收款人全称", "收款人账号", "年月日", "票据名称", "银行名称", "汇入省"};
 
 struct PrintItems : ::testing::Test {
-    DanJuCanShu record;
+    TemplateRecord record;
     ScriptedPrompter prompter;
     void SetUp() override
     {
-        record.setCount(ItemGroup::skr, 4);
+        record.setCount(ItemGroup::Payee, 4);
         for (int k = 1; k <= 4; ++k) {
-            record.setName(ItemGroup::skr, k, QStringLiteral("名%1").arg(k));
-            record.setRect(ItemGroup::skr, k, {k, k, 10, 10});
+            record.setName(ItemGroup::Payee, k, QStringLiteral("名%1").arg(k));
+            record.setRect(ItemGroup::Payee, k, {k, k, 10, 10});
         }
-        record.set_skr_Select_Count(1);
-        record.set_skr_Select_Name(1, "名1");
+        record.setPayeePickSetCount(1);
+        record.setPayeePickSetName(1, "名1");
     }
     static void click(QDialog &d, const char *caption)
     {
@@ -42,13 +42,13 @@ TEST_F(PrintItems, ListsOpenFromTheRecordAndSaveBackInOrder)
     d.addToPickSet(1); // once only
     d.addToPickSet(0);
     click(d, "保存");
-    EXPECT_EQ(record.count(ItemGroup::skr), 3);
+    EXPECT_EQ(record.count(ItemGroup::Payee), 3);
     // The old fourth name takes place 3, with place 3's position.
-    EXPECT_EQ(record.name(ItemGroup::skr, 3), "名4");
-    EXPECT_EQ(record.rect(ItemGroup::skr, 3).Left, 3);
-    EXPECT_EQ(record.name(ItemGroup::skr, 4), "名4"); // past the count, kept as it was
-    EXPECT_EQ(record.skr_Select_Count(), 2);
-    EXPECT_EQ(record.skr_Select_Name(2), "名2");
+    EXPECT_EQ(record.name(ItemGroup::Payee, 3), "名4");
+    EXPECT_EQ(record.rect(ItemGroup::Payee, 3).Left, 3);
+    EXPECT_EQ(record.name(ItemGroup::Payee, 4), "名4"); // past the count, kept as it was
+    EXPECT_EQ(record.payeePickSetCount(), 2);
+    EXPECT_EQ(record.payeePickSetName(2), "名2");
 }
 
 TEST_F(PrintItems, AddingMovingAndTheirMessages)
@@ -90,21 +90,21 @@ TEST_F(PrintItems, TheSixtyFirstNameIsRefused)
 {
     PrintItemsDialog d(PrintItemsDialog::Side::Remitter, record, {"汇出公司名称"}, prompter);
     d.allFields()->setCurrentRow(0);
-    while (d.printItemNames().size() < DanJuCanShu::ItemCapacity)
+    while (d.printItemNames().size() < TemplateRecord::ItemCapacity)
         click(d, "添加");
     EXPECT_TRUE(prompter.texts("message").isEmpty());
     click(d, "添加");
     EXPECT_EQ(d.printItemNames().size(), 60);
     EXPECT_EQ(prompter.texts("message"), QStringList{"打印项目最多60个，不能再增加！"});
     click(d, "保存");
-    EXPECT_EQ(record.count(ItemGroup::hkr), 60);
+    EXPECT_EQ(record.count(ItemGroup::Remitter), 60);
 
     // The record refuses longer lists whole, whoever gives them.
     const QStringList many(61, "x");
-    EXPECT_EQ(saveItemLists(record, ItemGroup::hkr, many, {}), "打印项目最多60个，不能再增加！");
-    EXPECT_EQ(saveItemLists(record, ItemGroup::skr, {"a"}, many), "需一次选定的打印项目最多60个，不能再增加！");
-    EXPECT_EQ(record.count(ItemGroup::hkr), 60);
-    EXPECT_EQ(record.count(ItemGroup::skr), 4);
+    EXPECT_EQ(saveItemLists(record, ItemGroup::Remitter, many, {}), "打印项目最多60个，不能再增加！");
+    EXPECT_EQ(saveItemLists(record, ItemGroup::Payee, {"a"}, many), "需一次选定的打印项目最多60个，不能再增加！");
+    EXPECT_EQ(record.count(ItemGroup::Remitter), 60);
+    EXPECT_EQ(record.count(ItemGroup::Payee), 4);
 }
 
 } // namespace

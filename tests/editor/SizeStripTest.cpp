@@ -18,9 +18,9 @@ TEST_P(TypedPaperSize, LimitedToTheRangeOrRefused)
     const TypedCase &c = GetParam();
     for (bool width : {true, false}) {
         SCOPED_TRACE(width ? "width" : "height");
-        DanJuCanShu record;
-        record.set_Paper_Width(1500);
-        record.set_Paper_Height(900);
+        TemplateRecord record;
+        record.setPaperWidth(1500);
+        record.setPaperHeight(900);
         const QString text = QString::fromUtf8(c.text);
         sizestrip::PaperSize r = width ? sizestrip::applyPaperWidthText(record, text)
                                        : sizestrip::applyPaperHeightText(record, text);
@@ -29,12 +29,12 @@ TEST_P(TypedPaperSize, LimitedToTheRangeOrRefused)
             EXPECT_EQ(r.position, c.position);
             EXPECT_EQ(r.panelPixels, c.panel);
             EXPECT_TRUE(r.error.isEmpty());
-            EXPECT_EQ(width ? record.Paper_Width() : record.Paper_Height(), c.position);
-            EXPECT_EQ(width ? record.Paper_Height() : record.Paper_Width(), width ? 900 : 1500);
+            EXPECT_EQ(width ? record.paperWidth() : record.paperHeight(), c.position);
+            EXPECT_EQ(width ? record.paperHeight() : record.paperWidth(), width ? 900 : 1500);
         } else {
             EXPECT_EQ(r.error, QStringLiteral("应该输入数字！"));
-            EXPECT_EQ(record.Paper_Width(), 1500);
-            EXPECT_EQ(record.Paper_Height(), 900);
+            EXPECT_EQ(record.paperWidth(), 1500);
+            EXPECT_EQ(record.paperHeight(), 900);
         }
     }
 }
@@ -57,26 +57,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SizeStrip, ArrowClickStoresThePositionAndSizesThePanel)
 {
-    DanJuCanShu record;
+    TemplateRecord record;
     sizestrip::PaperSize w = sizestrip::applyPaperWidth(record, 2250);
     sizestrip::PaperSize h = sizestrip::applyPaperHeight(record, 110);
-    EXPECT_EQ(record.Paper_Width(), 2250);
+    EXPECT_EQ(record.paperWidth(), 2250);
     EXPECT_EQ(w.panelPixels, 850); // 850.5, to the even 850
-    EXPECT_EQ(record.Paper_Height(), 110);
+    EXPECT_EQ(record.paperHeight(), 110);
     EXPECT_EQ(h.panelPixels, 42);  // 41.58
 }
 
 TEST(SizeStrip, FeedDirectionAndMargins)
 {
-    DanJuCanShu record;
-    record.set_JinZhi_Fangxiang(2);
+    TemplateRecord record;
+    record.setFeedDirection(2);
     sizestrip::setFeedDirection(record, true);
-    EXPECT_EQ(record.JinZhi_Fangxiang(), 1);
+    EXPECT_EQ(record.feedDirection(), 1);
     sizestrip::setFeedDirection(record, false);
-    EXPECT_EQ(record.JinZhi_Fangxiang(), 0);
+    EXPECT_EQ(record.feedDirection(), 0);
     sizestrip::copyMargins(record, -35, 12);
-    EXPECT_EQ(record.Left_Margin(), -35);
-    EXPECT_EQ(record.Top_Margin(), 12);
+    EXPECT_EQ(record.leftMargin(), -35);
+    EXPECT_EQ(record.topMargin(), 12);
 }
 
 } // namespace

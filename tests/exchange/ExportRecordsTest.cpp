@@ -1,5 +1,5 @@
 #include "exchange/ExportRecords.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -15,30 +15,30 @@ class ExportRecords : public ::testing::Test {
 protected:
     TestAppDir dir{false};
     ScriptedPrompter prompter;
-    TDataModule1 dm{prompter};
+    OfficeData data{prompter};
 
     void SetUp() override
     {
         QFile schema(QStringLiteral(ZP_ASSETS_DIR) + "/data/zpdata.sql");
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         dir.write("data/zpdata.sql", schema.readAll());
-        dm.connectDatabase(dir.appDir());
+        data.connectDatabase(dir.appDir());
         const QString insert = "insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 票据张数1, 用途, 收款人账号)"
                                " values (?, ?, ?, '银行', '支票', ?, ?, ?)";
-        dm.ADOConnection1.execute(insert, {"20240502_0001", "2024-05-02", 1234.5, 2, "货款", "0012"});
+        data.database.execute(insert, {"20240502_0001", "2024-05-02", 1234.5, 2, "货款", "0012"});
         // A date the rules never let through, an amount kept as text, no purpose.
-        dm.ADOConnection1.execute(insert, {"20240503_0001", "2024-5-3x", "88.25", 0, QVariant(), "6222"});
-        dm.Open_Data("银行", "支票");
+        data.database.execute(insert, {"20240503_0001", "2024-5-3x", "88.25", 0, QVariant(), "6222"});
+        data.openPrintRecords("银行", "支票");
     }
     QVariant cell(const std::vector<QVariant> &cells, const QString &field) const
     {
-        return cells[size_t(dm.ZpDataSet.fieldIndex(field))];
+        return cells[size_t(data.printRecords.fieldIndex(field))];
     }
 };
 
 TEST_F(ExportRecords, HeaderIsEveryFieldAndCellsKeepTheirKinds)
 {
-    const Dataset &ds = dm.ZpDataSet;
+    const Dataset &ds = data.printRecords;
     const std::vector<QVariant> header = exchange::headerCells(ds);
     ASSERT_EQ(int(header.size()), ds.fieldCount());
     EXPECT_EQ(header[0].toString(), "ID");
@@ -68,7 +68,7 @@ TEST_F(ExportRecords, WrittenFileReadsBackTheSameCellsInBothKinds)
         const QString path = dir.path(name);
         auto writer = exchange::WorkbookWriter::create(path, "Sheet1");
         int lastDone = 0;
-        ASSERT_TRUE(exchange::writeRecords(dm.ZpDataSet, *writer, [&](int done) {
+        ASSERT_TRUE(exchange::writeRecords(data.printRecords, *writer, [&](int done) {
             lastDone = done;
             return true;
         }));
@@ -77,10 +77,10 @@ TEST_F(ExportRecords, WrittenFileReadsBackTheSameCellsInBothKinds)
 
         auto book = exchange::WorkbookReader::open(path);
         const exchange::Sheet sheet = book->sheet(0);
-        EXPECT_EQ(sheet.columns, dm.ZpDataSet.fieldNames());
+        EXPECT_EQ(sheet.columns, data.printRecords.fieldNames());
         ASSERT_EQ(sheet.rows.size(), 2u);
-        const int date = dm.ZpDataSet.fieldIndex("年月日"), amount = dm.ZpDataSet.fieldIndex("金额"),
-                  account = dm.ZpDataSet.fieldIndex("收款人账号");
+        const int date = data.printRecords.fieldIndex("年月日"), amount = data.printRecords.fieldIndex("金额"),
+                  account = data.printRecords.fieldIndex("收款人账号");
         const QVariant readDate = sheet.rows[1][size_t(date)];
         EXPECT_EQ(readDate.typeId() == QMetaType::QDateTime ? readDate.toDateTime().date() : readDate.toDate(),
                   QDate(2024, 5, 2));
@@ -95,7 +95,7 @@ TEST_F(ExportRecords, StoppingLeavesNoFile)
     const QString path = dir.path("stopped.xlsx");
     {
         auto writer = exchange::WorkbookWriter::create(path, "Sheet1");
-        EXPECT_FALSE(exchange::writeRecords(dm.ZpDataSet, *writer, [](int done) { return done < 1; }));
+        EXPECT_FALSE(exchange::writeRecords(data.printRecords, *writer, [](int done) { return done < 1; }));
     }
     EXPECT_FALSE(QFile::exists(path));
 }

@@ -1,6 +1,6 @@
 #include "exchange/ImportRows.h"
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -25,7 +25,7 @@ class ImportRows : public ::testing::Test {
 protected:
     TestAppDir dir{false};
     ScriptedPrompter prompter;
-    std::unique_ptr<TDataModule1> dm;
+    std::unique_ptr<OfficeData> data;
     bool billSelected = true;
 
     void SetUp() override
@@ -33,32 +33,32 @@ protected:
         QFile schema(QStringLiteral(ZP_ASSETS_DIR) + "/data/zpdata.sql");
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         dir.write("data/zpdata.sql", schema.readAll());
-        dm = std::make_unique<TDataModule1>(prompter);
-        dm->mainWindow.selectedBill = [this]() -> std::optional<TDataModule1::SelectedBill> {
+        data = std::make_unique<OfficeData>(prompter);
+        data->mainWindow.selectedBill = [this]() -> std::optional<OfficeData::SelectedBill> {
             if (!billSelected)
                 return std::nullopt;
-            return TDataModule1::SelectedBill{kBank, kBill};
+            return OfficeData::SelectedBill{kBank, kBill};
         };
-        dm->mainWindow.dateOnScreen = [] { return TDataModule1::ScreenDate{2024, 3, 15}; };
-        dm->connectDatabase(dir.appDir());
+        data->mainWindow.dateOnScreen = [] { return OfficeData::ScreenDate{2024, 3, 15}; };
+        data->connectDatabase(dir.appDir());
     }
 
     Dataset &target(const QString &table)
     {
-        Dataset &ds = dm->searchData1;
+        Dataset &ds = data->importTable;
         if (table == "打印数据")
-            dm->attachImportRules();
+            data->attachImportRules();
         ds.setCommandText("select * from " + table);
         ds.open();
         return ds;
     }
     int count(const QString &table) const
     {
-        return dm->ADOConnection1.scalar("select count(*) from " + table).toInt();
+        return data->database.scalar("select count(*) from " + table).toInt();
     }
     QVariant valueOf(const QString &table, const QString &field, const QString &where, const QVariant &v) const
     {
-        return dm->ADOConnection1.scalar("select " + field + " from " + table + " where " + where + " = ?", {v});
+        return data->database.scalar("select " + field + " from " + table + " where " + where + " = ?", {v});
     }
 };
 
@@ -126,7 +126,7 @@ TEST_F(ImportRows, PrintRecordsThroughTheRulesBadRowsSkippedAndNamed)
 
 TEST_F(ImportRows, ManyRecordsOfOneDateGetSerialsInTurnAfterThoseStored)
 {
-    dm->ADOConnection1.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称) values (?, ?, ?, ?, ?)",
+    data->database.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称) values (?, ?, ?, ?, ?)",
                                {"20240315_0007", "2024-03-15", 1.0, kBank, kBill});
     Dataset &ds = target("打印数据");
     Sheet sheet;
@@ -140,7 +140,7 @@ TEST_F(ImportRows, ManyRecordsOfOneDateGetSerialsInTurnAfterThoseStored)
     EXPECT_EQ(r.stored, rows);
     EXPECT_TRUE(r.skipped.empty());
     EXPECT_EQ(count("打印数据"), rows + 1);
-    EXPECT_EQ(dm->ADOConnection1.scalar("select count(distinct 打印序号) from 打印数据").toInt(), rows + 1);
+    EXPECT_EQ(data->database.scalar("select count(distinct 打印序号) from 打印数据").toInt(), rows + 1);
     EXPECT_EQ(valueOf("打印数据", "打印序号", "金额", 0.0).toString(), "20240315_0008");
     EXPECT_EQ(valueOf("打印数据", "打印序号", "金额", double(rows - 1)).toString(), "20240315_1507");
 }
@@ -149,7 +149,7 @@ TEST_F(ImportRows, ARowTheRulesRefuseEndsTheImportWithTheRowsBeforeKept)
 {
     // A serial past four digits (a run that counted beyond 9999): the rules
     // cannot count on from it, so a record without a serial is refused.
-    dm->ADOConnection1.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称) values (?, ?, ?, ?, ?)",
+    data->database.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称) values (?, ?, ?, ?, ?)",
                                {"99991231_10000", "9999-12-31", 1.0, kBank, kBill});
     Dataset &ds = target("打印数据");
     Sheet sheet;
@@ -172,8 +172,8 @@ TEST_F(ImportRows, ARowTheRulesRefuseEndsTheImportWithTheRowsBeforeKept)
 
 TEST_F(ImportRows, AccountsWithAFieldTheTableWillNotLeaveEmpty)
 {
-    dm->ADOConnection1.execute("drop table 汇款人帐户信息");
-    dm->ADOConnection1.execute("create table 汇款人帐户信息 (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    data->database.execute("drop table 汇款人帐户信息");
+    data->database.execute("create table 汇款人帐户信息 (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
                                " 汇出公司名称 VARCHAR(100) NOT NULL, 汇出账号 VARCHAR(50), 电话 VARCHAR(30))");
     Dataset &ds = target("汇款人帐户信息");
     Sheet sheet;
@@ -190,7 +190,7 @@ TEST_F(ImportRows, AccountsWithAFieldTheTableWillNotLeaveEmpty)
     EXPECT_EQ(valueOf("汇款人帐户信息", "电话", "汇出公司名称", "甲").toString(), "5551234");
     EXPECT_EQ(valueOf("汇款人帐户信息", "汇出账号", "汇出公司名称", "丙").toString(), "3");
     // The write is over: another write can begin and end.
-    dm->ADOConnection1.execute("insert into 汇款人帐户信息 (汇出公司名称) values ('丁')");
+    data->database.execute("insert into 汇款人帐户信息 (汇出公司名称) values ('丁')");
     EXPECT_EQ(count("汇款人帐户信息"), 3);
 }
 

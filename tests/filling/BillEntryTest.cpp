@@ -19,7 +19,7 @@ protected:
     }
     ItemEdit *payee(const QString &name) const
     {
-        for (ItemEdit *e : canvas->editors(ItemGroup::skr))
+        for (ItemEdit *e : canvas->editors(ItemGroup::Payee))
             if (e->toolTip() == name)
                 return e;
         return nullptr;
@@ -38,11 +38,11 @@ TEST_F(ChequeTest, EnterTurnsTheTypedFiguresIntoCapitalsAmountAndBoxes)
     EXPECT_EQ(payee("金额大写")->text(), "壹仟贰佰元零伍角整");
     EXPECT_EQ(payee("金额")->text(), "1,200.50");
     EXPECT_EQ(binding->state().amountText, "1200.50");
-    EXPECT_EQ(texts(ItemGroup::XiaoXie1),
+    EXPECT_EQ(texts(ItemGroup::DigitBoxes1),
               (QStringList{"", "", "", "", "", "￥", "1", "2", "0", "0", "5", "0"}));
     EXPECT_EQ(window.focusWidget(), payee("金额"));
 
-    record.set_Print_Flag(64, true);
+    record.setPrintFlag(64, true);
     type(payee("金额大写"), "1,200.50");
     EXPECT_EQ(payee("金额大写")->text(), "壹仟贰佰元伍角");
 }
@@ -51,7 +51,7 @@ TEST_F(ChequeTest, EnterWithAnAmountTheBillCannotCarryChangesNothingAndSaysWhy)
 {
     start();
     type(payee("金额大写"), "12");
-    const QStringList boxes = texts(ItemGroup::XiaoXie1);
+    const QStringList boxes = texts(ItemGroup::DigitBoxes1);
     const struct {
         const char *typed;
         const char *reason;
@@ -71,7 +71,7 @@ TEST_F(ChequeTest, EnterWithAnAmountTheBillCannotCarryChangesNothingAndSaysWhy)
         EXPECT_EQ(payee("金额大写")->text(), c.typed) << c.typed;
         EXPECT_EQ(payee("金额")->text(), "12.00") << c.typed;
         EXPECT_EQ(binding->state().amountText, "12.00") << c.typed;
-        EXPECT_EQ(texts(ItemGroup::XiaoXie1), boxes) << c.typed;
+        EXPECT_EQ(texts(ItemGroup::DigitBoxes1), boxes) << c.typed;
         const QString notice = prompter.texts("notice").value(0);
         EXPECT_TRUE(notice.contains(c.typed) && notice.contains(c.reason)) << notice.toStdString();
     }
@@ -81,46 +81,46 @@ TEST_F(ChequeTest, ABillWhoseAmountsDisagreeIsNeitherWrittenNorItsAmountTurnedIn
 {
     putRecord("20100101_0001", {{"金额", -5}, {"收款人全称", "甲"}});
     start();
-    ASSERT_EQ(data.ZpDataSet.recordCount(), 1);
+    ASSERT_EQ(data.printRecords.recordCount(), 1);
     prompter.shown.clear();
     // A stored negative amount cannot be shown, and is refused rather than written back as 0.
-    EXPECT_THROW(binding->Data_Table(), CommandError);
-    data.Open_Data(bank, bill);
-    EXPECT_EQ(data.ZpDataSet.asFloat("金额"), -5);
+    EXPECT_THROW(binding->writeBillToRecord(), CommandError);
+    data.openPrintRecords(bank, bill);
+    EXPECT_EQ(data.printRecords.asFloat("金额"), -5);
 
-    binding->OpenButtonClick();
+    binding->newBillClicked();
     type(payee("金额大写"), "100");
     payee("金额")->setText("1e308");
     try {
-        binding->Data_Table();
+        binding->writeBillToRecord();
         ADD_FAILURE() << "a figure item of 1e308 beside 壹佰元整 was written";
     } catch (const CommandError &e) {
         EXPECT_TRUE(e.text().contains("1e308")) << e.text().toStdString();
     }
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 1);
-    EXPECT_FALSE(data.ZpDataSet.state() == store::Dataset::State::Insert);
+    EXPECT_EQ(data.printRecords.recordCount(), 1);
+    EXPECT_FALSE(data.printRecords.state() == store::Dataset::State::Insert);
 }
 
 TEST_F(ChequeTest, EnterMovesOnThroughPayeeThenPasswordAndRemitterThenPayee)
 {
     start();
     QTest::keyClick(payee("用途"), Qt::Key_Return);
-    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::Mima1, 1));
-    QTest::keyClick(edit(ItemGroup::hkr, 1), Qt::Key_Return);
-    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::hkr, 2));
-    QTest::keyClick(edit(ItemGroup::hkr, 8), Qt::Key_Return);
-    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::skr, 1));
+    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::PasswordBoxes1, 1));
+    QTest::keyClick(edit(ItemGroup::Remitter, 1), Qt::Key_Return);
+    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::Remitter, 2));
+    QTest::keyClick(edit(ItemGroup::Remitter, 8), Qt::Key_Return);
+    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::Payee, 1));
 }
 
 TEST_F(ChequeTest, NewBillBlanksThePayeeAndFillsRemitterAccountDateAndSeal)
 {
-    data.ADOConnection1.execute("insert into 汇款人帐户信息 (汇出银行, 汇出账号) values ('工行', '6222')");
+    data.database.execute("insert into 汇款人帐户信息 (汇出银行, 汇出账号) values ('工行', '6222')");
     putRecord("20100101_0001", {{"金额", 88}, {"收款人全称", "甲"}});
     start();
-    canvas->set_Edit_Label();
-    binding->OpenButtonClick();
-    EXPECT_EQ(texts(ItemGroup::skr), QStringList(4, QString()));
-    EXPECT_EQ(texts(ItemGroup::hkr),
+    canvas->showItemNames();
+    binding->newBillClicked();
+    EXPECT_EQ(texts(ItemGroup::Payee), QStringList(4, QString()));
+    EXPECT_EQ(texts(ItemGroup::Remitter),
               (QStringList{"工行", "6222", "贰零壹零", "零壹", "零伍", "2010", "01", "05"}));
     EXPECT_EQ(billDate, today);
     EXPECT_TRUE(binding->state().newBill);
@@ -129,19 +129,19 @@ TEST_F(ChequeTest, NewBillBlanksThePayeeAndFillsRemitterAccountDateAndSeal)
     // Seal "千" over twelve boxes: the sign alone in box 7.
     QStringList seal(12, QString());
     seal[6] = "￥";
-    EXPECT_EQ(texts(ItemGroup::XiaoXie1), seal);
+    EXPECT_EQ(texts(ItemGroup::DigitBoxes1), seal);
 }
 
 TEST_F(ChequeTest, WriteBackAppendsTheNewBillWhichGetsItsSerialOnPosting)
 {
     start();
-    binding->OpenButtonClick();
+    binding->newBillClicked();
     payee("收款人全称")->setText("O'Brien 贸易");
     payee("用途")->setText("货款");
     type(payee("金额大写"), "1200.5");
-    binding->Data_Table();
+    binding->writeBillToRecord();
 
-    store::Dataset &ds = data.ZpDataSet;
+    store::Dataset &ds = data.printRecords;
     ASSERT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(ds.text("打印序号"), "20100105_0001");
     EXPECT_EQ(ds.asFloat("金额"), 1200.5);
@@ -153,14 +153,14 @@ TEST_F(ChequeTest, WriteBackAppendsTheNewBillWhichGetsItsSerialOnPosting)
     EXPECT_TRUE(ds.events.afterScroll);
     // Refilled from the record.
     EXPECT_EQ(payee("金额")->text(), "1,200.50");
-    EXPECT_EQ(texts(ItemGroup::XiaoXie1),
+    EXPECT_EQ(texts(ItemGroup::DigitBoxes1),
               (QStringList{"", "", "", "", "", "￥", "1", "2", "0", "0", "5", "0"}));
 
     // Printing again changes the same record; an emptied item keeps its value.
     payee("用途")->clear();
     payee("收款人全称")->setText("丁");
-    binding->Data_Table();
-    data.Open_Data(bank, bill);
+    binding->writeBillToRecord();
+    data.openPrintRecords(bank, bill);
     ASSERT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(ds.text("用途"), "货款");
     EXPECT_EQ(ds.text("收款人全称"), "丁");
@@ -169,17 +169,17 @@ TEST_F(ChequeTest, WriteBackAppendsTheNewBillWhichGetsItsSerialOnPosting)
 TEST_F(ChequeTest, WriteBackWithoutAmountShowsTheSealAndARefusedPostKeepsTheScrollReaction)
 {
     start();
-    binding->OpenButtonClick();
+    binding->newBillClicked();
     payee("收款人全称")->setText("甲");
-    binding->Data_Table();
-    EXPECT_EQ(data.ZpDataSet.asFloat("金额"), 0);
-    EXPECT_EQ(text(ItemGroup::XiaoXie1, 7), "￥");
+    binding->writeBillToRecord();
+    EXPECT_EQ(data.printRecords.asFloat("金额"), 0);
+    EXPECT_EQ(text(ItemGroup::DigitBoxes1, 7), "￥");
 
     billSelected = false;
-    binding->OpenButtonClick();
-    EXPECT_THROW(binding->Data_Table(), store::Abort);
+    binding->newBillClicked();
+    EXPECT_THROW(binding->writeBillToRecord(), store::Abort);
     EXPECT_EQ(prompter.texts("notice").value(0), "未选择票据！");
-    EXPECT_TRUE(data.ZpDataSet.events.afterScroll);
+    EXPECT_TRUE(data.printRecords.events.afterScroll);
 }
 
 TEST_F(ChequeTest, CurrencyChangeTakesTheSignSavesItsIndexAndReplacesTheSeal)
@@ -187,17 +187,17 @@ TEST_F(ChequeTest, CurrencyChangeTakesTheSignSavesItsIndexAndReplacesTheSeal)
     start();
     sealPosition = 1; // 万
     currencyText = "$";
-    binding->bizhongChange();
+    binding->currencyChanged();
     EXPECT_EQ(binding->state().currencySign, "$");
-    EXPECT_EQ(record.BiZhong_Index(), 1);
-    DanJuCanShu saved;
-    ASSERT_FALSE(readDanJuCanShuFile(app.path("danju/测试/票据.dat"), saved));
-    EXPECT_EQ(saved.BiZhong_Index(), 1);
-    EXPECT_EQ(text(ItemGroup::XiaoXie1, 6), "$");
+    EXPECT_EQ(record.currencySignIndex(), 1);
+    TemplateRecord saved;
+    ASSERT_FALSE(readTemplateRecordFile(app.path("danju/测试/票据.dat"), saved));
+    EXPECT_EQ(saved.currencySignIndex(), 1);
+    EXPECT_EQ(text(ItemGroup::DigitBoxes1, 6), "$");
 
     currencyText = "€";
-    binding->bizhongChange();
-    EXPECT_EQ(record.BiZhong_Index(), -1);
+    binding->currencyChanged();
+    EXPECT_EQ(record.currencySignIndex(), -1);
 }
 
 // Small bills for the remitter-side rules.
@@ -206,16 +206,16 @@ class RemitterTest : public BillFixture {
 
 TEST_F(RemitterTest, AccountFillSkipsItemsThatAreNoAccountColumn)
 {
-    data.ADOConnection1.execute("insert into 汇款人帐户信息 (汇出账号, 税号) values ('6222', 'T1')");
-    addItem(ItemGroup::skr, "收款人全称");
+    data.database.execute("insert into 汇款人帐户信息 (汇出账号, 税号) values ('6222', 'T1')");
+    addItem(ItemGroup::Payee, "收款人全称");
     for (const char *n : {"年大写", "汇出账号", "对勾", "税限年", "税号"})
-        addItem(ItemGroup::hkr, n);
+        addItem(ItemGroup::Remitter, n);
     today = QDate(2010, 12, 3);
     start();
-    edit(ItemGroup::skr, 1)->setText("甲");
-    binding->reset_hkr_data();
-    EXPECT_EQ(texts(ItemGroup::hkr), (QStringList{"贰零壹零", "6222", "√", "2011", "T1"}));
-    EXPECT_EQ(text(ItemGroup::skr, 1), "甲");
+    edit(ItemGroup::Payee, 1)->setText("甲");
+    binding->remitterAccountChosen();
+    EXPECT_EQ(texts(ItemGroup::Remitter), (QStringList{"贰零壹零", "6222", "√", "2011", "T1"}));
+    EXPECT_EQ(text(ItemGroup::Payee, 1), "甲");
     EXPECT_EQ(billDate, today);
     EXPECT_FALSE(binding->state().newBill);
     EXPECT_TRUE(prompter.all().isEmpty());
@@ -223,28 +223,28 @@ TEST_F(RemitterTest, AccountFillSkipsItemsThatAreNoAccountColumn)
 
 TEST_F(RemitterTest, EnterInTheRemitterCapitalItemAndInAPurposeTwoItem)
 {
-    addItem(ItemGroup::skr, "用途");
-    addItem(ItemGroup::skr, "用途");
-    addItem(ItemGroup::hkr, "金额");
-    addItem(ItemGroup::hkr, "金额大写");
-    addItem(ItemGroup::hkr, "用途");
-    record.set_hkr_Select_Count(1);
-    record.set_hkr_Select_Name(3, "用途2");
+    addItem(ItemGroup::Payee, "用途");
+    addItem(ItemGroup::Payee, "用途");
+    addItem(ItemGroup::Remitter, "金额");
+    addItem(ItemGroup::Remitter, "金额大写");
+    addItem(ItemGroup::Remitter, "用途");
+    record.setRemitterPickSetCount(1);
+    record.setRemitterPickSetName(3, "用途2");
     start();
 
-    edit(ItemGroup::hkr, 2)->setText("0.5");
-    QTest::keyClick(edit(ItemGroup::hkr, 2), Qt::Key_Return);
-    EXPECT_EQ(texts(ItemGroup::hkr), (QStringList{"0.50", "伍角整", "用途"}));
+    edit(ItemGroup::Remitter, 2)->setText("0.5");
+    QTest::keyClick(edit(ItemGroup::Remitter, 2), Qt::Key_Return);
+    EXPECT_EQ(texts(ItemGroup::Remitter), (QStringList{"0.50", "伍角整", "用途"}));
     EXPECT_EQ(binding->state().amountText, ".50");
 
-    edit(ItemGroup::hkr, 3)->setText("差旅");
-    QTest::keyClick(edit(ItemGroup::hkr, 3), Qt::Key_Return);
-    EXPECT_EQ(texts(ItemGroup::hkr), (QStringList{"0.50", "伍角整", "差旅"}));
-    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::skr, 1));
+    edit(ItemGroup::Remitter, 3)->setText("差旅");
+    QTest::keyClick(edit(ItemGroup::Remitter, 3), Qt::Key_Return);
+    EXPECT_EQ(texts(ItemGroup::Remitter), (QStringList{"0.50", "伍角整", "差旅"}));
+    EXPECT_EQ(window.focusWidget(), edit(ItemGroup::Payee, 1));
 
-    edit(ItemGroup::skr, 1)->setText("办公");
-    QTest::keyClick(edit(ItemGroup::skr, 1), Qt::Key_Return);
-    EXPECT_EQ(texts(ItemGroup::skr), (QStringList{"办公", "办公"}));
+    edit(ItemGroup::Payee, 1)->setText("办公");
+    QTest::keyClick(edit(ItemGroup::Payee, 1), Qt::Key_Return);
+    EXPECT_EQ(texts(ItemGroup::Payee), (QStringList{"办公", "办公"}));
 }
 
 } // namespace

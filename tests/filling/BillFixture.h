@@ -1,7 +1,7 @@
 #pragma once
 #include "editor/BillCanvas.h"
 #include "filling/BillBinding.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "support/CanvasHostWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
@@ -23,13 +23,13 @@ protected:
     void SetUp() override
     {
 
-        data.mainWindow.selectedBill = [this]() -> std::optional<TDataModule1::SelectedBill> {
+        data.mainWindow.selectedBill = [this]() -> std::optional<OfficeData::SelectedBill> {
             if (!billSelected)
                 return std::nullopt;
-            return TDataModule1::SelectedBill{bank, bill};
+            return OfficeData::SelectedBill{bank, bill};
         };
         data.mainWindow.dateOnScreen = [this] {
-            return TDataModule1::ScreenDate{billDate.year(), billDate.month(), billDate.day()};
+            return OfficeData::ScreenDate{billDate.year(), billDate.month(), billDate.day()};
         };
         data.connectDatabase(app.appDir());
         canvas = std::make_unique<BillCanvas>(host, app.appDir(), prompter);
@@ -45,7 +45,7 @@ protected:
     // opened as a template load does.
     void start()
     {
-        canvas->Create_Edit_Label(record);
+        canvas->rebuildCanvas(record);
         BillWindowLink link;
         link.billDate = [this] { return billDate; };
         link.setBillDate = [this](const QDate &d) { billDate = d; };
@@ -56,14 +56,14 @@ protected:
         link.templateFile = [this] { return app.path("danju/测试/票据.dat"); };
         link.today = [this] { return today; };
         binding = std::make_unique<BillBinding>(*canvas, data, record, prompter, dateTables, link);
-        data.OpenMe_Data();
-        data.Open_Data(bank, bill);
+        data.openRemitterAccounts();
+        data.openPrintRecords(bank, bill);
     }
 
     // The shipped record of the cheque.
     void loadShippedCheque()
     {
-        ASSERT_FALSE(readDanJuCanShuFile(app.path("danju/新版支票/转账支票.dat"), record));
+        ASSERT_FALSE(readTemplateRecordFile(app.path("danju/新版支票/转账支票.dat"), record));
     }
 
     void addItem(ItemGroup g, const QString &name)
@@ -73,10 +73,10 @@ protected:
         record.setName(g, k, name);
         record.setRect(g, k, {10 + 60 * (k - 1), 10 + 30 * int(g), 55, 20});
         record.setFont(g, k, {QStringLiteral("宋体"), 10});
-        if (g == ItemGroup::skr)
-            record.set_Print_Flag(k, true);
-        if (g == ItemGroup::hkr)
-            record.set_Print_Flag(30 + k, true);
+        if (g == ItemGroup::Payee)
+            record.setPrintFlag(k, true);
+        if (g == ItemGroup::Remitter)
+            record.setPrintFlag(30 + k, true);
     }
     void addBoxes(ItemGroup g, int n)
     {
@@ -85,8 +85,8 @@ protected:
             record.setRect(g, k, {10 + 12 * k, 250, 10, 14});
             record.setFont(g, k, {QStringLiteral("宋体"), 10});
         }
-        if (g == ItemGroup::XiaoXie1)
-            record.set_Print_Flag(61, true);
+        if (g == ItemGroup::DigitBoxes1)
+            record.setPrintFlag(61, true);
     }
 
     // A print record of the template put straight into the table.
@@ -100,7 +100,7 @@ protected:
             binds << it.value();
             marks << "?";
         }
-        data.ADOConnection1.execute(
+        data.database.execute(
             QStringLiteral("insert into 打印数据 (%1) values (%2)").arg(names.join(','), marks.join(',')), binds);
     }
     void putAttached(const QString &serial, const QVariantMap &values)
@@ -113,7 +113,7 @@ protected:
             binds << it.value();
             marks << "?";
         }
-        data.ADOConnection1.execute(
+        data.database.execute(
             QStringLiteral("insert into 附表 (%1) values (%2)").arg(names.join(','), marks.join(',')), binds);
     }
 
@@ -133,11 +133,11 @@ protected:
 
     TestAppDir app;
     ScriptedPrompter prompter;
-    TDataModule1 data{prompter};
+    OfficeData data{prompter};
     CanvasHostWindow stage{QSize(900, 320)};
     QWidget &window = stage.window;
     CanvasHost &host = stage.host;
-    DanJuCanShu record;
+    TemplateRecord record;
     std::unique_ptr<BillCanvas> canvas;
     std::unique_ptr<BillBinding> binding;
     render::CapitalDateTables dateTables = render::CapitalDateTables::builtIn();

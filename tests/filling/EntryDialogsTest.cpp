@@ -65,7 +65,7 @@ TEST_F(EntryDialogs, TheListFileChoosesTheFields)
 {
     loadShippedCheque();
     start();
-    const QStringList all = data.ZpDataSet.fieldNames();
+    const QStringList all = data.printRecords.fieldNames();
     ASSERT_GT(all.size(), entryfields::MaxFields);
     struct Case {
         const char *why;
@@ -105,15 +105,15 @@ TEST_F(EntryDialogs, EditsFollowTheRowAndEnterInTheLastAddsARecord)
     edits[1]->setFocus();
     edits[1]->setText("");
     QTest::keyClicks(edits[1], "NO.1");
-    EXPECT_EQ(data.ZpDataSet.state(), store::Dataset::State::Edit);
-    EXPECT_EQ(data.ZpDataSet.text("票据号码"), "NO.1");
+    EXPECT_EQ(data.printRecords.state(), store::Dataset::State::Edit);
+    EXPECT_EQ(data.printRecords.text("票据号码"), "NO.1");
     dialog.findChild<QPushButton *>("saveButton")->click(); // 保存
-    EXPECT_EQ(data.ZpDataSet.state(), store::Dataset::State::Browse);
+    EXPECT_EQ(data.printRecords.state(), store::Dataset::State::Browse);
 
     // On the last record Enter in the last edit starts a new one with the defaults.
     QTest::keyClick(edits[1], Qt::Key_Return);
-    EXPECT_EQ(data.ZpDataSet.state(), store::Dataset::State::Insert);
-    EXPECT_EQ(data.ZpDataSet.text("银行名称"), bank);
+    EXPECT_EQ(data.printRecords.state(), store::Dataset::State::Insert);
+    EXPECT_EQ(data.printRecords.text("银行名称"), bank);
     EXPECT_EQ(edits[0]->text(), "");
 }
 
@@ -131,7 +131,7 @@ TEST_F(EntryDialogs, FieldListEditor)
 {
     start();
     const QString file = listFile(2);
-    EntryFieldsEditor select(data.fubiaodata.fieldNames(), file, prompter);
+    EntryFieldsEditor select(data.attachedRows.fieldNames(), file, prompter);
     auto click = [&](const char *caption) {
         for (QPushButton *b : select.findChildren<QPushButton *>())
             if (b->text() == QString::fromUtf8(caption))
@@ -149,7 +149,7 @@ TEST_F(EntryDialogs, FieldListEditor)
     click("下移");
     EXPECT_EQ(select.chosenFields()->currentRow(), 1);
     click("保存");
-    const QStringList names = data.fubiaodata.fieldNames();
+    const QStringList names = data.attachedRows.fieldNames();
     EXPECT_EQ(textfile::readGbkLines(file), (QStringList{names[1], names[2]}));
     EXPECT_EQ(prompter.texts("message"),
               (QStringList{"请在左边列表中选择一个字段！", "请在右边的列表中选择一个字段！"}));

@@ -15,8 +15,8 @@ struct GridColumnsTest : BillFixture {
     void SetUp() override
     {
         BillFixture::SetUp();
-        data.Open_skr_Data();
-        grid.setDataset(data.zhanghu, prompter);
+        data.openPayeeAccounts();
+        grid.setDataset(data.payeeAccounts, prompter);
     }
     // The fields the grid shows, left to right.
     QStringList shown() const
@@ -34,7 +34,7 @@ TEST_F(GridColumnsTest, ALayoutShowsItsColumnsAndDropsUnknownOnes)
 {
     GridColumns &columns = GridColumns::of(grid);
     EXPECT_EQ(&GridColumns::of(grid), &columns);
-    const QStringList all = data.zhanghu.fieldNames();
+    const QStringList all = data.payeeAccounts.fieldNames();
     EXPECT_EQ(shown(), all);
 
     columns.setLayout({{"收款人账号", 150, "账号", true}, {"已删除的列", 90, std::nullopt, true},
@@ -43,7 +43,7 @@ TEST_F(GridColumnsTest, ALayoutShowsItsColumnsAndDropsUnknownOnes)
     const int account = all.indexOf("收款人账号");
     EXPECT_EQ(grid.horizontalHeader()->sectionSize(account), 150);
     // Reopening the accounts (a search, say) keeps the layout.
-    data.Open_skr_Data();
+    data.openPayeeAccounts();
     EXPECT_EQ(shown(), (QStringList{"收款人账号", "收款人全称"}));
     // What would be saved: the shown columns, the changed width, the title kept.
     EXPECT_EQ(columns.layout(), (Layout{{"收款人账号", 150, "账号", true}, {"收款人全称", std::nullopt, std::nullopt, true}}));
@@ -58,7 +58,7 @@ TEST_F(GridColumnsTest, Files)
     GridColumns &columns = GridColumns::of(grid);
     QString error;
     EXPECT_TRUE(columns.loadFile(app.path("danju/none.dbg"), &error)); // missing: nothing changes
-    EXPECT_EQ(shown(), data.zhanghu.fieldNames());
+    EXPECT_EQ(shown(), data.payeeAccounts.fieldNames());
 
     columns.setLayout({{"收款人全称", 200, std::nullopt, true}});
     ASSERT_TRUE(columns.saveFile(app.path("danju/skr.dbg")));

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         textfile::readGbkLines(writeFuzzFile(QString::fromLatin1(file), data, size));
 
     writeFuzzFile(QStringLiteral("danju/Dj_No.txt"), data, size);
-    const catalogue::DjNo djNo = catalogue::readDjNo(appDir);
-    if (djNo.ok() && !catalogue::nodeAt(djNo.index))
+    const catalogue::LastTemplateNode lastNode = catalogue::readLastTemplateNode(appDir);
+    if (lastNode.ok() && !catalogue::nodeAt(lastNode.index))
         __builtin_trap(); // an index that reads as valid must name a node
 
     for (const QString &file : render::capitalDateFiles())

@@ -3,7 +3,7 @@
 // draw list of a bill whose every item holds a text, on paper and in the preview.
 #include "FuzzFile.h"
 #include "print/DrawList.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QGuiApplication>
 
@@ -18,16 +18,16 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = writeFuzzFile(QStringLiteral("danju/银行/票据.dat"), data, size);
-    DanJuCanShu plain;
-    readDanJuCanShuFile(path, plain);
-    DanJuCanShu record;
-    if (Read_Danju_CanShu(path, record))
+    TemplateRecord plain;
+    readTemplateRecordFile(path, plain);
+    TemplateRecord record;
+    if (loadTemplateRecord(path, record))
         return 0;
     volatile qint64 sink = 0;
     for (ItemGroup g : AllItemGroups) {
         const int rows = record.rows(g);
         // One past each end: the accessors must refuse indexes outside the arrays.
-        for (int k = 0; k <= DanJuCanShu::capacity(g) + 1; ++k)
+        for (int k = 0; k <= TemplateRecord::capacity(g) + 1; ++k)
             sink = sink + record.rect(g, k).Left + record.font(g, k).Size + record.name(g, k).size()
                  + record.shownFont(g, k).Name.size() + record.shown(g, k);
         // Where the items in use are drawn, in every row.
@@ -38,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
         sink = sink + record.count(g);
     }
-    for (int i = 0; i <= DanJuCanShu::PrintFlagCount + 1; ++i)
-        sink = sink + record.Print_Flag(i);
-    sink = sink + record.Paper_Width() + record.Paper_Height() + record.Left_Margin() + record.Top_Margin()
-         + record.BiZhong_Index() + record.feedHorizontal();
+    for (int i = 0; i <= TemplateRecord::PrintFlagCount + 1; ++i)
+        sink = sink + record.printFlag(i);
+    sink = sink + record.paperWidth() + record.paperHeight() + record.leftMargin() + record.topMargin()
+         + record.currencySignIndex() + record.feedHorizontal();
     if (auto note = record.outOfRangeNote())
         sink = sink + note->size();
 
@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (BillItem &item : bill.items(g))
             item.text = QStringLiteral("壹仟8");
     for (const DeviceMapping &mapping :
-         {DeviceMapping::printer(1200, 1200, record.Left_Margin(), record.Top_Margin()),
-          DeviceMapping::preview(3.78, record.Left_Margin(), record.Top_Margin())})
+         {DeviceMapping::printer(1200, 1200, record.leftMargin(), record.topMargin()),
+          DeviceMapping::preview(3.78, record.leftMargin(), record.topMargin())})
         for (const DrawText &text : makeDrawList(bill, mapping))
             sink = sink + text.pos.x() + text.pos.y();
     return 0;

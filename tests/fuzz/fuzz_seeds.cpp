@@ -6,7 +6,7 @@
 #include "exchange/Workbook.h"
 #include "render/DateRender.h"
 #include "templates/Catalogue.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 #include "templates/GridLayoutFile.h"
 
 #include <QCoreApplication>
@@ -29,26 +29,26 @@ int main(int argc, char **argv)
         out.mkpath(QString::fromLatin1(sub));
     bool ok = true;
 
-    DanJuCanShu record;
-    Init_DanJu(record);
-    ok &= !Save_DanJu_CanShu(out.filePath("record/init.dat"), record);
+    TemplateRecord record;
+    clearItemCounts(record);
+    ok &= !saveTemplateRecord(out.filePath("record/init.dat"), record);
     // A record with attached rows and items placed at the edges of the ranges.
-    record.set_fb1_Rows(DanJuCanShu::RowsMax);
-    record.set_fb1_RowSpace(DanJuCanShu::RowSpaceMax);
-    record.set_fb1_Count(3);
-    record.set_fb1_Rect(1, {-DanJuCanShu::PlaceLimit, DanJuCanShu::PlaceLimit, DanJuCanShu::SizeLimit, 10});
-    record.set_fb1_Name(2, QStringLiteral("收款人名称很长很长很长很长很长很长"));
-    ok &= !Save_DanJu_CanShu(out.filePath("record/rows.dat"), record);
+    record.setAttachedTable1Rows(TemplateRecord::RowsMax);
+    record.setAttachedTable1RowSpace(TemplateRecord::RowSpaceMax);
+    record.setAttachedTable1Count(3);
+    record.setAttachedTable1Rect(1, {-TemplateRecord::PlaceLimit, TemplateRecord::PlaceLimit, TemplateRecord::SizeLimit, 10});
+    record.setAttachedTable1Name(2, QStringLiteral("收款人名称很长很长很长很长很长很长"));
+    ok &= !saveTemplateRecord(out.filePath("record/rows.dat"), record);
 
     const AppDir lists(out.filePath("lists"));
     const render::CapitalDateTables tables = render::CapitalDateTables::builtIn();
     ok &= textfile::writeGbkLines(lists.path("year.list"), tables.year.mid(0, 40));
     ok &= textfile::writeGbkLines(lists.path("month.list"), tables.month);
     ok &= textfile::writeGbkLines(lists.path("day.list"), tables.day);
-    ok &= textfile::writeGbkLines(lists.path("danju.list"), catalogue::danjuListLines());
+    ok &= textfile::writeGbkLines(lists.path("danju.list"), catalogue::templateListLines());
     ok &= textfile::writeGbkLines(lists.path("single.dat"), {QStringLiteral("用途"), QStringLiteral("币种")});
     out.mkpath(QStringLiteral("lists/dj/danju"));
-    ok &= !catalogue::writeDjNo(AppDir(out.filePath("lists/dj")), 7);
+    ok &= !catalogue::writeLastTemplateNode(AppDir(out.filePath("lists/dj")), 7);
     QFile::rename(out.filePath("lists/dj/danju/Dj_No.txt"), out.filePath("lists/Dj_No.txt"));
     QDir(out.filePath("lists/dj")).removeRecursively();
 

@@ -29,19 +29,19 @@ struct FileCommands : MaintenanceFixture {
     // Nothing of the current data changed and the program still works on it.
     void expectUntouched(int records)
     {
-        EXPECT_TRUE(data.ADOConnection1.isOpen());
+        EXPECT_TRUE(data.database.isOpen());
         EXPECT_EQ(count(), records);
-        EXPECT_TRUE(data.ZpDataSet.isOpen());
-        EXPECT_EQ(data.ZpDataSet.recordCount(), records);
+        EXPECT_TRUE(data.printRecords.isOpen());
+        EXPECT_EQ(data.printRecords.recordCount(), records);
     }
 };
 
 TEST_F(FileCommands, BackupWhileARecordIsBeingEditedHoldsTheCommittedRows)
 {
     addRecords(3);
-    data.Open_Data(kBank, kBill);
-    data.ZpDataSet.edit();
-    data.ZpDataSet.setValue("用途", "未保存的修改");
+    data.openPrintRecords(kBank, kBill);
+    data.printRecords.edit();
+    data.printRecords.setValue("用途", "未保存的修改");
     QDir().mkpath(dir.path("backup"));
     prompter.fileNames = {dir.path("backup/三月")};
 
@@ -57,8 +57,8 @@ TEST_F(FileCommands, BackupWhileARecordIsBeingEditedHoldsTheCommittedRows)
     EXPECT_EQ(other.scalar("select count(*) from 打印数据 where 用途 = '未保存的修改'").toInt(), 0);
     EXPECT_EQ(QDir(dir.path("backup")).entryList(QDir::Files), QStringList{"三月.db"});
     // The edit goes on as it was.
-    EXPECT_EQ(data.ZpDataSet.state(), store::Dataset::State::Edit);
-    data.ZpDataSet.cancel();
+    EXPECT_EQ(data.printRecords.state(), store::Dataset::State::Edit);
+    data.printRecords.cancel();
     addRecords(1, 9);
     EXPECT_EQ(count(), 4);
 }
@@ -110,15 +110,15 @@ TEST_F(FileCommands, BackupRefusesTheDatabaseItselfAndAnOpenWrite)
     data.reconnectDatabase();
 
     // Inside a write the copy would hold rows not yet committed.
-    data.ADOConnection1.beginWrite();
-    data.ADOConnection1.execute("delete from 打印数据", {});
+    data.database.beginWrite();
+    data.database.execute("delete from 打印数据", {});
     prompter.shown.clear();
     prompter.fileNames = {dir.path("b.db")};
     backupDatabaseFile(data, prompter, dir.appDir());
     ASSERT_EQ(prompter.texts("message").size(), 1);
     EXPECT_TRUE(prompter.texts("message")[0].startsWith("备份失败！"));
     EXPECT_FALSE(QFileInfo::exists(dir.path("b.db")));
-    data.ADOConnection1.rollbackWrite();
+    data.database.rollbackWrite();
 
     prompter.shown.clear();
     backupDatabaseFile(data, prompter, dir.appDir()); // cancelled
@@ -128,7 +128,7 @@ TEST_F(FileCommands, BackupRefusesTheDatabaseItselfAndAnOpenWrite)
 TEST_F(FileCommands, RestoreRefusesWhatIsNotABackupBeforeAnythingChanges)
 {
     addRecords(4);
-    data.Open_Data(kBank, kBill);
+    data.openPrintRecords(kBank, kBill);
     dir.write("notes.db", "not a database at all");
     {
         sqlite3 *db = nullptr;
@@ -182,7 +182,7 @@ TEST_F(FileCommands, RestorePutsTheBackupInPlaceAndKeepsTheDataItReplaced)
     EXPECT_EQ(prompter.texts("open"), QStringList{"请选择一个过去备份的数据库文件"});
     const QString safety = safetyCopyFile(dir.appDir());
     EXPECT_EQ(prompter.texts("message"), QStringList{"数据已经恢复。恢复前的数据保存在“" + safety + "”。"});
-    EXPECT_TRUE(data.ADOConnection1.isOpen());
+    EXPECT_TRUE(data.database.isOpen());
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(recordsIn(safety), 5);
     EXPECT_EQ(recordsIn(dir.path("b.db")), 2);
@@ -200,69 +200,69 @@ TEST_F(FileCommands, RestorePutsTheBackupInPlaceAndKeepsTheDataItReplaced)
 TEST_F(FileCommands, CompactionShrinksTheFileAndKeepsEveryRow)
 {
     addRecords(3000);
-    data.ADOConnection1.execute("delete from 打印数据 where ID > 100", {});
+    data.database.execute("delete from 打印数据 where ID > 100", {});
     const qint64 before = QFileInfo(database()).size();
-    const double total = data.ADOConnection1.scalar("select sum(金额) from 打印数据").toDouble();
+    const double total = data.database.scalar("select sum(金额) from 打印数据").toDouble();
     // One left by a run that stopped half-way is removed first.
     dir.write("data/new.db", "stale");
 
     EXPECT_TRUE(compactDatabaseFile(data, prompter, dir.appDir()));
 
     EXPECT_EQ(prompter.texts("message"), QStringList{"操作成功"});
-    EXPECT_TRUE(data.ADOConnection1.isOpen());
+    EXPECT_TRUE(data.database.isOpen());
     EXPECT_LT(QFileInfo(database()).size(), before / 5);
     EXPECT_EQ(count(), 100);
-    EXPECT_DOUBLE_EQ(data.ADOConnection1.scalar("select sum(金额) from 打印数据").toDouble(), total);
-    EXPECT_EQ(data.ADOConnection1
+    EXPECT_DOUBLE_EQ(data.database.scalar("select sum(金额) from 打印数据").toDouble(), total);
+    EXPECT_EQ(data.database
                   .scalar("select count(*) from sqlite_master where type = 'index' and tbl_name = '打印数据'")
                   .toInt(),
               3);
     EXPECT_FALSE(QFileInfo::exists(compactionWorkFile(dir.appDir())));
     // The records are open again, from the compacted file.
-    ASSERT_TRUE(data.ZpDataSet.isOpen());
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 100);
+    ASSERT_TRUE(data.printRecords.isOpen());
+    EXPECT_EQ(data.printRecords.recordCount(), 100);
 }
 
 // Every dataset open before a restore or a compaction is open again after
 // it, on its row; the operator's row above all, which the password change
-// edits ("数据集“zh”没有打开。" until a restart otherwise).
+// edits ("数据集“operators”没有打开。" until a restart otherwise).
 TEST_F(FileCommands, RestoreAndCompactionOpenAgainEveryDatasetThatWasOpen)
 {
     addRecords(5);
-    data.ADOConnection1.execute("insert into 用户权限管理 (操作员姓名, 密码) values ('甲', 'x'), ('乙', 'y')", {});
-    data.ADOConnection1.execute("insert into 附表 (打印序号1, 金额) values ('20240501_0003', 7)", {});
+    data.database.execute("insert into 用户权限管理 (操作员姓名, 密码) values ('甲', 'x'), ('乙', 'y')", {});
+    data.database.execute("insert into 附表 (打印序号1, 金额) values ('20240501_0003', 7)", {});
     prompter.fileNames = {dir.path("b.db")};
     backupDatabaseFile(data, prompter, dir.appDir());
 
     for (const char *command : {"整理压缩数据文件", "恢复数据库文件"}) {
         SCOPED_TRACE(command);
-        data.Open_Data(kBank, kBill);
-        data.ZpDataSet.moveTo(3); // 20240501_0003, with its attached row
-        data.zh.setCommandLines({"Select * from 用户权限管理", "where 操作员姓名 = ?"}, {"乙"});
-        data.zh.open();
-        data.Open_skr_Data();
-        data.OpenMe_Data();
+        data.openPrintRecords(kBank, kBill);
+        data.printRecords.moveTo(3); // 20240501_0003, with its attached row
+        data.operators.setCommandLines({"Select * from 用户权限管理", "where 操作员姓名 = ?"}, {"乙"});
+        data.operators.open();
+        data.openPayeeAccounts();
+        data.openRemitterAccounts();
         data.dictionaryValues("币种");
-        ASSERT_EQ(data.fubiaodata.recordCount(), 1);
+        ASSERT_EQ(data.attachedRows.recordCount(), 1);
 
         prompter.answers = {true};
         prompter.fileNames = {dir.path("b.db")};
         EXPECT_TRUE(qstrcmp(command, "整理压缩数据文件") == 0 ? compactDatabaseFile(data, prompter, dir.appDir())
                                                               : restoreDatabaseFile(data, prompter, dir.appDir()));
 
-        for (store::Dataset *ds : {&data.ZpDataSet, &data.fubiaodata, &data.zh, &data.zhanghu, &data.hkr_data,
-                                   &data.zidian})
+        for (store::Dataset *ds : {&data.printRecords, &data.attachedRows, &data.operators, &data.payeeAccounts, &data.remitterAccounts,
+                                   &data.dictionary})
             EXPECT_TRUE(ds->isOpen()) << ds->objectName().toStdString();
-        for (store::Dataset *ds : {&data.CreateTable, &data.searchData, &data.tongjidata, &data.select_one, &data.s1,
-                                   &data.searchData1})
+        for (store::Dataset *ds : {&data.structureTable, &data.scratch, &data.totals, &data.valueChoices, &data.accountLookup,
+                                   &data.importTable})
             EXPECT_FALSE(ds->isOpen()) << ds->objectName().toStdString();
-        EXPECT_EQ(data.ZpDataSet.text("打印序号"), "20240501_0003");
-        EXPECT_EQ(data.fubiaodata.text("金额"), "7");
-        EXPECT_EQ(data.zh.text("操作员姓名"), "乙");
-        data.zh.edit();
-        data.zh.setValue("密码", "z");
-        data.zh.post();
-        EXPECT_EQ(data.ADOConnection1.scalar("select 密码 from 用户权限管理 where 操作员姓名 = '乙'").toString(), "z");
+        EXPECT_EQ(data.printRecords.text("打印序号"), "20240501_0003");
+        EXPECT_EQ(data.attachedRows.text("金额"), "7");
+        EXPECT_EQ(data.operators.text("操作员姓名"), "乙");
+        data.operators.edit();
+        data.operators.setValue("密码", "z");
+        data.operators.post();
+        EXPECT_EQ(data.database.scalar("select 密码 from 用户权限管理 where 操作员姓名 = '乙'").toString(), "z");
     }
 }
 
@@ -278,7 +278,7 @@ TEST_F(FileCommands, FailedCompactionLeavesTheFileAndReconnects)
     ASSERT_EQ(prompter.texts("message").size(), 1);
     EXPECT_TRUE(prompter.texts("message")[0].startsWith("操作失败"));
     EXPECT_EQ(read(database()), before);
-    EXPECT_TRUE(data.ADOConnection1.isOpen());
+    EXPECT_TRUE(data.database.isOpen());
     EXPECT_EQ(count(), 20);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -14,24 +14,24 @@ struct MaintenanceFixture : ::testing::Test {
 
     TestAppDir dir{false};
     ScriptedPrompter prompter;
-    TDataModule1 data{prompter};
+    OfficeData data{prompter};
 
     void SetUp() override
     {
         QFile schema(QStringLiteral(ZP_ASSETS_DIR "/data/zpdata.sql"));
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         dir.write("data/zpdata.sql", schema.readAll());
-        data.mainWindow.selectedBill = [] { return std::optional(TDataModule1::SelectedBill{kBank, kBill}); };
+        data.mainWindow.selectedBill = [] { return std::optional(OfficeData::SelectedBill{kBank, kBill}); };
         data.connectDatabase(dir.appDir());
-        data.Open_Data(kBank, kBill);
+        data.openPrintRecords(kBank, kBill);
     }
 
-    QString database() const { return TDataModule1::databaseFile(dir.appDir()); }
+    QString database() const { return OfficeData::databaseFile(dir.appDir()); }
 
     // Print records of the bill type with serials from `from` on, in one write.
     void addRecords(int count, int from = 1)
     {
-        store::Database &db = data.ADOConnection1;
+        store::Database &db = data.database;
         db.beginWrite();
         for (int i = from; i < from + count; ++i)
             db.execute(QStringLiteral("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 用途) "
@@ -43,6 +43,6 @@ struct MaintenanceFixture : ::testing::Test {
 
     int count(const QString &table = QStringLiteral("打印数据")) const
     {
-        return data.ADOConnection1.scalar(QStringLiteral("select count(*) from ") + table).toInt();
+        return data.database.scalar(QStringLiteral("select count(*) from ") + table).toInt();
     }
 };

@@ -44,7 +44,7 @@ struct RestoreSchema : MaintenanceFixture {
 TEST_F(RestoreSchema, ObjectsTheProgramDoesNotMakeAreRefusedAndNothingChanges)
 {
     addRecords(3);
-    data.ADOConnection1.execute("insert into 收款人帐户信息 (收款人全称) values ('甲公司')", {});
+    data.database.execute("insert into 收款人帐户信息 (收款人全称) values ('甲公司')", {});
     const struct {
         const char *statements, *why;
     } cases[] = {
@@ -77,11 +77,11 @@ TEST_F(RestoreSchema, ObjectsTheProgramDoesNotMakeAreRefusedAndNothingChanges)
         EXPECT_FALSE(restore(backup));
         EXPECT_EQ(prompter.texts("message"),
                   QStringList{"“" + backup + "”不是有效的数据库备份。\n" + QString::fromUtf8(c.why)});
-        EXPECT_TRUE(data.ADOConnection1.isOpen());
+        EXPECT_TRUE(data.database.isOpen());
         EXPECT_EQ(count(), 3);
         EXPECT_EQ(count("收款人帐户信息"), 1);
-        EXPECT_TRUE(data.ZpDataSet.isOpen());
-        EXPECT_EQ(data.ADOConnection1.scalar("select count(*) from sqlite_master where type in ('trigger', 'view')").toInt(), 0);
+        EXPECT_TRUE(data.printRecords.isOpen());
+        EXPECT_EQ(data.database.scalar("select count(*) from sqlite_master where type in ('trigger', 'view')").toInt(), 0);
         EXPECT_EQ(QDir(dir.path("data")).entryList({"*.db*"}, QDir::Files), QStringList{"zpdata.db"});
     }
 }
@@ -91,7 +91,7 @@ TEST_F(RestoreSchema, ObjectsTheProgramDoesNotMakeAreRefusedAndNothingChanges)
 TEST_F(RestoreSchema, TheProgramsOwnChangesAreRestored)
 {
     addRecords(2);
-    store::Database &db = data.ADOConnection1;
+    store::Database &db = data.database;
     db.execute(*addFieldStatement("打印数据", "用途2", 0, 40));
     db.execute(*addFieldStatement("附表", "日期1", 2, 0));
     db.changeColumnType("收款人帐户信息", "收款人简称", "varchar(80)");

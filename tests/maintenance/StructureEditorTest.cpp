@@ -16,7 +16,7 @@ struct StructureEditorTest : MaintenanceFixture {
     {
         MaintenanceFixture::SetUp();
         addRecords(3);
-        data.Open_Data(kBank, kBill);
+        data.openPrintRecords(kBank, kBill);
         w = std::make_unique<StructureEditor>(data, prompter);
     }
 
@@ -49,7 +49,7 @@ struct StructureEditorTest : MaintenanceFixture {
     }
     store::ColumnInfo column(const QString &table, const QString &name) const
     {
-        for (const store::ColumnInfo &c : data.ADOConnection1.columns(table))
+        for (const store::ColumnInfo &c : data.database.columns(table))
             if (c.name == name)
                 return c;
         return {};
@@ -57,7 +57,7 @@ struct StructureEditorTest : MaintenanceFixture {
     QStringList indexes(const QString &table) const
     {
         QStringList out;
-        store::Database::Use st(data.ADOConnection1,
+        store::Database::Use st(data.database,
                                 "select name from sqlite_master where type = 'index' and tbl_name = ? order by name");
         st->bindText(0, table.toUtf8());
         while (st->step())
@@ -77,16 +77,16 @@ TEST_F(StructureEditorTest, ListsTablesAndShowsTheKindOfAClickedField)
     EXPECT_EQ(w->tableList->count(), 6);
     EXPECT_TRUE(w->tableList->findItems("sqlite_sequence", Qt::MatchExactly).isEmpty());
     EXPECT_EQ(w->currentTable(), w->tableList->item(0)->text());
-    EXPECT_EQ(listed(), data.ADOConnection1.columnNames(w->currentTable()));
+    EXPECT_EQ(listed(), data.database.columnNames(w->currentTable()));
 
     // Moved by the keyboard: the selected table is the one changed.
     w->tableList->setCurrentRow(1);
     EXPECT_EQ(w->currentTable(), w->tableList->item(1)->text());
-    EXPECT_EQ(listed(), data.ADOConnection1.columnNames(w->currentTable()));
+    EXPECT_EQ(listed(), data.database.columnNames(w->currentTable()));
     w->fieldList->setCurrentRow(0);
     EXPECT_EQ(w->fieldNameEdit->text(), listed().value(0));
 
-    data.ADOConnection1.execute("alter table 附表 add 到期 date");
+    data.database.execute("alter table 附表 add 到期 date");
     const struct {
         const char *table, *field, *choice, *length;
     } cases[] = {
@@ -117,10 +117,10 @@ TEST_F(StructureEditorTest, AddsAFieldAndTheRecordsSeeIt)
     EXPECT_TRUE(listed().contains("用途2"));
     EXPECT_EQ(column("打印数据", "用途2").kind, store::FieldKind::Text);
     EXPECT_EQ(column("打印数据", "用途2").size, 40);
-    ASSERT_TRUE(data.ZpDataSet.isOpen());
-    EXPECT_TRUE(data.ZpDataSet.hasField("用途2"));
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 3);
-    EXPECT_TRUE(data.fubiaodata.isOpen());
+    ASSERT_TRUE(data.printRecords.isOpen());
+    EXPECT_TRUE(data.printRecords.hasField("用途2"));
+    EXPECT_EQ(data.printRecords.recordCount(), 3);
+    EXPECT_TRUE(data.attachedRows.isOpen());
 
     type("到期日", "abc", 2); // a date needs no length
     w->addButton->click();
@@ -134,8 +134,8 @@ TEST_F(StructureEditorTest, AddsAFieldAndTheRecordsSeeIt)
 TEST_F(StructureEditorTest, RefusesAddsThatCannotBeMadeAndChangesNothing)
 {
     selectTable("打印数据");
-    const QStringList before = data.ADOConnection1.columnNames("打印数据");
-    const QStringList tables = data.ADOConnection1.tableNames();
+    const QStringList before = data.database.columnNames("打印数据");
+    const QStringList tables = data.database.tableNames();
     const struct {
         const char *name, *length;
         int choice;
@@ -161,8 +161,8 @@ TEST_F(StructureEditorTest, RefusesAddsThatCannotBeMadeAndChangesNothing)
         EXPECT_TRUE(prompter.texts("message")[0].startsWith(QString::fromUtf8(c.shown)) ||
                     prompter.texts("message")[0].contains(QString::fromUtf8(c.shown)))
             << prompter.texts("message")[0].toStdString();
-        EXPECT_EQ(data.ADOConnection1.columnNames("打印数据"), before);
-        EXPECT_EQ(data.ADOConnection1.tableNames(), tables);
+        EXPECT_EQ(data.database.columnNames("打印数据"), before);
+        EXPECT_EQ(data.database.tableNames(), tables);
         EXPECT_EQ(count(), 3);
     }
 }
@@ -174,12 +174,12 @@ TEST_F(StructureEditorTest, DropsAFieldButNotOneTheProgramNeeds)
     w->dropButton->click();
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_FALSE(listed().contains("用途"));
-    EXPECT_FALSE(data.ADOConnection1.hasColumn("打印数据", "用途"));
+    EXPECT_FALSE(data.database.hasColumn("打印数据", "用途"));
     EXPECT_EQ(count(), 3);
-    ASSERT_TRUE(data.ZpDataSet.isOpen());
-    EXPECT_FALSE(data.ZpDataSet.hasField("用途"));
+    ASSERT_TRUE(data.printRecords.isOpen());
+    EXPECT_FALSE(data.printRecords.hasField("用途"));
 
-    const QStringList before = data.ADOConnection1.columnNames("打印数据");
+    const QStringList before = data.database.columnNames("打印数据");
     const struct {
         const char *name, *shown;
     } cases[] = {
@@ -194,32 +194,32 @@ TEST_F(StructureEditorTest, DropsAFieldButNotOneTheProgramNeeds)
         w->fieldNameEdit->setText(QString::fromUtf8(c.name));
         w->dropButton->click();
         EXPECT_EQ(prompter.texts("message"), QStringList{QString::fromUtf8(c.shown)});
-        EXPECT_EQ(data.ADOConnection1.columnNames("打印数据"), before);
+        EXPECT_EQ(data.database.columnNames("打印数据"), before);
     }
 
     // A drop the database refuses (an index uses the field) is reported; the
     // records are open again all the same.
-    data.ADOConnection1.execute("create index 打印数据_票据号码 on 打印数据 (票据号码)");
+    data.database.execute("create index 打印数据_票据号码 on 打印数据 (票据号码)");
     prompter.shown.clear();
     clickField("票据号码");
     w->dropButton->click();
     EXPECT_EQ(prompter.texts("error").size(), 1);
     EXPECT_TRUE(listed().contains("票据号码"));
-    EXPECT_TRUE(data.ADOConnection1.hasColumn("打印数据", "票据号码"));
-    EXPECT_TRUE(data.ZpDataSet.isOpen());
-    EXPECT_TRUE(data.fubiaodata.isOpen());
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 3);
+    EXPECT_TRUE(data.database.hasColumn("打印数据", "票据号码"));
+    EXPECT_TRUE(data.printRecords.isOpen());
+    EXPECT_TRUE(data.attachedRows.isOpen());
+    EXPECT_EQ(data.printRecords.recordCount(), 3);
 }
 
 TEST_F(StructureEditorTest, ModifyMakesATextFieldKeepingRowsIndexesAndNumbers)
 {
     selectTable("打印数据");
-    data.ADOConnection1.execute("update 打印数据 set 数1 = 7.5", {});
+    data.database.execute("update 打印数据 set 数1 = 7.5", {});
     const QStringList indexesBefore = indexes("打印数据");
     ASSERT_EQ(indexesBefore.size(), 3);
     // The last record deleted: its number must not be handed out again.
-    const int lastId = data.ADOConnection1.scalar("select max(ID) from 打印数据").toInt();
-    data.ADOConnection1.execute("delete from 打印数据 where ID = ?", {lastId});
+    const int lastId = data.database.scalar("select max(ID) from 打印数据").toInt();
+    data.database.execute("delete from 打印数据 where ID = ?", {lastId});
 
     clickField("数1");
     EXPECT_EQ(w->typeBox->currentText(), "数字");
@@ -229,21 +229,21 @@ TEST_F(StructureEditorTest, ModifyMakesATextFieldKeepingRowsIndexesAndNumbers)
     EXPECT_EQ(column("打印数据", "数1").kind, store::FieldKind::Text);
     EXPECT_EQ(column("打印数据", "数1").size, 20);
     EXPECT_EQ(count(), 2);
-    EXPECT_EQ(data.ADOConnection1.scalar("select min(数1) from 打印数据").toString(), "7.5");
+    EXPECT_EQ(data.database.scalar("select min(数1) from 打印数据").toString(), "7.5");
     EXPECT_EQ(indexes("打印数据"), indexesBefore);
-    EXPECT_EQ(data.ADOConnection1.columnNames("打印数据").indexOf("数1"),
-              data.ADOConnection1.columnNames("打印数据").indexOf("数2") - 1);
+    EXPECT_EQ(data.database.columnNames("打印数据").indexOf("数1"),
+              data.database.columnNames("打印数据").indexOf("数2") - 1);
     clickField("数1");
     EXPECT_EQ(w->typeBox->currentText(), "字符串");
     EXPECT_EQ(w->lengthEdit->text(), "20");
-    ASSERT_TRUE(data.ZpDataSet.isOpen());
-    EXPECT_EQ(data.ZpDataSet.fieldKind("数1"), store::FieldKind::Text);
+    ASSERT_TRUE(data.printRecords.isOpen());
+    EXPECT_EQ(data.printRecords.fieldKind("数1"), store::FieldKind::Text);
 
     // The unique serial is still enforced, and numbering goes on past the deleted record.
     EXPECT_ANY_THROW(addRecords(1, 1));
-    data.ADOConnection1.rollbackWrite();
+    data.database.rollbackWrite();
     addRecords(1, 40);
-    EXPECT_EQ(data.ADOConnection1.scalar("select max(ID) from 打印数据").toInt(), lastId + 1);
+    EXPECT_EQ(data.database.scalar("select max(ID) from 打印数据").toInt(), lastId + 1);
 
     const struct {
         const char *name, *length, *shown;
@@ -267,13 +267,13 @@ TEST_F(StructureEditorTest, ModifyMakesATextFieldKeepingRowsIndexesAndNumbers)
 
 TEST_F(StructureEditorTest, ReturnClosesWithTheRecordsOpen)
 {
-    data.ZpDataSet.close();
-    data.fubiaodata.close();
+    data.printRecords.close();
+    data.attachedRows.close();
     w->backButton->click();
     EXPECT_EQ(w->result(), QDialog::Accepted);
-    EXPECT_TRUE(data.ZpDataSet.isOpen());
-    EXPECT_TRUE(data.fubiaodata.isOpen());
-    EXPECT_EQ(data.ZpDataSet.recordCount(), 3);
+    EXPECT_TRUE(data.printRecords.isOpen());
+    EXPECT_TRUE(data.attachedRows.isOpen());
+    EXPECT_EQ(data.printRecords.recordCount(), 3);
 }
 
 } // namespace

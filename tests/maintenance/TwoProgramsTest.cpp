@@ -39,16 +39,16 @@ TEST(OtherProgram, SavingBills)
         GTEST_SKIP() << "the other program the TwoPrograms tests start";
     const AppDir appDir(folder);
     ScriptedPrompter prompter;
-    TDataModule1 dm(prompter);
-    dm.mainWindow.selectedBill = [] {
-        return std::optional(TDataModule1::SelectedBill{MaintenanceFixture::kBank, MaintenanceFixture::kBill});
+    OfficeData data(prompter);
+    data.mainWindow.selectedBill = [] {
+        return std::optional(OfficeData::SelectedBill{MaintenanceFixture::kBank, MaintenanceFixture::kBill});
     };
-    dm.mainWindow.dateOnScreen = [] { return TDataModule1::ScreenDate{2026, 3, 5}; };
+    data.mainWindow.dateOnScreen = [] { return OfficeData::ScreenDate{2026, 3, 5}; };
     if (qEnvironmentVariableIsSet(kWaitVariable))
-        dm.ADOConnection1.setReplacementWait(qEnvironmentVariableIntValue(kWaitVariable));
+        data.database.setReplacementWait(qEnvironmentVariableIntValue(kWaitVariable));
     try {
-        dm.connectDatabase(appDir);
-        dm.Open_Data(MaintenanceFixture::kBank, MaintenanceFixture::kBill);
+        data.connectDatabase(appDir);
+        data.openPrintRecords(MaintenanceFixture::kBank, MaintenanceFixture::kBill);
     } catch (const store::DatabaseError &e) {
         say("refused " + e.text());
         return;
@@ -56,12 +56,12 @@ TEST(OtherProgram, SavingBills)
     say("ready");
     for (int i = 0; i < 5000 && !QFileInfo::exists(appDir.path("stop")); ++i) {
         try {
-            dm.ZpDataSet.append();
-            dm.ZpDataSet.setValue("用途", QStringLiteral("第%1张").arg(i));
-            dm.ZpDataSet.post();
-            say("saved " + dm.ZpDataSet.text("打印序号"));
+            data.printRecords.append();
+            data.printRecords.setValue("用途", QStringLiteral("第%1张").arg(i));
+            data.printRecords.post();
+            say("saved " + data.printRecords.text("打印序号"));
         } catch (const store::DatabaseError &e) {
-            dm.ZpDataSet.cancel();
+            data.printRecords.cancel();
             say("failed " + e.text());
         }
     }
@@ -126,10 +126,10 @@ struct TwoPrograms : MaintenanceFixture {
     void expectAllThere(const QStringList &serials)
     {
         QSet<QString> there;
-        data.ZpDataSet.close();
-        data.Open_Data(kBank, kBill);
-        for (data.ZpDataSet.first(); !data.ZpDataSet.eof(); data.ZpDataSet.next())
-            there << data.ZpDataSet.text("打印序号");
+        data.printRecords.close();
+        data.openPrintRecords(kBank, kBill);
+        for (data.printRecords.first(); !data.printRecords.eof(); data.printRecords.next())
+            there << data.printRecords.text("打印序号");
         for (const QString &s : serials)
             EXPECT_TRUE(there.contains(s)) << s.toStdString();
     }
@@ -153,7 +153,7 @@ TEST_F(TwoPrograms, RestoreAndCompactionWaitUntilTheOtherProgramHasEnded)
     EXPECT_EQ(prompter.texts("message"),
               QStringList(2, store::FileUseLock::otherProgramsText()));
     EXPECT_TRUE(prompter.texts("message").value(0).startsWith("其他程序正在使用数据库"));
-    EXPECT_TRUE(data.ZpDataSet.isOpen());
+    EXPECT_TRUE(data.printRecords.isOpen());
     EXPECT_FALSE(QFileInfo::exists(dir.path("data/zpdata.before-restore.db")));
     waitFor("saved ", 40);
     stop();
@@ -191,7 +191,7 @@ TEST_F(TwoPrograms, AProgramThatCrashedBlocksNothing)
 // for it, and says why when it waited too long.
 TEST_F(TwoPrograms, AProgramStartingWhileTheFileIsReplacedWaits)
 {
-    ASSERT_EQ(data.ADOConnection1.takeSoleUse(), "");
+    ASSERT_EQ(data.database.takeSoleUse(), "");
     start(300);
     ASSERT_TRUE(other.waitForFinished(60000));
     output += other.readAllStandardOutput();
@@ -199,12 +199,12 @@ TEST_F(TwoPrograms, AProgramStartingWhileTheFileIsReplacedWaits)
               QStringList{"refused 无法打开数据库文件“" + database() + "”：" + store::FileUseLock::beingReplacedText()});
 
     start();
-    data.ADOConnection1.endSoleUse();
+    data.database.endSoleUse();
     EXPECT_TRUE(waitFor("saved ").contains("ready")) << output.toStdString();
     stop();
     // Back to sharing: no sole use while the other program was there.
-    EXPECT_EQ(data.ADOConnection1.takeSoleUse(), "");
-    data.ADOConnection1.endSoleUse();
+    EXPECT_EQ(data.database.takeSoleUse(), "");
+    data.database.endSoleUse();
 }
 
 // A file replaced under a program by other means than the program's own
@@ -219,20 +219,20 @@ TEST_F(TwoPrograms, AFileReplacedUnderTheProgramIsNotWrittenTo)
     ASSERT_TRUE(QFile::remove(database()));
     ASSERT_TRUE(QFile::copy(dir.path("b.db"), database()));
 
-    data.ZpDataSet.append();
-    data.ZpDataSet.setValue("用途", "新的");
+    data.printRecords.append();
+    data.printRecords.setValue("用途", "新的");
     try {
-        data.ZpDataSet.post();
+        data.printRecords.post();
         ADD_FAILURE() << "saved into a replaced file";
     } catch (const store::DatabaseError &e) {
         EXPECT_EQ(e.text(), store::Database::fileReplacedText());
     }
-    EXPECT_THROW(data.ADOConnection1.execute("delete from 打印数据", {}), store::DatabaseError);
-    data.ZpDataSet.cancel();
+    EXPECT_THROW(data.database.execute("delete from 打印数据", {}), store::DatabaseError);
+    data.printRecords.cancel();
     data.reconnectDatabase();
     EXPECT_EQ(count(), 2);
-    data.ZpDataSet.append();
-    data.ZpDataSet.post();
+    data.printRecords.append();
+    data.printRecords.post();
     EXPECT_EQ(count(), 3);
 }
 

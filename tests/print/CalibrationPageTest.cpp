@@ -29,10 +29,10 @@ BillItem item(int left, int top, int width, const QString &name = {}, bool visib
 BillContent emptyBill()
 {
     BillContent bill;
-    bill.items(ItemGroup::skr) = {item(378, 189, 189, "收款人全称"), item(10, 10, 100, "打印序号"),
+    bill.items(ItemGroup::Payee) = {item(378, 189, 189, "收款人全称"), item(10, 10, 100, "打印序号"),
                                   item(10, 60, 100, "用途", false)};
-    bill.items(ItemGroup::XiaoXie1) = {item(500, 100, 19), item(519, 100, 19)};
-    bill.items(ItemGroup::DaXie) = {item(100, 250, 19)};
+    bill.items(ItemGroup::DigitBoxes1) = {item(500, 100, 19), item(519, 100, 19)};
+    bill.items(ItemGroup::CapitalBoxes) = {item(100, 250, 19)};
     return bill;
 }
 

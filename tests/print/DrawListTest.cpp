@@ -89,22 +89,22 @@ TEST(DrawList, WhichItemsAreDrawn)
         const char *text;
         bool drawn;
     } cases[] = {
-        {"shown payee item", ItemGroup::skr, true, "收款人", "甲公司", true},
-        {"hidden payee item", ItemGroup::skr, false, "收款人", "甲公司", false},
-        {"payee serial number", ItemGroup::skr, true, "打印序号", "20240101_0001", false},
-        {"payee bill number", ItemGroup::skr, true, "票据号码", "123", false},
-        {"empty payee item", ItemGroup::skr, true, "用途", "", false},
-        {"hidden remitter item", ItemGroup::hkr, false, "汇款人", "乙公司", false},
-        {"remitter bill number", ItemGroup::hkr, true, "票据号码", "123", false},
-        {"shown remitter item", ItemGroup::hkr, true, "汇款人", "乙公司", true},
-        {"hidden password box", ItemGroup::Mima1, false, "", "7", true},
-        {"hidden password box 2", ItemGroup::Mima2, false, "", "7", true},
-        {"hidden digit box ①", ItemGroup::XiaoXie1, false, "", "5", false},
-        {"hidden digit box ②", ItemGroup::XiaoXie2, false, "", "5", false},
-        {"attached item, hidden", ItemGroup::fb1, false, "品名", "纸", true},
-        {"attached digit", ItemGroup::fb2_XiaoXie, false, "", "3", true},
-        {"capital character", ItemGroup::DaXie, true, "", "壹", true},
-        {"serial number outside payee and remitter", ItemGroup::fb1, true, "打印序号", "x", true},
+        {"shown payee item", ItemGroup::Payee, true, "收款人", "甲公司", true},
+        {"hidden payee item", ItemGroup::Payee, false, "收款人", "甲公司", false},
+        {"payee serial number", ItemGroup::Payee, true, "打印序号", "20240101_0001", false},
+        {"payee bill number", ItemGroup::Payee, true, "票据号码", "123", false},
+        {"empty payee item", ItemGroup::Payee, true, "用途", "", false},
+        {"hidden remitter item", ItemGroup::Remitter, false, "汇款人", "乙公司", false},
+        {"remitter bill number", ItemGroup::Remitter, true, "票据号码", "123", false},
+        {"shown remitter item", ItemGroup::Remitter, true, "汇款人", "乙公司", true},
+        {"hidden password box", ItemGroup::PasswordBoxes1, false, "", "7", true},
+        {"hidden password box 2", ItemGroup::PasswordBoxes2, false, "", "7", true},
+        {"hidden digit box ①", ItemGroup::DigitBoxes1, false, "", "5", false},
+        {"hidden digit box ②", ItemGroup::DigitBoxes2, false, "", "5", false},
+        {"attached item, hidden", ItemGroup::AttachedTable1, false, "品名", "纸", true},
+        {"attached digit", ItemGroup::AttachedTable2DigitBoxes, false, "", "3", true},
+        {"capital character", ItemGroup::CapitalBoxes, true, "", "壹", true},
+        {"serial number outside payee and remitter", ItemGroup::AttachedTable1, true, "打印序号", "x", true},
     };
     for (const auto &c : cases) {
         BillContent bill;
@@ -117,16 +117,16 @@ TEST(DrawList, GroupsAreDrawnInTheirPrintingOrder)
 {
     // Fill the groups in an order different from the printing order.
     BillContent bill;
-    const ItemGroup filled[] = {ItemGroup::DaXie, ItemGroup::hkr, ItemGroup::fb2_XiaoXie, ItemGroup::fb1_XiaoXie,
-                                ItemGroup::fb2, ItemGroup::fb1, ItemGroup::XiaoXie2, ItemGroup::XiaoXie1,
-                                ItemGroup::Mima2, ItemGroup::Mima1, ItemGroup::skr};
+    const ItemGroup filled[] = {ItemGroup::CapitalBoxes, ItemGroup::Remitter, ItemGroup::AttachedTable2DigitBoxes, ItemGroup::AttachedTable1DigitBoxes,
+                                ItemGroup::AttachedTable2, ItemGroup::AttachedTable1, ItemGroup::DigitBoxes2, ItemGroup::DigitBoxes1,
+                                ItemGroup::PasswordBoxes2, ItemGroup::PasswordBoxes1, ItemGroup::Payee};
     for (ItemGroup g : filled) {
         bill.items(g).append(item("1"));
         bill.items(g).append(item("2"));
     }
-    const ItemGroup want[] = {ItemGroup::skr, ItemGroup::Mima1, ItemGroup::Mima2, ItemGroup::XiaoXie1,
-                              ItemGroup::XiaoXie2, ItemGroup::fb1, ItemGroup::fb2, ItemGroup::fb1_XiaoXie,
-                              ItemGroup::fb2_XiaoXie, ItemGroup::hkr, ItemGroup::DaXie};
+    const ItemGroup want[] = {ItemGroup::Payee, ItemGroup::PasswordBoxes1, ItemGroup::PasswordBoxes2, ItemGroup::DigitBoxes1,
+                              ItemGroup::DigitBoxes2, ItemGroup::AttachedTable1, ItemGroup::AttachedTable2, ItemGroup::AttachedTable1DigitBoxes,
+                              ItemGroup::AttachedTable2DigitBoxes, ItemGroup::Remitter, ItemGroup::CapitalBoxes};
     const DrawList list = makeDrawList(bill, at600());
     ASSERT_EQ(list.size(), 22u);
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -139,15 +139,15 @@ TEST(DrawList, GroupsAreDrawnInTheirPrintingOrder)
 TEST(DrawList, CurrencySignRule)
 {
     BillContent bill;
-    bill.items(ItemGroup::XiaoXie1).append(item("￥", 378, 189, 9));
-    bill.items(ItemGroup::XiaoXie1).append(item("1", 378, 189, 12));
-    bill.items(ItemGroup::XiaoXie2).append(item("￥", 378, 189, 9));
-    bill.items(ItemGroup::XiaoXie2).append(item("￥1", 378, 189, 9)); // not exactly the sign
-    bill.items(ItemGroup::skr).append(item("￥", 378, 189, 9));      // not a digit box
+    bill.items(ItemGroup::DigitBoxes1).append(item("￥", 378, 189, 9));
+    bill.items(ItemGroup::DigitBoxes1).append(item("1", 378, 189, 12));
+    bill.items(ItemGroup::DigitBoxes2).append(item("￥", 378, 189, 9));
+    bill.items(ItemGroup::DigitBoxes2).append(item("￥1", 378, 189, 9)); // not exactly the sign
+    bill.items(ItemGroup::Payee).append(item("￥", 378, 189, 9));      // not a digit box
 
     const DrawList list = makeDrawList(bill, at600());
     ASSERT_EQ(list.size(), 5u);
-    // skr first: plain mapping, own font.
+    // Payee first: plain mapping, own font.
     EXPECT_EQ(list[0].pos, QPoint(2367, 1183));
     EXPECT_EQ(list[0].font.pointSize(), 9);
     // (100 - 0.5) mm and (50 + 0.5) mm at 600 dpi.
@@ -203,8 +203,8 @@ TEST(DrawList, WrappedItemPrintsLineByLine)
     BillContent bill;
     BillItem it = item("中华人民共和国成立", 0, 189, 12);
     it.rect.setWidth(int(fm.horizontalAdvance("中华人")) + 2);
-    bill.items(ItemGroup::hkr).append(it);
-    bill.items(ItemGroup::DaXie).append(item("甲\n\n乙", 0, 0, 12));
+    bill.items(ItemGroup::Remitter).append(it);
+    bill.items(ItemGroup::CapitalBoxes).append(item("甲\n\n乙", 0, 0, 12));
 
     const DrawList list = makeDrawList(bill, at600());
     ASSERT_EQ(list.size(), 5u);
@@ -221,16 +221,16 @@ TEST(DrawList, WrappedItemPrintsLineByLine)
 
 TEST(DrawList, AttachedRowsAndMarginsMoveEverything)
 {
-    DanJuCanShu record;
-    record.set_fb1_Count(1);
-    record.set_fb1_Rows(2);
-    record.set_fb1_RowSpace(100); // 10 mm
-    record.set_fb1_Rect(1, {378, 0, 100, 20});
-    record.set_fb1_Font(1, {"宋体", 12});
+    TemplateRecord record;
+    record.setAttachedTable1Count(1);
+    record.setAttachedTable1Rows(2);
+    record.setAttachedTable1RowSpace(100); // 10 mm
+    record.setAttachedTable1Rect(1, {378, 0, 100, 20});
+    record.setAttachedTable1Font(1, {"宋体", 12});
     BillContent bill = billContentFromRecord(record);
-    ASSERT_EQ(bill.items(ItemGroup::fb1).size(), 2);
-    bill.items(ItemGroup::fb1)[0].text = "a";
-    bill.items(ItemGroup::fb1)[1].text = "b";
+    ASSERT_EQ(bill.items(ItemGroup::AttachedTable1).size(), 2);
+    bill.items(ItemGroup::AttachedTable1)[0].text = "a";
+    bill.items(ItemGroup::AttachedTable1)[1].text = "b";
 
     const DrawList plain = makeDrawList(bill, at600());
     const DrawList moved = makeDrawList(bill, at600(50, 0));

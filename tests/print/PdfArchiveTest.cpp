@@ -28,7 +28,7 @@ TEST(PdfArchive, TheSwitchLivesBesideTheRecordAndLeavesItAlone)
     const QString dat = dir.filePath("转账支票.dat");
     QFile record(dat);
     ASSERT_TRUE(record.open(QIODevice::WriteOnly));
-    record.write(QByteArray(DanJuCanShu::RecordSize, '\x5a'));
+    record.write(QByteArray(TemplateRecord::RecordSize, '\x5a'));
     record.close();
 
     EXPECT_FALSE(archive::isOn(dat));
@@ -38,7 +38,7 @@ TEST(PdfArchive, TheSwitchLivesBesideTheRecordAndLeavesItAlone)
     ASSERT_FALSE(archive::setOn(dat, false));
     EXPECT_FALSE(archive::isOn(dat));
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
-    EXPECT_EQ(record.readAll(), QByteArray(DanJuCanShu::RecordSize, '\x5a'));
+    EXPECT_EQ(record.readAll(), QByteArray(TemplateRecord::RecordSize, '\x5a'));
 }
 
 TEST(PdfArchive, ACopyIsWhatWentToPaperOrIsNotWrittenAtAll)
@@ -50,7 +50,7 @@ TEST(PdfArchive, ACopyIsWhatWentToPaperOrIsNotWrittenAtAll)
     payee.rect = QRect(100, 100, 300, 21);
     payee.font = QFont("AR PL UMing CN");
     payee.font.setPointSize(12);
-    bill.items(ItemGroup::skr).append(payee);
+    bill.items(ItemGroup::Payee).append(payee);
 
     // The paper: a bill turned on its own paper, at a printer's resolution,
     // with margins the printer cannot print in.

@@ -21,7 +21,7 @@
 namespace {
 
 struct PreviewCalibration : ::testing::Test {
-    DanJuCanShu record;
+    TemplateRecord record;
     BillContent bill;
     ScriptedPrompter prompter;
     TestAppDir dir;
@@ -29,10 +29,10 @@ struct PreviewCalibration : ::testing::Test {
 
     PreviewCalibration()
     {
-        record.set_Paper_Width(1710);
-        record.set_Paper_Height(800);
-        record.set_Left_Margin(30);
-        record.set_Top_Margin(0);
+        record.setPaperWidth(1710);
+        record.setPaperHeight(800);
+        record.setLeftMargin(30);
+        record.setTopMargin(0);
         BillItem payee;
         payee.name = "收款人全称";
         payee.text = "甲公司";
@@ -44,7 +44,7 @@ struct PreviewCalibration : ::testing::Test {
         purpose.name = "用途";
         purpose.text.clear();
         purpose.rect = QRect(100, 60, 150, 21);
-        bill.items(ItemGroup::skr) = {payee, purpose};
+        bill.items(ItemGroup::Payee) = {payee, purpose};
 
         w = std::make_unique<PrintPreviewWindow>(record, bill, dir.appDir(), prompter);
         w->findChild<QComboBox *>("zoomBox")->setCurrentText("50%");
@@ -131,7 +131,7 @@ TEST_F(PreviewCalibration, PrintButtonPrintsTheBillWhileTheCalibrationPageIsShow
     printer.setOutputFileName(file);
     printer.setPageSize(QPageSize(QSizeF(171, 80), QPageSize::Millimeter, "Bill", QPageSize::ExactMatch));
     // As the main window answers the button: its print command for the bill.
-    w->printRequested = [&] { Printzipiao(printer, bill, record.Left_Margin(), record.Top_Margin()); };
+    w->printRequested = [&] { printBill(printer, bill, record.leftMargin(), record.topMargin()); };
 
     QTest::mouseClick(calibrationBox(), Qt::LeftButton);
     ASSERT_TRUE(w->sheet()->showsCalibration());

@@ -22,7 +22,7 @@ static void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString()
 namespace {
 
 struct PreviewFixture : ::testing::Test {
-    DanJuCanShu record;
+    TemplateRecord record;
     BillContent bill;
     ScriptedPrompter prompter;
     std::vector<std::pair<int, int>> margins;
@@ -31,16 +31,16 @@ struct PreviewFixture : ::testing::Test {
 
     PreviewFixture()
     {
-        record.set_Paper_Width(1710);
-        record.set_Paper_Height(800);
-        record.set_Left_Margin(30);
-        record.set_Top_Margin(0);
+        record.setPaperWidth(1710);
+        record.setPaperHeight(800);
+        record.setLeftMargin(30);
+        record.setTopMargin(0);
         BillItem it;
         it.text = "甲公司";
         it.rect = QRect(378, 189, 200, 21);
         it.font = QFont("AR PL UMing CN");
         it.font.setPointSize(24);
-        bill.items(ItemGroup::skr).append(it);
+        bill.items(ItemGroup::Payee).append(it);
     }
 
     std::unique_ptr<PrintPreviewWindow> open(const TestAppDir &dir)
@@ -59,7 +59,7 @@ struct PreviewFixture : ::testing::Test {
 TEST_F(PreviewFixture, OpensWithTheTemplatesValues)
 {
     TestAppDir dir;
-    record.set_Auto_SetPrinter(true);
+    record.setAutoSetPrinter(true);
     auto w = open(dir);
     EXPECT_EQ(w->windowTitle(), "票据打印预览");
     EXPECT_EQ(child<QLineEdit>(*w, "leftMarginEdit")->text(), "30");
@@ -85,9 +85,9 @@ TEST_F(PreviewFixture, OpensShowingTheBillOnItsPageReadably)
     };
     for (const Case &c : cases) {
         TestAppDir dir;
-        record.set_JinZhi_Fangxiang(c.feed);
-        record.set_Paper_Width(c.paperWidth);
-        record.set_Paper_Height(c.paperHeight);
+        record.setFeedDirection(c.feed);
+        record.setPaperWidth(c.paperWidth);
+        record.setPaperHeight(c.paperHeight);
         prompter.shown.clear();
         auto w = open(dir);
         w->show();
@@ -95,8 +95,8 @@ TEST_F(PreviewFixture, OpensShowingTheBillOnItsPageReadably)
         SCOPED_TRACE(c.paperWidth * 10 + c.feed);
 
         EXPECT_TRUE(prompter.all().isEmpty()) << prompter.all().join('|').toStdString();
-        EXPECT_EQ(record.Left_Margin(), 30);
-        EXPECT_EQ(record.JinZhi_Fangxiang(), c.feed);
+        EXPECT_EQ(record.leftMargin(), 30);
+        EXPECT_EQ(record.feedDirection(), c.feed);
         EXPECT_EQ(w->chosenFeed(), c.picture);
         EXPECT_TRUE(child<QLabel>(*w, "instructionPicture")->isVisible()) << "the instruction picture of that feed";
         EXPECT_FALSE(child<QPlainTextEdit>(*w, "instructionText")->toPlainText().isEmpty());
@@ -144,20 +144,20 @@ TEST_F(PreviewFixture, FeedPictureSetsUpTheTemplateAndOffersTheMarginCorrection)
 
     EXPECT_EQ(prompter.texts("ask"), QStringList({"对于当前单据，上边距数值过小，需要软件自动调整吗？"}));
     EXPECT_EQ(prompter.texts("message"), QStringList({"软件调整上边距为1250！"}));
-    EXPECT_EQ(record.Top_Margin(), 1250);
+    EXPECT_EQ(record.topMargin(), 1250);
     EXPECT_EQ(child<QLineEdit>(*w, "topMarginEdit")->text(), "1250");
     EXPECT_EQ(margins.back(), std::make_pair(30, 1250)) << "the main window's spin boxes follow";
-    EXPECT_TRUE(record.Auto_SetPrinter());
+    EXPECT_TRUE(record.autoSetPrinter());
     EXPECT_TRUE(child<QCheckBox>(*w, "autoSetPrinterBox")->isChecked());
     EXPECT_EQ(autoStates, std::vector<bool>{true});
-    EXPECT_EQ(record.JinZhi_Fangxiang(), 0);
+    EXPECT_EQ(record.feedDirection(), 0);
     EXPECT_EQ(feeds, std::vector<int>{0});
     EXPECT_EQ(w->sheet()->size(), QSize(594, 420));
     EXPECT_EQ(w->chosenFeed(), 2);
     EXPECT_TRUE(child<QPlainTextEdit>(*w, "instructionText")->toPlainText().contains("垂直进纸"));
 
     w->chooseFeed(1);
-    EXPECT_EQ(record.JinZhi_Fangxiang(), 1);
+    EXPECT_EQ(record.feedDirection(), 1);
     EXPECT_EQ(feeds.back(), 1);
     EXPECT_EQ(w->sheet()->size(), QSize(420, 594)) << "fed flat, the bill prints on A4 upright";
 }
@@ -173,7 +173,7 @@ TEST_F(PreviewFixture, AMissingInstructionPictureStopsTheClick)
     w->chooseFeed(3);
     ASSERT_EQ(prompter.texts("error").size(), 1);
     EXPECT_TRUE(prompter.texts("ask").isEmpty()) << "no margin check after the picture failed";
-    EXPECT_EQ(record.Left_Margin(), 30);
+    EXPECT_EQ(record.leftMargin(), 30);
     EXPECT_EQ(w->chosenFeed(), opened) << "the picture chosen stays chosen";
     EXPECT_EQ(w->sheet()->size(), QSize(594, 420)) << "the steps before the picture were done";
 }
@@ -209,16 +209,16 @@ TEST_F(PreviewFixture, MarginBoxes)
     auto *leftMargin = child<QLineEdit>(*w, "leftMarginEdit");
     leftMargin->clear();
     QTest::keyClicks(leftMargin, "-");
-    EXPECT_EQ(record.Left_Margin(), 30) << "a number still being typed changes nothing";
+    EXPECT_EQ(record.leftMargin(), 30) << "a number still being typed changes nothing";
     QTest::keyClicks(leftMargin, "25");
-    EXPECT_EQ(record.Left_Margin(), -25);
+    EXPECT_EQ(record.leftMargin(), -25);
     EXPECT_EQ(margins.back(), std::make_pair(-25, 0));
 
     leftMargin->selectAll();
     QTest::keyClicks(leftMargin, "1x");
     emit leftMargin->editingFinished();
     EXPECT_EQ(prompter.texts("message"), QStringList({"请输入正确数字！"}));
-    EXPECT_EQ(record.Left_Margin(), 1) << "the margin keeps the last number typed";
+    EXPECT_EQ(record.leftMargin(), 1) << "the margin keeps the last number typed";
     EXPECT_EQ(leftMargin->text(), "1");
 }
 
@@ -229,7 +229,7 @@ TEST_F(PreviewFixture, AutomaticPaperBoxAndPrintButton)
     int prints = 0;
     w->printRequested = [&] { ++prints; };
     QTest::mouseClick(child<QCheckBox>(*w, "autoSetPrinterBox"), Qt::LeftButton);
-    EXPECT_TRUE(record.Auto_SetPrinter());
+    EXPECT_TRUE(record.autoSetPrinter());
     EXPECT_EQ(autoStates, std::vector<bool>{true});
     QTest::mouseClick(w->findChild<QWidget *>("printButton"), Qt::LeftButton);
     EXPECT_EQ(prints, 1);

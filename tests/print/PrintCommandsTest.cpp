@@ -21,14 +21,14 @@ BillContent billSaying(const QString &text)
     it.rect = QRect(100, 100, 300, 21);
     it.font = QFont("AR PL UMing CN");
     it.font.setPointSize(12);
-    bill.items(ItemGroup::skr).append(it);
+    bill.items(ItemGroup::Payee).append(it);
     return bill;
 }
 
 struct PrintCommandFixture : ::testing::Test {
     QTemporaryDir dir;
     QPrinter printer{QPrinter::HighResolution};
-    DanJuCanShu record;
+    TemplateRecord record;
     ScriptedPrompter prompter;
     int writeBacks = 0;
     std::function<void()> writeBack = [this] { ++writeBacks; };
@@ -37,9 +37,9 @@ struct PrintCommandFixture : ::testing::Test {
     {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file());
-        record.set_Paper_Width(1710);
-        record.set_Paper_Height(800);
-        record.set_JinZhi_Fangxiang(1);
+        record.setPaperWidth(1710);
+        record.setPaperHeight(800);
+        record.setFeedDirection(1);
     }
     QString file(int i = -1) const
     {
@@ -57,8 +57,8 @@ TEST_F(PrintCommandFixture, CancelledDialogPrintsAndWritesNothing)
     EXPECT_EQ(prompter.texts("printer").size(), 2);
     EXPECT_FALSE(QFile::exists(file()));
     EXPECT_EQ(writeBacks, 0);
-    EXPECT_EQ(record.Left_Margin(), 30) << "the margins are taken from the spin boxes first";
-    EXPECT_EQ(record.Top_Margin(), -20);
+    EXPECT_EQ(record.leftMargin(), 30) << "the margins are taken from the spin boxes first";
+    EXPECT_EQ(record.topMargin(), -20);
 }
 
 TEST_F(PrintCommandFixture, AcceptedDialogPrintsThenWritesBack)
@@ -74,7 +74,7 @@ TEST_F(PrintCommandFixture, AcceptedDialogPrintsThenWritesBack)
 
 TEST_F(PrintCommandFixture, AutomaticSetUpSkipsTheDialog)
 {
-    record.set_Auto_SetPrinter(true);
+    record.setAutoSetPrinter(true);
     ASSERT_TRUE(printCurrentBill(printer, record, 0, 0, billSaying("x"), prompter, writeBack));
     EXPECT_TRUE(prompter.texts("printer").isEmpty());
     EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4) << "a single bill goes on A4";
@@ -83,7 +83,7 @@ TEST_F(PrintCommandFixture, AutomaticSetUpSkipsTheDialog)
 
 TEST_F(PrintCommandFixture, PrintAllSendsEveryRecordThenWritesBackOnce)
 {
-    record.set_Auto_SetPrinter(true);
+    record.setAutoSetPrinter(true);
     std::vector<int> moves;
     ASSERT_TRUE(printAllRecords(printer, record, 0, 0, prompter, 3, [&](int i) {
         EXPECT_EQ(writeBacks, 0) << "nothing is written while printing";
@@ -113,7 +113,7 @@ TEST_F(PrintCommandFixture, APrinterErrorLeavesTheRecordUnwritten)
 
 TEST_F(PrintCommandFixture, ASingleBillWiderThanA4GetsTheTemplatesPaper)
 {
-    record.set_Auto_SetPrinter(true);
+    record.setAutoSetPrinter(true);
     const struct {
         int width, height, feed;
         bool a4;
@@ -125,9 +125,9 @@ TEST_F(PrintCommandFixture, ASingleBillWiderThanA4GetsTheTemplatesPaper)
         {2980, 800, 0, false},
     };
     for (const auto &c : cases) {
-        record.set_Paper_Width(c.width);
-        record.set_Paper_Height(c.height);
-        record.set_JinZhi_Fangxiang(c.feed);
+        record.setPaperWidth(c.width);
+        record.setPaperHeight(c.height);
+        record.setFeedDirection(c.feed);
         EXPECT_EQ(fitsA4(record), c.a4) << c.width << " x " << c.height << " feed " << c.feed;
         ASSERT_TRUE(printCurrentBill(printer, record, 0, 0, billSaying("x"), prompter, writeBack));
         const auto pages = readPdfWords(file());
@@ -143,15 +143,15 @@ TEST_F(PrintCommandFixture, AValueOffThePageIsNamedAndPrintsOnlyOnYes)
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     BillContent bill = billSaying("甲公司");
-    BillItem far = bill.items(ItemGroup::skr)[0];
+    BillItem far = bill.items(ItemGroup::Payee)[0];
     far.text = "分";
     far.name = "金额";
     far.rect.moveLeft(850); // 225 mm from the left
-    bill.items(ItemGroup::skr).append(far);
+    bill.items(ItemGroup::Payee).append(far);
     BillItem box = far;
     box.name.clear();
     box.text = "5";
-    bill.items(ItemGroup::XiaoXie1) = {box, box};
+    bill.items(ItemGroup::DigitBoxes1) = {box, box};
 
     EXPECT_FALSE(printCurrentBill(printer, record, 0, 0, bill, prompter, writeBack));
     EXPECT_EQ(prompter.texts("ask"), QStringList{"金额、小写金额第1位、小写金额第2位不在纸张范围内，打印不出来。继续打印吗？"});
@@ -171,7 +171,7 @@ TEST_F(PrintCommandFixture, AValueOffThePageIsNamedAndPrintsOnlyOnYes)
 
 TEST_F(PrintCommandFixture, PrintAllStopsBeforeTheFirstBillWhenAnyBillIsRefused)
 {
-    record.set_Auto_SetPrinter(true);
+    record.setAutoSetPrinter(true);
     EXPECT_THROW(printAllRecords(printer, record, 0, 0, prompter, 3, [&](int i) {
         if (i == 2)
             throw CommandError("金额不一致");

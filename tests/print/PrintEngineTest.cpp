@@ -64,14 +64,14 @@ TEST(PrintEngine, PdfTextLandsWhereTheMappingPutsIt)
     auto printer = pdfPrinter(file);
 
     BillContent bill;
-    bill.items(ItemGroup::skr).append(item("甲公司", 378, 189, 12));
-    bill.items(ItemGroup::skr).append(item("20240101_0001", 10, 10, 12, 300, "打印序号"));
-    bill.items(ItemGroup::XiaoXie1).append(item("￥", 500, 100, 9));
-    bill.items(ItemGroup::XiaoXie1).append(item("8", 600, 140, 12));
-    bill.items(ItemGroup::hkr).append(item("第一行\n第二行", 100, 200, 10));
+    bill.items(ItemGroup::Payee).append(item("甲公司", 378, 189, 12));
+    bill.items(ItemGroup::Payee).append(item("20240101_0001", 10, 10, 12, 300, "打印序号"));
+    bill.items(ItemGroup::DigitBoxes1).append(item("￥", 500, 100, 9));
+    bill.items(ItemGroup::DigitBoxes1).append(item("8", 600, 140, 12));
+    bill.items(ItemGroup::Remitter).append(item("第一行\n第二行", 100, 200, 10));
     const int ml = 50, mt = -20;
 
-    ASSERT_NO_THROW(Printzipiao(*printer, bill, ml, mt));
+    ASSERT_NO_THROW(printBill(*printer, bill, ml, mt));
     const auto pages = readPdfWords(file);
     ASSERT_EQ(pages.size(), 1u);
     const PdfPage &page = pages[0];
@@ -112,7 +112,7 @@ TEST(PrintEngine, PrintAllSendsEachBillAsItsOwnDocument)
         asked.push_back(i);
         printer->setOutputFileName(dir.filePath(QString("bill%1.pdf").arg(i)));
         BillContent bill;
-        bill.items(ItemGroup::skr).append(item(QString("No%1").arg(i), 100, 100, 12));
+        bill.items(ItemGroup::Payee).append(item(QString("No%1").arg(i), 100, 100, 12));
         return bill;
     }, 0, 0);
 
@@ -133,7 +133,7 @@ TEST(PrintEngine, EveryBillIsBlackWhateverThePrinterPrintedBefore)
     QTemporaryDir dir;
     auto printer = pdfPrinter(dir.filePath("before.pdf"));
     BillContent bill;
-    bill.items(ItemGroup::skr).append(item("甲公司收款", 100, 100, 24));
+    bill.items(ItemGroup::Payee).append(item("甲公司收款", 100, 100, 24));
     printCalibrationPage(*printer, bill, 0, 0);
     printPage(*printer, [](QPainter &painter) {
         painter.setPen(QColor(200, 0, 0));
@@ -141,7 +141,7 @@ TEST(PrintEngine, EveryBillIsBlackWhateverThePrinterPrintedBefore)
         painter.drawRect(100, 100, 2000, 2000);
     });
     printer->setOutputFileName(dir.filePath("bill.pdf"));
-    Printzipiao(*printer, bill, 0, 0);
+    printBill(*printer, bill, 0, 0);
 
     const QImage page = renderPdfPage(dir.filePath("bill.pdf"), 100);
     ASSERT_FALSE(page.isNull());
@@ -161,8 +161,8 @@ TEST(PrintEngine, ADocumentThatCannotBeginIsAnErrorNotASuccess)
     QTemporaryDir dir;
     auto printer = pdfPrinter(dir.filePath("no/such/folder/bill.pdf"));
     BillContent bill;
-    bill.items(ItemGroup::skr).append(item("x", 0, 0, 12));
-    EXPECT_THROW(Printzipiao(*printer, bill, 0, 0), CommandError);
+    bill.items(ItemGroup::Payee).append(item("x", 0, 0, 12));
+    EXPECT_THROW(printBill(*printer, bill, 0, 0), CommandError);
 
     int printed = 0;
     EXPECT_THROW(printAll(*printer, 3, [&](int) { ++printed; return bill; }, 0, 0), CommandError);
@@ -174,6 +174,6 @@ TEST(PrintEngine, MarginsAreThePrintersOwnUnprintableArea)
     QTemporaryDir dir;
     auto printer = pdfPrinter(dir.filePath("bill.pdf"));
     printer->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    Printzipiao(*printer, BillContent(), 0, 0);
+    printBill(*printer, BillContent(), 0, 0);
     EXPECT_EQ(printer->pageLayout().margins(), printer->pageLayout().minimumMargins());
 }

@@ -9,12 +9,12 @@
 
 namespace {
 
-DanJuCanShu bill(int feed, int width = 1710, int height = 800)
+TemplateRecord bill(int feed, int width = 1710, int height = 800)
 {
-    DanJuCanShu r;
-    r.set_JinZhi_Fangxiang(feed);
-    r.set_Paper_Width(width);
-    r.set_Paper_Height(height);
+    TemplateRecord r;
+    r.setFeedDirection(feed);
+    r.setPaperWidth(width);
+    r.setPaperHeight(height);
     return r;
 }
 
@@ -33,7 +33,7 @@ TEST(PrinterSetup, CustomPaperForEachFeedDirection)
     };
     for (const auto &c : cases) {
         QPrinter printer(QPrinter::HighResolution);
-        setPrinter1(printer, bill(c.feed));
+        setUpTemplatePaper(printer, bill(c.feed));
         const QPageLayout layout = printer.pageLayout();
         EXPECT_EQ(layout.pageSize().size(QPageSize::Millimeter), c.paper) << c.what;
         EXPECT_EQ(layout.pageSize().id(), QPageSize::Custom) << c.what;
@@ -52,7 +52,7 @@ TEST(PrinterSetup, SingleBillTakesA4AndOnlyTheOrientation)
     for (const auto &c : cases) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPaperSource(QPrinter::Auto);
-        setPrinter2(printer, bill(c.feed));
+        setUpA4Paper(printer, bill(c.feed));
         EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
         EXPECT_EQ(printer.pageLayout().orientation(), c.orientation);
         EXPECT_EQ(printer.paperSource(), QPrinter::Auto) << "the single bill leaves the paper source";
@@ -65,8 +65,8 @@ TEST(PrinterSetup, OtherFeedValuesChangeNothing)
     printer.setPageSize(QPageSize(QPageSize::B5));
     printer.setPageOrientation(QPageLayout::Portrait);
     const QPageLayout before = printer.pageLayout();
-    setPrinter1(printer, bill(2));
-    setPrinter2(printer, bill(2));
+    setUpTemplatePaper(printer, bill(2));
+    setUpA4Paper(printer, bill(2));
     EXPECT_TRUE(printer.pageLayout().isEquivalentTo(before));
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
 }
@@ -76,7 +76,7 @@ TEST(PrinterSetup, APaperSizeTheDeviceCannotTakeIsRefused)
     for (auto [w, h] : {std::pair{0, 800}, {1710, -5}, {40000, 800}}) {
         QPrinter printer(QPrinter::HighResolution);
         try {
-            setPrinter1(printer, bill(1, w, h));
+            setUpTemplatePaper(printer, bill(1, w, h));
             ADD_FAILURE() << w << "x" << h << " accepted";
         } catch (const CommandError &e) {
             EXPECT_EQ(e.text(), "Could not set printer copies");

@@ -50,7 +50,7 @@ AmountTexts agreeingBill()
     t.figures = {"1,234.56"};
     t.capitals = {"壹仟贰佰叁拾肆元伍角陆分"};
     t.capitalBoxes = {"◎", "◎", "壹", "贰", "叁", "肆", "伍", "陆"};
-    t.digits1 = {"", "", "", "", "", "￥", "1", "2", "3", "4", "5", "6"};
+    t.digitBoxes1 = {"", "", "", "", "", "￥", "1", "2", "3", "4", "5", "6"};
     return t;
 }
 
@@ -64,17 +64,17 @@ TEST(AmountAgreement, EveryTextMustCarryTheBillsAmount)
         const char *quoted; // empty: they agree
     } cases[] = {
         {"no capital item", [](AmountTexts &t) { t.capitals = {""}; }, ""},
-        {"hidden digit group", [](AmountTexts &t) { t.digits1.clear(); }, ""},
+        {"hidden digit group", [](AmountTexts &t) { t.digitBoxes1.clear(); }, ""},
         {"typed capital kept", [](AmountTexts &t) { t.capitals = {"999999999.995"}; }, "999999999.995"},
         {"figure edited", [](AmountTexts &t) { t.figures = {"1e308"}; }, "1e308"},
         {"another figure", [](AmountTexts &t) { t.figures = {"1,234.57"}; }, "1,234.57"},
         {"amount text unreadable", [](AmountTexts &t) { t.amountText = "-5.00"; }, "-5.00"},
         {"seal replaced the digits", [](AmountTexts &t) {
-             t.digits1 = {"", "", "", "", "", "", "￥", "", "", "", "", ""};
+             t.digitBoxes1 = {"", "", "", "", "", "", "￥", "", "", "", "", ""};
          }, "小写金额位"},
-        {"one digit box typed over", [](AmountTexts &t) { t.digits1[10] = "9"; }, "￥123496"},
-        {"two digits in one box", [](AmountTexts &t) { t.digits1[5] = "12"; }, "小写金额位"},
-        {"second group blank", [](AmountTexts &t) { t.digits2 = QStringList(12, QString()); }, "第二组"},
+        {"one digit box typed over", [](AmountTexts &t) { t.digitBoxes1[10] = "9"; }, "￥123496"},
+        {"two digits in one box", [](AmountTexts &t) { t.digitBoxes1[5] = "12"; }, "小写金额位"},
+        {"second group blank", [](AmountTexts &t) { t.digitBoxes2 = QStringList(12, QString()); }, "第二组"},
         {"capital boxes of another amount", [](AmountTexts &t) { t.capitalBoxes[7] = "柒"; }, "大写金额格"},
         {"capital boxes too few", [](AmountTexts &t) {
              t.capitalBoxes = {"贰", "叁", "肆", "伍", "陆"};
@@ -111,10 +111,10 @@ TEST(AmountAgreement, ABillWithoutAmountMayHaveEmptyOrSealedBoxes)
     t.figures = {""};
     t.capitals = {""};
     t.capitalBoxes = QStringList(8, QString());
-    t.digits1 = QStringList(12, QString());
-    t.digits1[6] = "￥";
+    t.digitBoxes1 = QStringList(12, QString());
+    t.digitBoxes1[6] = "￥";
     EXPECT_EQ(amountDisagreement(t), QString());
-    t.digits1[11] = "5";
+    t.digitBoxes1[11] = "5";
     EXPECT_NE(amountDisagreement(t), QString());
 }
 

@@ -37,7 +37,7 @@ TEST(DigitBoxes, AmountSpreadOverTheGroups)
 {
     struct Case {
         const char *what;
-        int daXie, n1, n2;
+        int capitalBoxes, digitBoxes1, digitBoxes2;
         const char *amount, *sign, *billType;
         const char *capitals, *group1, *group2;
     };
@@ -67,10 +67,10 @@ TEST(DigitBoxes, AmountSpreadOverTheGroups)
         {"no boxes at all", 0, 0, 0, "1234.56", "￥", "转账支票", "", "", ""},
     };
     for (const auto &c : cases) {
-        const auto result = render::XiaoXieToZhiPiao(u(c.amount), u(c.sign), u(c.billType), {c.daXie, c.n1, c.n2});
-        EXPECT_EQ(result.daXie, boxes(c.capitals)) << c.what;
-        EXPECT_EQ(texts(result.xiaoXie1), boxes(c.group1)) << c.what;
-        EXPECT_EQ(texts(result.xiaoXie2), boxes(c.group2)) << c.what;
+        const auto result = render::spreadAmountOverBoxes(u(c.amount), u(c.sign), u(c.billType), {c.capitalBoxes, c.digitBoxes1, c.digitBoxes2});
+        EXPECT_EQ(result.capitalBoxes, boxes(c.capitals)) << c.what;
+        EXPECT_EQ(texts(result.digitBoxes1), boxes(c.group1)) << c.what;
+        EXPECT_EQ(texts(result.digitBoxes2), boxes(c.group2)) << c.what;
     }
 }
 
@@ -99,7 +99,7 @@ TEST(DigitBoxes, SignFonts)
 TEST(DigitBoxes, AmountTextThatIsNoAmountIsRefusedWhole)
 {
     for (const char *text : {"abc", "-5", "", "1e3"})
-        EXPECT_THROW(render::XiaoXieToZhiPiao(text, u("￥"), u("转账支票"), {8, 12, 12}), CommandError) << text;
+        EXPECT_THROW(render::spreadAmountOverBoxes(text, u("￥"), u("转账支票"), {8, 12, 12}), CommandError) << text;
 }
 
 TEST(DigitBoxes, SealPosition)

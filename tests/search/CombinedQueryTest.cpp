@@ -91,7 +91,7 @@ TEST_F(CombinedQueryTest, HostileValuesAreSearchedForOrRefused)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        data->Open_Data(Bank, Bill);
+        data->openPrintRecords(Bank, Bill);
         prompter.shown.clear();
         total = QStringLiteral("before");
         const auto count = run({c.row});
@@ -108,7 +108,7 @@ TEST_F(CombinedQueryTest, HostileValuesAreSearchedForOrRefused)
         }
     }
     // The table is whole after all of it.
-    EXPECT_EQ(data->ADOConnection1.scalar("select count(*) from 打印数据").toInt(), 6);
+    EXPECT_EQ(data->database.scalar("select count(*) from 打印数据").toInt(), 6);
 }
 
 TEST_F(CombinedQueryTest, AmountWithATextOperatorIsANoticeEvenWhenOtherRowsAreValid)

@@ -27,7 +27,7 @@ TEST_F(DateRangeTest, RangesFindTheirDaysAcrossMonthsAndYears)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        search::Search_data_Formdate(*data, prompter, link, c.from, c.to);
+        search::runDateRange(*data, prompter, link, c.from, c.to);
         EXPECT_EQ(sorted(listed()), c.found);
         EXPECT_EQ(total, QStringLiteral("金额汇总：") + c.total + QStringLiteral("￥"));
     }
@@ -46,7 +46,7 @@ TEST_F(DateRangeTest, LinesPadMonthAndDay)
 TEST_F(DateRangeTest, NoBillTypeSelectedIsANoticeAndNothingRuns)
 {
     billSelected = false;
-    search::Search_data_Formdate(*data, prompter, link, {2024, 1, 1}, {2024, 1, 2});
+    search::runDateRange(*data, prompter, link, {2024, 1, 1}, {2024, 1, 2});
     EXPECT_EQ(prompter.texts("notice"), QStringList{"未选择票据！"});
     EXPECT_EQ(listed().size(), 5);
     EXPECT_TRUE(total.isEmpty());
@@ -96,13 +96,13 @@ namespace {
 TEST_F(DateRangeTest, ADatabaseMadeBeforeGetsTheDateIndexOnce)
 {
     const QString count = "select count(*) from sqlite_master where type = 'index' and name = '打印数据_日期'";
-    EXPECT_EQ(data->ADOConnection1.scalar(count).toInt(), 1); // the schema makes it
-    data->ZpDataSet.close();
-    data->fubiaodata.close();
-    data->ADOConnection1.execute("drop index 打印数据_日期");
-    search::addSearchIndexes(data->ADOConnection1);
-    search::addSearchIndexes(data->ADOConnection1);
-    EXPECT_EQ(data->ADOConnection1.scalar(count).toInt(), 1);
+    EXPECT_EQ(data->database.scalar(count).toInt(), 1); // the schema makes it
+    data->printRecords.close();
+    data->attachedRows.close();
+    data->database.execute("drop index 打印数据_日期");
+    search::addSearchIndexes(data->database);
+    search::addSearchIndexes(data->database);
+    EXPECT_EQ(data->database.scalar(count).toInt(), 1);
 }
 
 } // namespace

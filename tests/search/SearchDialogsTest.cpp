@@ -32,7 +32,7 @@ TEST_F(SearchDialogsTest, CombinedQueryOpensWithRowsOffAndRunsAtOnce)
     EXPECT_EQ(w.countEdit()->text(), "0");
 
     // 查询 at once: every record of the bill type, counted and totalled.
-    data->ZpDataSet.close();
+    data->printRecords.close();
     w.findChild<QPushButton *>("queryButton")->click();
     EXPECT_EQ(w.countEdit()->text(), "5");
     EXPECT_EQ(total, "金额汇总：48300.50￥");
@@ -75,9 +75,9 @@ TEST_F(SearchDialogsTest, SingleConditionShowsTheBillNumberFieldAndRunsOnEnter)
 
 TEST_F(SearchDialogsTest, SingleConditionWithoutBillNumberColumnShowsTheFirstField)
 {
-    data->ZpDataSet.close();
-    data->fubiaodata.close();
-    data->ADOConnection1.execute("alter table 打印数据 drop column 票据号码");
+    data->printRecords.close();
+    data->attachedRows.close();
+    data->database.execute("alter table 打印数据 drop column 票据号码");
     SingleConditionDialog w(*data, prompter, link);
     EXPECT_EQ(w.fieldBox()->currentText(), "ID");
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "search/SearchRun.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -18,7 +18,7 @@ protected:
 
     TestAppDir dir{false};
     ScriptedPrompter prompter;
-    std::unique_ptr<TDataModule1> data;
+    std::unique_ptr<OfficeData> data;
     bool billSelected = true;
     QString total;
     int dataPageShown = 0;
@@ -29,7 +29,7 @@ protected:
         QFile schema(QStringLiteral(ZP_ASSETS_DIR) + "/data/zpdata.sql");
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         dir.write("data/zpdata.sql", schema.readAll());
-        data = std::make_unique<TDataModule1>(prompter);
+        data = std::make_unique<OfficeData>(prompter);
         data->connectDatabase(dir.appDir());
         struct Row {
             const char *serial, *date;
@@ -45,7 +45,7 @@ protected:
             {"20241002_0002", "2024-10-02", 99999, "甲公司", "货款", "现金支票"},
         };
         for (const Row &r : rows)
-            data->ADOConnection1.execute(
+            data->database.execute(
                 QStringLiteral("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 收款人全称, 用途)"
                                " values (?, ?, ?, ?, ?, ?, ?)"),
                 {QString::fromUtf8(r.serial), QString::fromUtf8(r.date), r.amount, Bank, QString::fromUtf8(r.bill),
@@ -57,7 +57,7 @@ protected:
         };
         link.showTotal = [this](const QString &t) { total = t; };
         link.showDataPage = [this] { ++dataPageShown; };
-        data->Open_Data(Bank, Bill);
+        data->openPrintRecords(Bank, Bill);
     }
 
     // The serials' counters of the listed records, in list order ("1" for
@@ -67,7 +67,7 @@ protected:
         static const QStringList order = {"20240305_0001", "20240920_0001", "20241002_0001",
                                           "20241231_0001", "20250102_0001", "20241002_0002"};
         QStringList out;
-        const store::Dataset &ds = data->ZpDataSet;
+        const store::Dataset &ds = data->printRecords;
         if (!ds.isOpen())
             return {"closed"};
         const int f = ds.fieldIndex(QStringLiteral("打印序号"));

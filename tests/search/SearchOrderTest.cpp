@@ -1,7 +1,7 @@
 #include "search/SearchRun.h"
 #include "search/SearchStatement.h"
 #include "store/StoreEngines.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -20,7 +20,7 @@ protected:
 
     TestAppDir dir{false};
     ScriptedPrompter prompter;
-    std::unique_ptr<TDataModule1> data;
+    std::unique_ptr<OfficeData> data;
     search::SearchLink link;
 
     void SetUp() override
@@ -30,7 +30,7 @@ protected:
         dir.write("data/zpdata.sql", schema.readAll());
         ZP_REQUIRE_ENGINE();
         useEngine(dir, GetParam());
-        data = std::make_unique<TDataModule1>(prompter);
+        data = std::make_unique<OfficeData>(prompter);
         data->connectDatabase(dir.appDir());
         const struct {
             const char *serial, *date;
@@ -41,7 +41,7 @@ protected:
             {"20240305_0002", "2024-03-05", 500.5}, {"20240306_0002", "2024-03-06", 99999},
         };
         for (const auto &r : rows)
-            data->ADOConnection1.execute(
+            data->database.execute(
                 QStringLiteral("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称) values (?, ?, ?, ?, ?)"),
                 {QString::fromUtf8(r.serial), QString::fromUtf8(r.date), r.amount, Bank, Bill});
         link.selectedTemplate = [] { return std::optional<search::Template>(search::Template{Bank, Bill}); };
@@ -51,7 +51,7 @@ protected:
     std::string listed() const
     {
         QStringList out;
-        const store::Dataset &ds = data->ZpDataSet;
+        const store::Dataset &ds = data->printRecords;
         const int f = ds.fieldIndex(QStringLiteral("打印序号"));
         for (int r = 0; r < ds.rowCount(); ++r)
             out << ds.textAt(r, f);
@@ -73,7 +73,7 @@ TEST_P(SearchOrder, TheDateRangeListsRecordsBySerialOldestFirst)
          {"20240305_0001", "20240305_0002", "20240305_0003", "20240305_0004", "20240306_0001", "20240306_0002"}},
     };
     for (const auto &c : cases) {
-        search::Search_data_Formdate(*data, prompter, link, c.from, c.to);
+        search::runDateRange(*data, prompter, link, c.from, c.to);
         EXPECT_EQ(listed(), c.serials.join(' ').toStdString());
     }
     EXPECT_TRUE(prompter.shown.empty()) << prompter.all().join('|').toStdString();

@@ -2,7 +2,7 @@
 // a process of its own (this test program again, running only
 // CreateRace.OneProgramStarting).
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -47,10 +47,10 @@ TEST(CreateRace, OneProgramStarting)
     for (int waited = 0; waited < 20000 && !QFileInfo::exists(appDir.path("go")); ++waited)
         QThread::msleep(1);
     ScriptedPrompter prompter;
-    TDataModule1 dm(prompter);
+    OfficeData data(prompter);
     try {
-        dm.connectDatabase(appDir);
-        std::printf("%s%s\n", kTablesMark.constData(), sorted(dm.ADOConnection1.tableNames()).join(',').toUtf8().constData());
+        data.connectDatabase(appDir);
+        std::printf("%s%s\n", kTablesMark.constData(), sorted(data.database.tableNames()).join(',').toUtf8().constData());
     } catch (const store::DatabaseError &e) {
         ADD_FAILURE() << e.text().toStdString();
     }

@@ -1,6 +1,6 @@
 // The data module on a PostgreSQL server shared by several desks.
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 #include "StoreEngines.h"
@@ -18,21 +18,21 @@ const QString kBill = QStringLiteral("转账支票");
 // One desk: its own data module and connection on the shared database.
 struct Desk {
     ScriptedPrompter prompter;
-    TDataModule1 dm{prompter};
-    TDataModule1::ScreenDate date{2026, 3, 5};
+    OfficeData data{prompter};
+    OfficeData::ScreenDate date{2026, 3, 5};
 
     explicit Desk(const TestAppDir &dir)
     {
-        dm.mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
-        dm.mainWindow.dateOnScreen = [this] { return date; };
-        dm.connectDatabase(dir.appDir());
-        dm.Open_Data(kBank, kBill);
+        data.mainWindow.selectedBill = [] { return std::optional<OfficeData::SelectedBill>({kBank, kBill}); };
+        data.mainWindow.dateOnScreen = [this] { return date; };
+        data.connectDatabase(dir.appDir());
+        data.openPrintRecords(kBank, kBill);
     }
     QString post()
     {
-        dm.ZpDataSet.append();
-        dm.ZpDataSet.post();
-        return dm.ZpDataSet.text("打印序号");
+        data.printRecords.append();
+        data.printRecords.post();
+        return data.printRecords.text("打印序号");
     }
 };
 
@@ -55,20 +55,20 @@ protected:
 TEST_F(ServerTest, PostgreSQLAFirstStartMakesTheTablesOnce)
 {
     Desk a(dir), b(dir); // the second desk finds them made
-    QStringList tables = b.dm.ADOConnection1.tableNames();
+    QStringList tables = b.data.database.tableNames();
     EXPECT_EQ(tables.size(), 6);
     EXPECT_FALSE(QFile::exists(dir.path("data/zpdata.db")));
-    EXPECT_EQ(b.dm.dictionaryValues("币种"), (QStringList{"￥", "$"}));
-    EXPECT_EQ(a.dm.ZpDataSet.fieldKind("金额"), store::FieldKind::Float);
-    a.dm.fubiaodata.close();
-    EXPECT_EQ(a.dm.ADOConnection1.columns("附表").at(7).kind, store::FieldKind::Currency);
+    EXPECT_EQ(b.data.dictionaryValues("币种"), (QStringList{"￥", "$"}));
+    EXPECT_EQ(a.data.printRecords.fieldKind("金额"), store::FieldKind::Float);
+    a.data.attachedRows.close();
+    EXPECT_EQ(a.data.database.columns("附表").at(7).kind, store::FieldKind::Currency);
 }
 
 TEST_F(ServerTest, PostgreSQLTwoDesksRacingForOneSerialBothGetOne)
 {
     Desk a(dir), b(dir);
     // b looks its serial up; before it writes, a posts the same number.
-    store::Dataset &bs = b.dm.ZpDataSet;
+    store::Dataset &bs = b.data.printRecords;
     auto rule = bs.events.beforePost;
     QString aSerial;
     bs.events.beforePost = [&](store::Dataset &ds) {
@@ -80,7 +80,7 @@ TEST_F(ServerTest, PostgreSQLTwoDesksRacingForOneSerialBothGetOne)
     bs.events.beforePost = rule;
     EXPECT_EQ(aSerial, "20260305_0001");
     EXPECT_EQ(bSerial, "20260305_0002"); // b lost the race and counted on
-    EXPECT_EQ(a.dm.ADOConnection1.scalar("select count(*) from 打印数据").toInt(), 2);
+    EXPECT_EQ(a.data.database.scalar("select count(*) from 打印数据").toInt(), 2);
 
     // A serial typed by the operator is not renumbered: the post is refused
     // and the row stays as typed.
@@ -101,7 +101,7 @@ TEST_F(ServerTest, PostgreSQLTwoProgramsPostingAtOnceLoseNothing)
     auto desk = [&](int n) {
         try {
             Desk d(dir);
-            d.dm.ZpDataSet.events.afterScroll = {};
+            d.data.printRecords.events.afterScroll = {};
             for (int i = 0; i < kEach; ++i)
                 serials[n] << d.post();
         } catch (const store::DatabaseError &e) {
@@ -119,15 +119,15 @@ TEST_F(ServerTest, PostgreSQLTwoProgramsPostingAtOnceLoseNothing)
             distinct.insert(serial);
     EXPECT_EQ(distinct.size(), 2 * kEach); // no serial twice
     Desk check(dir);
-    EXPECT_EQ(check.dm.ADOConnection1.scalar("select count(*) from 打印数据").toInt(), 2 * kEach); // none lost
-    EXPECT_EQ(check.dm.ADOConnection1.scalar("select count(distinct 打印序号) from 打印数据").toInt(), 2 * kEach);
+    EXPECT_EQ(check.data.database.scalar("select count(*) from 打印数据").toInt(), 2 * kEach); // none lost
+    EXPECT_EQ(check.data.database.scalar("select count(distinct 打印序号) from 打印数据").toInt(), 2 * kEach);
 }
 
 TEST_F(ServerTest, PostgreSQLAServerStoppedUnderAnOpenDatasetLosesNoPost)
 {
     Desk a(dir);
     a.post();
-    store::Dataset &ds = a.dm.ZpDataSet;
+    store::Dataset &ds = a.data.printRecords;
     ds.append();
     ds.setValue("收款人全称", QStringLiteral("甲公司"));
     TestServer::instance().stop();
@@ -137,14 +137,14 @@ TEST_F(ServerTest, PostgreSQLAServerStoppedUnderAnOpenDatasetLosesNoPost)
     } catch (const store::DatabaseError &e) {
         EXPECT_FALSE(e.text().isEmpty()); // the connection's own message
     }
-    EXPECT_THROW(a.dm.ADOConnection1.tableNames(), store::DatabaseError);
+    EXPECT_THROW(a.data.database.tableNames(), store::DatabaseError);
     // The row waits, as typed, for the server.
     EXPECT_EQ(ds.state(), store::Dataset::State::Insert);
     EXPECT_EQ(ds.text("收款人全称"), QStringLiteral("甲公司"));
     TestServer::instance().start();
     ds.post();
     EXPECT_EQ(ds.text("打印序号"), "20260305_0002");
-    EXPECT_EQ(a.dm.ADOConnection1.scalar("select count(*) from 打印数据").toInt(), 2);
+    EXPECT_EQ(a.data.database.scalar("select count(*) from 打印数据").toInt(), 2);
 }
 
 TEST_F(ServerTest, PostgreSQLAServerThatCannotBeReachedIsReportedAtEveryAction)
@@ -154,15 +154,15 @@ TEST_F(ServerTest, PostgreSQLAServerThatCannotBeReachedIsReportedAtEveryAction)
     nowhere.write("data/connection.conf", "# no server listens there\nhost=" + nowhere.path("data").toUtf8()
                                               + " port=5999 dbname=zhipiao user=postgres connect_timeout=2\n");
     ScriptedPrompter prompter;
-    TDataModule1 dm(prompter);
+    OfficeData data(prompter);
     try {
-        dm.connectDatabase(nowhere.appDir());
+        data.connectDatabase(nowhere.appDir());
         ADD_FAILURE() << "connected to no server";
     } catch (const store::DatabaseError &e) {
         EXPECT_TRUE(e.text().startsWith(QStringLiteral("无法连接数据库服务器："))) << e.text().toStdString();
         EXPECT_TRUE(e.text().contains("5999")) << e.text().toStdString(); // libpq's own words
     }
     EXPECT_FALSE(QFile::exists(nowhere.path("data/zpdata.db"))); // no file instead
-    EXPECT_THROW(dm.Open_Data(kBank, kBill), store::DatabaseError);
-    EXPECT_THROW(dm.dictionaryValues("币种"), store::DatabaseError);
+    EXPECT_THROW(data.openPrintRecords(kBank, kBill), store::DatabaseError);
+    EXPECT_THROW(data.dictionaryValues("币种"), store::DatabaseError);
 }

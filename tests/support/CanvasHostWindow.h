@@ -29,16 +29,16 @@ struct CanvasHostWindow {
     {
         const int width = qMax(panel.width(), 900);
         window.resize(width, panel.height() + 240);
-        host.Panel3 = new QWidget(&window);
-        host.Panel3->setObjectName("Panel3");
-        host.Panel3->setGeometry(0, 0, panel.width(), panel.height());
+        host.billPanel = new QWidget(&window);
+        host.billPanel->setObjectName("billPanel");
+        host.billPanel->setGeometry(0, 0, panel.width(), panel.height());
         const int top = panel.height() + 10;
-        host.GroupBox1 = new QGroupBox(QStringLiteral("收款人打印项目(点对勾打印)"), &window);
-        host.GroupBox1->setGeometry(0, top, width, 70);
-        host.GroupBox2 = new QGroupBox(QStringLiteral("汇款人打印项目(点对勾打印)"), &window);
-        host.GroupBox2->setGeometry(0, top + 80, width, 70);
-        host.GroupBox3 = new QGroupBox(QStringLiteral("其他打印项目"), &window);
-        host.GroupBox3->setGeometry(0, top + 160, 300, 50);
+        host.payeeItemsBox = new QGroupBox(QStringLiteral("收款人打印项目(点对勾打印)"), &window);
+        host.payeeItemsBox->setGeometry(0, top, width, 70);
+        host.remitterItemsBox = new QGroupBox(QStringLiteral("汇款人打印项目(点对勾打印)"), &window);
+        host.remitterItemsBox->setGeometry(0, top + 80, width, 70);
+        host.otherItemsBox = new QGroupBox(QStringLiteral("其他打印项目"), &window);
+        host.otherItemsBox->setGeometry(0, top + 160, 300, 50);
         window.show();
     }
 };

@@ -62,11 +62,11 @@ TEST(Catalogue, AnEditedTreeIsIndexedAsItStands)
     EXPECT_EQ(indexOf("丙", "三", tree), 5);
 }
 
-TEST(Catalogue, DanjuListIsGbkWithTabsAndCrLf)
+TEST(Catalogue, TemplateListIsGbkWithTabsAndCrLf)
 {
     TestAppDir dir(false);
     QDir().mkpath(dir.path("danju"));
-    ASSERT_FALSE(writeDanjuList(dir.appDir()));
+    ASSERT_FALSE(writeTemplateList(dir.appDir()));
     QFile f(dir.path("danju/danju.list"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QByteArray bytes = f.readAll();
@@ -78,12 +78,12 @@ TEST(Catalogue, DanjuListIsGbkWithTabsAndCrLf)
     EXPECT_EQ(bytes.count('\n'), nodeCount());
 }
 
-TEST(Catalogue, DjNoReadAndWrite)
+TEST(Catalogue, LastTemplateNodeReadAndWrite)
 {
     TestAppDir dir(false);
     QDir().mkpath(dir.path("danju"));
-    EXPECT_TRUE(readDjNo(dir.appDir()).ok());
-    EXPECT_EQ(readDjNo(dir.appDir()).index, 1);
+    EXPECT_TRUE(readLastTemplateNode(dir.appDir()).ok());
+    EXPECT_EQ(readLastTemplateNode(dir.appDir()).index, 1);
 
     struct Case {
         QByteArray content;
@@ -104,7 +104,7 @@ TEST(Catalogue, DjNoReadAndWrite)
     };
     for (const Case &c : cases) {
         dir.write("danju/Dj_No.txt", c.content);
-        DjNo no = readDjNo(dir.appDir());
+        LastTemplateNode no = readLastTemplateNode(dir.appDir());
         EXPECT_EQ(no.ok(), c.ok) << c.content.toStdString();
         if (c.ok) {
             EXPECT_EQ(no.index, c.index) << c.content.toStdString();
@@ -113,11 +113,11 @@ TEST(Catalogue, DjNoReadAndWrite)
         }
     }
 
-    ASSERT_FALSE(writeDjNo(dir.appDir(), 37));
+    ASSERT_FALSE(writeLastTemplateNode(dir.appDir(), 37));
     QFile f(dir.path("danju/Dj_No.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "37\r\n");
-    EXPECT_EQ(readDjNo(dir.appDir()).index, 37);
+    EXPECT_EQ(readLastTemplateNode(dir.appDir()).index, 37);
 }
 
 TEST(Catalogue, TemplatePathsUnderTheBankFolder)

@@ -1,5 +1,5 @@
 #include "templates/Catalogue.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 #include "templates/Jpeg.h"
 #include "support/TestAppDir.h"
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-QStringList names(const DanJuCanShu &rec, ItemGroup g)
+QStringList names(const TemplateRecord &rec, ItemGroup g)
 {
     QStringList out;
     for (int k = 1; k <= rec.count(g); ++k)
@@ -24,41 +24,41 @@ TEST(ShippedSamples, TransferChequeHasItsItemsOverItsPicture)
 {
     TestAppDir dir;
     EXPECT_FALSE(QFile::exists(dir.path("danju/Dj_No.txt")));
-    catalogue::DjNo no = catalogue::readDjNo(dir.appDir());
+    catalogue::LastTemplateNode no = catalogue::readLastTemplateNode(dir.appDir());
     ASSERT_TRUE(no.ok());
     auto node = catalogue::nodeAt(no.index);
     ASSERT_TRUE(node && node->isBill());
     ASSERT_EQ(node->bank, "新版支票");
     ASSERT_EQ(node->bill, "转账支票");
 
-    DanJuCanShu rec;
+    TemplateRecord rec;
     QString dat = catalogue::templatePath(dir.appDir(), node->bank, node->bill, ".dat");
     ASSERT_TRUE(QFile::exists(dat));
-    ASSERT_FALSE(Read_Danju_CanShu(dat, rec));
+    ASSERT_FALSE(loadTemplateRecord(dat, rec));
 
-    EXPECT_EQ(names(rec, ItemGroup::skr), QStringList({"收款人全称", "金额大写", "金额", "用途"}));
-    EXPECT_EQ(names(rec, ItemGroup::hkr),
+    EXPECT_EQ(names(rec, ItemGroup::Payee), QStringList({"收款人全称", "金额大写", "金额", "用途"}));
+    EXPECT_EQ(names(rec, ItemGroup::Remitter),
               QStringList({"汇出银行", "汇出账号", "年大写", "月大写", "日大写", "年", "月", "日"}));
-    EXPECT_EQ(rec.XiaoXie1_Count(), 12);
-    EXPECT_GE(rec.Mima1_Count(), 1);
-    EXPECT_LE(rec.Mima1_Count(), DanJuCanShu::MimaCapacity);
-    EXPECT_GE(rec.skr_Select_Count(), 1);
-    EXPECT_EQ(rec.skr_Select_Name(1), "收款人全称");
-    EXPECT_GE(rec.hkr_Select_Count(), 1);
-    EXPECT_EQ(rec.hkr_Select_Name(1), "汇出银行");
-    EXPECT_EQ(rec.Paper_Width(), 2400);
-    EXPECT_EQ(rec.Paper_Height(), 800);
+    EXPECT_EQ(rec.digitBoxes1Count(), 12);
+    EXPECT_GE(rec.passwordBoxes1Count(), 1);
+    EXPECT_LE(rec.passwordBoxes1Count(), TemplateRecord::PasswordBoxCapacity);
+    EXPECT_GE(rec.payeePickSetCount(), 1);
+    EXPECT_EQ(rec.payeePickSetName(1), "收款人全称");
+    EXPECT_GE(rec.remitterPickSetCount(), 1);
+    EXPECT_EQ(rec.remitterPickSetName(1), "汇出银行");
+    EXPECT_EQ(rec.paperWidth(), 2400);
+    EXPECT_EQ(rec.paperHeight(), 800);
     EXPECT_TRUE(rec.feedHorizontal());
-    EXPECT_EQ(rec.Left_Margin(), 0);
-    EXPECT_EQ(rec.Top_Margin(), 0);
-    EXPECT_TRUE(rec.Print_Flag(61));
-    EXPECT_TRUE(rec.Print_Flag(63));
-    for (int k = 1; k <= rec.skr_Count(); ++k)
-        EXPECT_TRUE(rec.shown(ItemGroup::skr, k)) << k;
-    for (int k = 1; k <= rec.hkr_Count(); ++k)
-        EXPECT_TRUE(rec.shown(ItemGroup::hkr, k)) << k;
-    EXPECT_EQ(rec.XiaoXie1_Font(1).Name, "宋体");
-    EXPECT_EQ(rec.XiaoXie1_Font(12).Size, 12);
+    EXPECT_EQ(rec.leftMargin(), 0);
+    EXPECT_EQ(rec.topMargin(), 0);
+    EXPECT_TRUE(rec.printFlag(61));
+    EXPECT_TRUE(rec.printFlag(63));
+    for (int k = 1; k <= rec.payeeCount(); ++k)
+        EXPECT_TRUE(rec.shown(ItemGroup::Payee, k)) << k;
+    for (int k = 1; k <= rec.remitterCount(); ++k)
+        EXPECT_TRUE(rec.shown(ItemGroup::Remitter, k)) << k;
+    EXPECT_EQ(rec.digitBoxes1Font(1).Name, "宋体");
+    EXPECT_EQ(rec.digitBoxes1Font(12).Size, 12);
 
     // Every item lies on the picture, and the digit boxes run left to right.
     auto picture = loadJpeg(catalogue::templatePath(dir.appDir(), node->bank, node->bill, ".jpg"));
@@ -75,18 +75,18 @@ TEST(ShippedSamples, TransferChequeHasItsItemsOverItsPicture)
             EXPECT_GE(r.Height, 12);
         }
     }
-    for (int k = 2; k <= rec.XiaoXie1_Count(); ++k)
-        EXPECT_GT(rec.XiaoXie1_Rect(k).Left, rec.XiaoXie1_Rect(k - 1).Left + rec.XiaoXie1_Rect(k - 1).Width - 1);
+    for (int k = 2; k <= rec.digitBoxes1Count(); ++k)
+        EXPECT_GT(rec.digitBoxes1Rect(k).Left, rec.digitBoxes1Rect(k - 1).Left + rec.digitBoxes1Rect(k - 1).Width - 1);
 }
 
 TEST(ShippedSamples, OtherSamplesAndPickPictureLoad)
 {
     TestAppDir dir;
     for (const char *bill : {"现金支票", "无存根支票", "背书"}) {
-        DanJuCanShu rec;
+        TemplateRecord rec;
         QString dat = catalogue::templatePath(dir.appDir(), "新版支票", QString::fromUtf8(bill), ".dat");
-        ASSERT_FALSE(readDanJuCanShuFile(dat, rec)) << bill;
-        EXPECT_GT(rec.skr_Count() + rec.hkr_Count(), 0) << bill;
+        ASSERT_FALSE(readTemplateRecordFile(dat, rec)) << bill;
+        EXPECT_GT(rec.payeeCount() + rec.remitterCount(), 0) << bill;
         EXPECT_TRUE(loadJpeg(catalogue::templatePath(dir.appDir(), "新版支票", QString::fromUtf8(bill), ".jpg")))
             << bill;
     }
@@ -105,8 +105,8 @@ TEST(ShippedSamples, EverySampleLiesWithinTheValidRangesAndShowsItsOwnFonts)
         const QString dat = catalogue::templatePath(dir.appDir(), "新版支票", QString::fromUtf8(bill), ".dat");
         QFile file(dat);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        DanJuCanShu rec;
-        ASSERT_FALSE(Read_Danju_CanShu(dat, rec));
+        TemplateRecord rec;
+        ASSERT_FALSE(loadTemplateRecord(dat, rec));
         EXPECT_FALSE(rec.outOfRangeNote());
         EXPECT_EQ(rec.bytes(), file.readAll());
         // Every item shown has a font of its own; the attached digit boxes

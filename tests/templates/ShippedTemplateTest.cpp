@@ -3,7 +3,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 #include "templates/Catalogue.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,9 +68,9 @@ TEST(ShippedTemplate, EveryBillTypeOfTheCatalogueGetsAWholeTemplate)
             const QString from = catalogue::shippedBillFor(bill);
             EXPECT_EQ(bytesOf(own(dir, bank.name, bill, ".dat")), bytesOf(shipped(dir, from, ".dat")));
             EXPECT_EQ(bytesOf(own(dir, bank.name, bill, ".jpg")), bytesOf(shipped(dir, from, ".jpg")));
-            DanJuCanShu rec;
-            ASSERT_EQ(Read_Danju_CanShu(own(dir, bank.name, bill, ".dat"), rec), std::nullopt);
-            EXPECT_GT(rec.skr_Count() + rec.hkr_Count(), 0);
+            TemplateRecord rec;
+            ASSERT_EQ(loadTemplateRecord(own(dir, bank.name, bill, ".dat"), rec), std::nullopt);
+            EXPECT_GT(rec.payeeCount() + rec.remitterCount(), 0);
             ++copied;
         }
         EXPECT_EQ(folderFiles(dir, bank.name).size(), 2 * bank.bills.size()) << folderFiles(dir, bank.name).join(' ').toStdString();

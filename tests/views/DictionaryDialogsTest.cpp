@@ -2,7 +2,7 @@
 #include "views/DatasetModel.h"
 #include "views/DictionaryDialogs.h"
 #include "store/SingleSelectList.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "views/PickListItemsDialog.h"
 #include "common/Gbk.h"
 #include "support/ScriptedPrompter.h"
@@ -28,9 +28,9 @@ protected:
         dir.write("data/zpdata.sql", schema.readAll());
         ZP_REQUIRE_ENGINE();
         useEngine(dir, GetParam());
-        dm.connectDatabase(dir.appDir());
+        data.connectDatabase(dir.appDir());
         for (const char *v : {"房租", "货款"})
-            dm.ADOConnection1.execute("insert into 字典 (字段名称, 字典内容) values ('用途', ?)", {QString::fromUtf8(v)});
+            data.database.execute("insert into 字典 (字段名称, 字典内容) values ('用途', ?)", {QString::fromUtf8(v)});
     }
     static void click(QDialog &d, const QString &caption)
     {
@@ -58,7 +58,7 @@ protected:
 
     TestAppDir dir{false};
     ScriptedPrompter prompter;
-    TDataModule1 dm{prompter};
+    OfficeData data{prompter};
 };
 
 } // namespace
@@ -68,11 +68,11 @@ ZP_STORE_ENGINES(DictionaryDialogsTest);
 TEST_P(DictionaryDialogsTest, TheChooserAnswersWithTheValueNothingOrAnEmptyText)
 {
     inChooser([](ValueChooser &c) { doubleClick(c, 1); });
-    EXPECT_EQ(chooseDictionaryValue(dm, prompter, "用途"), std::optional<QString>("货款"));
+    EXPECT_EQ(chooseDictionaryValue(data, prompter, "用途"), std::optional<QString>("货款"));
     inChooser([](ValueChooser &c) { click(c, "返回"); });
-    EXPECT_EQ(chooseDictionaryValue(dm, prompter, "用途"), std::optional<QString>(""));
+    EXPECT_EQ(chooseDictionaryValue(data, prompter, "用途"), std::optional<QString>(""));
     inChooser([](ValueChooser &) {}); // closed by its frame
-    EXPECT_EQ(chooseDictionaryValue(dm, prompter, "用途"), std::nullopt);
+    EXPECT_EQ(chooseDictionaryValue(data, prompter, "用途"), std::nullopt);
     EXPECT_EQ(prompter.texts("dialog"), QStringList({"ValueChooser", "ValueChooser", "ValueChooser"}));
 }
 
@@ -86,9 +86,9 @@ TEST_P(DictionaryDialogsTest, AValueAddedInAnEmptyChooserCarriesTheItemsName)
         click(c, "保存");
         doubleClick(c, 0);
     });
-    EXPECT_EQ(chooseDictionaryValue(dm, prompter, "收款人全称"), std::optional<QString>("O'Brien"));
-    EXPECT_EQ(dm.dictionaryValues("收款人全称"), QStringList{"O'Brien"});
-    EXPECT_EQ(dm.ADOConnection1.scalar("select 字段名称 from 字典 where 字典内容 = ?", {"O'Brien"}).toString(),
+    EXPECT_EQ(chooseDictionaryValue(data, prompter, "收款人全称"), std::optional<QString>("O'Brien"));
+    EXPECT_EQ(data.dictionaryValues("收款人全称"), QStringList{"O'Brien"});
+    EXPECT_EQ(data.database.scalar("select 字段名称 from 字典 where 字典内容 = ?", {"O'Brien"}).toString(),
               "收款人全称");
 }
 
@@ -105,17 +105,17 @@ TEST_P(DictionaryDialogsTest, TheCurrencyEditorChangesTheCurrencyList)
         click(editor, "返回");
         return editor.result();
     });
-    editCurrencyDictionary(dm, prompter);
-    EXPECT_EQ(currencySymbols(dm), (QStringList{"$", "€"}));
+    editCurrencyDictionary(data, prompter);
+    EXPECT_EQ(currencySymbols(data), (QStringList{"$", "€"}));
     EXPECT_TRUE(prompter.texts("ask").isEmpty());
 }
 
 TEST_P(DictionaryDialogsTest, ChoosingTheItemsThatOfferTheChooser)
 {
     singleselect::save(dir.appDir(), {"用途"});
-    PickListItemsDialog dialog(dm, prompter, dir.appDir());
+    PickListItemsDialog dialog(data, prompter, dir.appDir());
     QListWidget *left = dialog.allItems();
-    EXPECT_EQ(left->count(), dm.ADOConnection1.columnNames("打印数据").size());
+    EXPECT_EQ(left->count(), data.database.columnNames("打印数据").size());
     EXPECT_EQ(dialog.chosen(), QStringList{"用途"});
 
     dialog.addSelected(); // nothing selected on the left
@@ -141,7 +141,7 @@ TEST_P(DictionaryDialogsTest, ChoosingTheItemsThatOfferTheChooser)
     QFile f(singleselect::filePath(dir.appDir()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QByteArray expected;
-    for (const QString &c : dm.ADOConnection1.columnNames("打印数据"))
+    for (const QString &c : data.database.columnNames("打印数据"))
         expected += gbk::encode(c) + "\r\n";
     EXPECT_EQ(f.readAll(), expected);
 

@@ -1,4 +1,4 @@
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 #include "common/Gbk.h"
 #include "common/TextFile.h"
 
@@ -24,32 +24,32 @@ struct GroupLayout {
 
 GroupLayout layoutOf(ItemGroup g)
 {
-    using R = DanJuCanShu;
+    using R = TemplateRecord;
     switch (g) {
-    case ItemGroup::skr:
-        return {R::OffSkrRect, R::ItemCapacity, R::OffSkrFont, R::OffSkrName, R::OffSkrCount};
-    case ItemGroup::hkr:
-        return {R::OffHkrRect, R::ItemCapacity, R::OffHkrFont, R::OffHkrName, R::OffHkrCount};
-    case ItemGroup::XiaoXie1:
-        return {R::OffXiaoXie1Rect, R::ItemCapacity, R::OffXiaoXie1Font, -1, R::OffXiaoXie1Count};
-    case ItemGroup::XiaoXie2:
-        return {R::OffXiaoXie2Rect, R::ItemCapacity, R::OffXiaoXie2Font, -1, R::OffXiaoXie2Count};
-    case ItemGroup::Mima1:
-        return {R::OffMima1Rect, R::MimaCapacity, R::OffMima1Font, -1, R::OffMima1Count};
-    case ItemGroup::Mima2:
-        return {R::OffMima2Rect, R::MimaCapacity, R::OffMima2Font, -1, R::OffMima2Count};
-    case ItemGroup::DaXie:
-        return {R::OffDaXieRect, R::ItemCapacity, R::OffDaXieFont, -1, R::OffDaXieCount};
-    case ItemGroup::fb1:
-        return {R::OffFb1Rect, R::ItemCapacity, R::OffFb1Font, R::OffFb1Name, R::OffFb1Count};
-    case ItemGroup::fb2:
-        return {R::OffFb2Rect, R::ItemCapacity, R::OffFb2Font, R::OffFb2Name, R::OffFb2Count};
-    case ItemGroup::fb1_XiaoXie:
-        return {R::OffFb1XiaoXieRect, R::ItemCapacity, R::OffFb1XiaoXieFont, -1, R::OffFb1XiaoXieCount};
-    case ItemGroup::fb2_XiaoXie:
-        return {R::OffFb2XiaoXieRect, R::ItemCapacity, R::OffFb2XiaoXieFont, -1, R::OffFb2XiaoXieCount};
+    case ItemGroup::Payee:
+        return {R::OffPayeeRect, R::ItemCapacity, R::OffPayeeFont, R::OffPayeeName, R::OffPayeeCount};
+    case ItemGroup::Remitter:
+        return {R::OffRemitterRect, R::ItemCapacity, R::OffRemitterFont, R::OffRemitterName, R::OffRemitterCount};
+    case ItemGroup::DigitBoxes1:
+        return {R::OffDigitBoxes1Rect, R::ItemCapacity, R::OffDigitBoxes1Font, -1, R::OffDigitBoxes1Count};
+    case ItemGroup::DigitBoxes2:
+        return {R::OffDigitBoxes2Rect, R::ItemCapacity, R::OffDigitBoxes2Font, -1, R::OffDigitBoxes2Count};
+    case ItemGroup::PasswordBoxes1:
+        return {R::OffPasswordBoxes1Rect, R::PasswordBoxCapacity, R::OffPasswordBoxes1Font, -1, R::OffPasswordBoxes1Count};
+    case ItemGroup::PasswordBoxes2:
+        return {R::OffPasswordBoxes2Rect, R::PasswordBoxCapacity, R::OffPasswordBoxes2Font, -1, R::OffPasswordBoxes2Count};
+    case ItemGroup::CapitalBoxes:
+        return {R::OffCapitalBoxesRect, R::ItemCapacity, R::OffCapitalBoxesFont, -1, R::OffCapitalBoxesCount};
+    case ItemGroup::AttachedTable1:
+        return {R::OffAttachedTable1Rect, R::ItemCapacity, R::OffAttachedTable1Font, R::OffAttachedTable1Name, R::OffAttachedTable1Count};
+    case ItemGroup::AttachedTable2:
+        return {R::OffAttachedTable2Rect, R::ItemCapacity, R::OffAttachedTable2Font, R::OffAttachedTable2Name, R::OffAttachedTable2Count};
+    case ItemGroup::AttachedTable1DigitBoxes:
+        return {R::OffAttachedTable1DigitBoxesRect, R::ItemCapacity, R::OffAttachedTable1DigitBoxesFont, -1, R::OffAttachedTable1DigitBoxesCount};
+    case ItemGroup::AttachedTable2DigitBoxes:
+        return {R::OffAttachedTable2DigitBoxesRect, R::ItemCapacity, R::OffAttachedTable2DigitBoxesFont, -1, R::OffAttachedTable2DigitBoxesCount};
     }
-    return {R::OffSkrRect, R::ItemCapacity, R::OffSkrFont, R::OffSkrName, R::OffSkrCount};
+    return {R::OffPayeeRect, R::ItemCapacity, R::OffPayeeFont, R::OffPayeeName, R::OffPayeeCount};
 }
 
 bool inRange(int k, int capacity) { return k >= 1 && k <= capacity; }
@@ -91,9 +91,9 @@ bool clampSizeAt(QByteArray &data, int off, int lo, int hi)
 
 } // namespace
 
-DanJuCanShu::DanJuCanShu() : data_(RecordSize, '\0') {}
+TemplateRecord::TemplateRecord() : data_(RecordSize, '\0') {}
 
-bool DanJuCanShu::setBytes(const QByteArray &bytes)
+bool TemplateRecord::setBytes(const QByteArray &bytes)
 {
     if (bytes.size() != RecordSize)
         return false;
@@ -101,17 +101,17 @@ bool DanJuCanShu::setBytes(const QByteArray &bytes)
     return true;
 }
 
-int DanJuCanShu::int32(int off) const
+int TemplateRecord::int32(int off) const
 {
     return qFromLittleEndian<qint32>(data_.constData() + off);
 }
 
-void DanJuCanShu::setInt32(int off, int v)
+void TemplateRecord::setInt32(int off, int v)
 {
     qToLittleEndian<qint32>(v, data_.data() + off);
 }
 
-ItemRect DanJuCanShu::rectAt(int base, int capacity, int k) const
+ItemRect TemplateRecord::rectAt(int base, int capacity, int k) const
 {
     if (!inRange(k, capacity))
         return {};
@@ -119,7 +119,7 @@ ItemRect DanJuCanShu::rectAt(int base, int capacity, int k) const
     return {int32(off), int32(off + 4), int32(off + 8), int32(off + 12)};
 }
 
-void DanJuCanShu::setRectAt(int base, int capacity, int k, const ItemRect &r)
+void TemplateRecord::setRectAt(int base, int capacity, int k, const ItemRect &r)
 {
     if (!inRange(k, capacity))
         return;
@@ -130,7 +130,7 @@ void DanJuCanShu::setRectAt(int base, int capacity, int k, const ItemRect &r)
     setInt32(off + 12, r.Height);
 }
 
-QString DanJuCanShu::shortString(int off, int capacity) const
+QString TemplateRecord::shortString(int off, int capacity) const
 {
     // A length byte beyond the capacity comes from a damaged file; read no
     // further than the field.
@@ -138,7 +138,7 @@ QString DanJuCanShu::shortString(int off, int capacity) const
     return gbk::decode(data_.mid(off + 1, n));
 }
 
-void DanJuCanShu::setShortString(int off, int capacity, const QString &s)
+void TemplateRecord::setShortString(int off, int capacity, const QString &s)
 {
     QByteArray bytes = gbk::encodeCut(s, capacity);
     data_[off] = char(quint8(bytes.size()));
@@ -146,21 +146,21 @@ void DanJuCanShu::setShortString(int off, int capacity, const QString &s)
     std::copy(bytes.cbegin(), bytes.cend(), data_.begin() + off + 1);
 }
 
-QString DanJuCanShu::nameAt(int base, int k) const
+QString TemplateRecord::nameAt(int base, int k) const
 {
     if (!inRange(k, ItemCapacity))
         return {};
     return shortString(base + (k - 1) * NameSize, NameCapacity);
 }
 
-void DanJuCanShu::setNameAt(int base, int k, const QString &s)
+void TemplateRecord::setNameAt(int base, int k, const QString &s)
 {
     if (!inRange(k, ItemCapacity))
         return;
     setShortString(base + (k - 1) * NameSize, NameCapacity, s);
 }
 
-ItemFont DanJuCanShu::fontAt(int base, int k) const
+ItemFont TemplateRecord::fontAt(int base, int k) const
 {
     if (!inRange(k, ItemCapacity))
         return {};
@@ -168,7 +168,7 @@ ItemFont DanJuCanShu::fontAt(int base, int k) const
     return {shortString(off, FontNameCapacity), int32(off + 24)};
 }
 
-void DanJuCanShu::setFontAt(int base, int k, const ItemFont &f)
+void TemplateRecord::setFontAt(int base, int k, const ItemFont &f)
 {
     if (!inRange(k, ItemCapacity))
         return;
@@ -177,41 +177,41 @@ void DanJuCanShu::setFontAt(int base, int k, const ItemFont &f)
     setInt32(off + 24, f.Size);
 }
 
-bool DanJuCanShu::Print_Flag(int i) const
+bool TemplateRecord::printFlag(int i) const
 {
     if (!inRange(i, PrintFlagCount))
         return false;
     return data_[OffPrintFlag + i - 1] != 0;
 }
 
-void DanJuCanShu::set_Print_Flag(int i, bool on)
+void TemplateRecord::setPrintFlag(int i, bool on)
 {
     if (!inRange(i, PrintFlagCount))
         return;
     data_[OffPrintFlag + i - 1] = on ? 1 : 0;
 }
 
-int DanJuCanShu::count(ItemGroup g) const { return int32(layoutOf(g).countOffset); }
+int TemplateRecord::count(ItemGroup g) const { return int32(layoutOf(g).countOffset); }
 
-void DanJuCanShu::setCount(ItemGroup g, int n) { setInt32(layoutOf(g).countOffset, n); }
+void TemplateRecord::setCount(ItemGroup g, int n) { setInt32(layoutOf(g).countOffset, n); }
 
-int DanJuCanShu::capacity(ItemGroup g) { return layoutOf(g).capacity; }
+int TemplateRecord::capacity(ItemGroup g) { return layoutOf(g).capacity; }
 
-bool DanJuCanShu::hasNames(ItemGroup g) { return layoutOf(g).nameBase >= 0; }
+bool TemplateRecord::hasNames(ItemGroup g) { return layoutOf(g).nameBase >= 0; }
 
-ItemRect DanJuCanShu::rect(ItemGroup g, int k) const
+ItemRect TemplateRecord::rect(ItemGroup g, int k) const
 {
     GroupLayout l = layoutOf(g);
     return rectAt(l.rectBase, l.capacity, k);
 }
 
-void DanJuCanShu::setRect(ItemGroup g, int k, const ItemRect &r)
+void TemplateRecord::setRect(ItemGroup g, int k, const ItemRect &r)
 {
     GroupLayout l = layoutOf(g);
     setRectAt(l.rectBase, l.capacity, k, r);
 }
 
-ItemFont DanJuCanShu::font(ItemGroup g, int k) const
+ItemFont TemplateRecord::font(ItemGroup g, int k) const
 {
     GroupLayout l = layoutOf(g);
     if (!inRange(k, l.capacity))
@@ -219,7 +219,7 @@ ItemFont DanJuCanShu::font(ItemGroup g, int k) const
     return fontAt(l.fontBase, k);
 }
 
-void DanJuCanShu::setFont(ItemGroup g, int k, const ItemFont &f)
+void TemplateRecord::setFont(ItemGroup g, int k, const ItemFont &f)
 {
     GroupLayout l = layoutOf(g);
     if (!inRange(k, l.capacity))
@@ -227,51 +227,51 @@ void DanJuCanShu::setFont(ItemGroup g, int k, const ItemFont &f)
     setFontAt(l.fontBase, k, f);
 }
 
-QString DanJuCanShu::name(ItemGroup g, int k) const
+QString TemplateRecord::name(ItemGroup g, int k) const
 {
     GroupLayout l = layoutOf(g);
     return l.nameBase >= 0 ? nameAt(l.nameBase, k) : QString();
 }
 
-void DanJuCanShu::setName(ItemGroup g, int k, const QString &s)
+void TemplateRecord::setName(ItemGroup g, int k, const QString &s)
 {
     GroupLayout l = layoutOf(g);
     if (l.nameBase >= 0)
         setNameAt(l.nameBase, k, s);
 }
 
-ItemFont DanJuCanShu::shownFont(ItemGroup g, int k) const
+ItemFont TemplateRecord::shownFont(ItemGroup g, int k) const
 {
     if (!inRange(k, capacity(g)))
         return {};
     switch (g) {
-    case ItemGroup::DaXie:
-        return DaXie_Font(1);
-    case ItemGroup::fb1_XiaoXie:
-        return fb1_XiaoXie_Font(1);
-    case ItemGroup::fb2_XiaoXie:
-        return fb2_XiaoXie_Font(1);
+    case ItemGroup::CapitalBoxes:
+        return capitalBoxesFont(1);
+    case ItemGroup::AttachedTable1DigitBoxes:
+        return attachedTable1DigitBoxesFont(1);
+    case ItemGroup::AttachedTable2DigitBoxes:
+        return attachedTable2DigitBoxesFont(1);
     default:
         return font(g, k);
     }
 }
 
-ItemRect DanJuCanShu::placedRect(ItemGroup g, int k, int row) const
+ItemRect TemplateRecord::placedRect(ItemGroup g, int k, int row) const
 {
     if (!inRange(k, capacity(g)))
         return {};
     ItemRect r = rect(g, k);
-    if (g == ItemGroup::DaXie || g == ItemGroup::fb1_XiaoXie || g == ItemGroup::fb2_XiaoXie) {
+    if (g == ItemGroup::CapitalBoxes || g == ItemGroup::AttachedTable1DigitBoxes || g == ItemGroup::AttachedTable2DigitBoxes) {
         ItemRect first = rect(g, 1);
         r.Width = first.Width;
         r.Height = first.Height;
     }
     if (row > 1) {
         int space = 0;
-        if (g == ItemGroup::fb1 || g == ItemGroup::fb1_XiaoXie)
-            space = fb1_RowSpace();
-        else if (g == ItemGroup::fb2 || g == ItemGroup::fb2_XiaoXie)
-            space = fb2_RowSpace();
+        if (g == ItemGroup::AttachedTable1 || g == ItemGroup::AttachedTable1DigitBoxes)
+            space = attachedTable1RowSpace();
+        else if (g == ItemGroup::AttachedTable2 || g == ItemGroup::AttachedTable2DigitBoxes)
+            space = attachedTable2RowSpace();
         // Saturated, for a record set up in memory beyond the valid ranges:
         // a trillion tenths is already far beyond any int of pixels.
         constexpr qint64 Far = 1'000'000'000'000;
@@ -282,37 +282,37 @@ ItemRect DanJuCanShu::placedRect(ItemGroup g, int k, int row) const
     return r;
 }
 
-int DanJuCanShu::rows(ItemGroup g) const
+int TemplateRecord::rows(ItemGroup g) const
 {
     switch (g) {
-    case ItemGroup::fb1:
-    case ItemGroup::fb1_XiaoXie:
-        return fb1_Rows();
-    case ItemGroup::fb2:
-    case ItemGroup::fb2_XiaoXie:
-        return fb2_Rows();
+    case ItemGroup::AttachedTable1:
+    case ItemGroup::AttachedTable1DigitBoxes:
+        return attachedTable1Rows();
+    case ItemGroup::AttachedTable2:
+    case ItemGroup::AttachedTable2DigitBoxes:
+        return attachedTable2Rows();
     default:
         return 1;
     }
 }
 
-bool DanJuCanShu::shown(ItemGroup g, int k) const
+bool TemplateRecord::shown(ItemGroup g, int k) const
 {
     switch (g) {
-    case ItemGroup::skr:
-        return k > 30 || Print_Flag(k);
-    case ItemGroup::hkr:
-        return k > 30 || Print_Flag(30 + k);
-    case ItemGroup::XiaoXie1:
-        return Print_Flag(61);
-    case ItemGroup::XiaoXie2:
-        return Print_Flag(62);
+    case ItemGroup::Payee:
+        return k > 30 || printFlag(k);
+    case ItemGroup::Remitter:
+        return k > 30 || printFlag(30 + k);
+    case ItemGroup::DigitBoxes1:
+        return printFlag(61);
+    case ItemGroup::DigitBoxes2:
+        return printFlag(62);
     default:
         return true;
     }
 }
 
-bool DanJuCanShu::clampToValidRanges()
+bool TemplateRecord::clampToValidRanges()
 {
     bool changed = false;
     auto fix = [&](int off, int lo, int hi) { changed = clampAt(data_, off, lo, hi) || changed; };
@@ -332,12 +332,12 @@ bool DanJuCanShu::clampToValidRanges()
             fixSize(l.fontBase + (k - 1) * FontSize + 24, 1, FontSizeMax);
         fix(l.countOffset, 0, l.capacity);
     }
-    fix(OffSkrSelectCount, 0, ItemCapacity);
-    fix(OffHkrSelectCount, 0, ItemCapacity);
-    fix(OffFb1Rows, 0, RowsMax);
-    fix(OffFb2Rows, 0, RowsMax);
-    fix(OffFb1RowSpace, 0, RowSpaceMax);
-    fix(OffFb2RowSpace, 0, RowSpaceMax);
+    fix(OffPayeePickSetCount, 0, ItemCapacity);
+    fix(OffRemitterPickSetCount, 0, ItemCapacity);
+    fix(OffAttachedTable1Rows, 0, RowsMax);
+    fix(OffAttachedTable2Rows, 0, RowsMax);
+    fix(OffAttachedTable1RowSpace, 0, RowSpaceMax);
+    fix(OffAttachedTable2RowSpace, 0, RowSpaceMax);
     fix(OffLeftMargin, -MarginLimit, MarginLimit);
     fix(OffTopMargin, -MarginLimit, MarginLimit);
     fixSize(OffPaperWidth, PaperMin, PaperMax);
@@ -345,42 +345,42 @@ bool DanJuCanShu::clampToValidRanges()
     return changed;
 }
 
-std::optional<QString> DanJuCanShu::outOfRangeNote() const
+std::optional<QString> TemplateRecord::outOfRangeNote() const
 {
     if (outOfRangeFile_.isEmpty())
         return std::nullopt;
     return QStringLiteral("票据参数超出范围，已按有效范围读取：%1").arg(outOfRangeFile_);
 }
 
-std::optional<QString> readDanJuCanShuFile(const QString &path, DanJuCanShu &record)
+std::optional<QString> readTemplateRecordFile(const QString &path, TemplateRecord &record)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("票据参数文件无法打开：%1（%2）").arg(path, f.errorString());
-    QByteArray bytes = f.read(DanJuCanShu::RecordSize);
-    if (bytes.size() != DanJuCanShu::RecordSize)
+    QByteArray bytes = f.read(TemplateRecord::RecordSize);
+    if (bytes.size() != TemplateRecord::RecordSize)
         return QStringLiteral("票据参数文件不完整：%1（%2 字节，应为 %3 字节）")
             .arg(path)
             .arg(bytes.size())
-            .arg(DanJuCanShu::RecordSize);
+            .arg(TemplateRecord::RecordSize);
     record.setBytes(bytes);
     return std::nullopt;
 }
 
-std::optional<QString> Read_Danju_CanShu(const QString &path, DanJuCanShu &record)
+std::optional<QString> loadTemplateRecord(const QString &path, TemplateRecord &record)
 {
     if (!QFileInfo::exists(path)) {
-        Init_DanJu(record);
+        clearItemCounts(record);
         record.outOfRangeFile_.clear();
         return std::nullopt;
     }
-    if (auto error = readDanJuCanShuFile(path, record))
+    if (auto error = readTemplateRecordFile(path, record))
         return error;
     record.outOfRangeFile_ = record.clampToValidRanges() ? path : QString();
     return std::nullopt;
 }
 
-std::optional<QString> Save_DanJu_CanShu(const QString &path, const DanJuCanShu &record)
+std::optional<QString> saveTemplateRecord(const QString &path, const TemplateRecord &record)
 {
     QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
@@ -390,19 +390,19 @@ std::optional<QString> Save_DanJu_CanShu(const QString &path, const DanJuCanShu 
     return std::nullopt;
 }
 
-void Init_DanJu(DanJuCanShu &record)
+void clearItemCounts(TemplateRecord &record)
 {
-    record.set_hkr_Select_Count(0);
-    record.set_skr_Select_Count(0);
-    record.set_skr_Count(0);
-    record.set_hkr_Count(0);
-    record.set_XiaoXie1_Count(0);
-    record.set_XiaoXie2_Count(0);
-    record.set_DaXie_Count(0);
-    record.set_Mima1_Count(0);
-    record.set_Mima2_Count(0);
-    record.set_fb1_Count(0);
-    record.set_fb2_Count(0);
-    record.set_fb1_XiaoXie_Count(0);
-    record.set_fb2_XiaoXie_Count(0);
+    record.setRemitterPickSetCount(0);
+    record.setPayeePickSetCount(0);
+    record.setPayeeCount(0);
+    record.setRemitterCount(0);
+    record.setDigitBoxes1Count(0);
+    record.setDigitBoxes2Count(0);
+    record.setCapitalBoxesCount(0);
+    record.setPasswordBoxes1Count(0);
+    record.setPasswordBoxes2Count(0);
+    record.setAttachedTable1Count(0);
+    record.setAttachedTable2Count(0);
+    record.setAttachedTable1DigitBoxesCount(0);
+    record.setAttachedTable2DigitBoxesCount(0);
 }

@@ -1,4 +1,4 @@
-#include "render/MoneyToDaXie.h"
+#include "render/CapitalAmount.h"
 
 #include "common/CommandError.h"
 #include "common/NumberFormat.h"
@@ -103,12 +103,12 @@ QString classic(const Fixed &f)
 
 } // namespace
 
-QString MoneyToDaXie(double amount)
+QString capitalAmountClassic(double amount)
 {
     return classic(fixedWidth(amount));
 }
 
-QString MoneyToDaXie_new(double amount)
+QString capitalAmountNew(double amount)
 {
     const Fixed f = fixedWidth(amount);
     QString r = classic(f);

@@ -11,14 +11,14 @@
 // capital-amount item drops it, the bill fill may report it.
 
 // Classic format: 1200.50 -> 壹仟贰佰元零伍角整.
-QString MoneyToDaXie(double amount);
+QString capitalAmountClassic(double amount);
 
 // New format: the classic text without "整" after 角, and without "零" after
 // 元 when there is a jiao digit: 1200.50 -> 壹仟贰佰元伍角.
-QString MoneyToDaXie_new(double amount);
+QString capitalAmountNew(double amount);
 
 // The format the template chose with "金额大写格式新" (its print flag 64).
 inline QString capitalAmount(double amount, bool newFormat)
 {
-    return newFormat ? MoneyToDaXie_new(amount) : MoneyToDaXie(amount);
+    return newFormat ? capitalAmountNew(amount) : capitalAmountClassic(amount);
 }

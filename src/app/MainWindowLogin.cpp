@@ -1,13 +1,13 @@
 // The operator login at start and the password change of the main window.
 #include "app/ChangePasswordDialog.h"
 #include "app/LoginDialog.h"
-#include "app/Tmain.h"
+#include "app/MainWindow.h"
 #include "common/Prompter.h"
 #include "common/RunCommand.h"
 
 #include <QAction>
 
-void Tmain::runLogin()
+void MainWindow::runLogin()
 {
     LoginDialog w(appDir_, data_, prompter_, this);
     // The window and its last template are made ready while the operator
@@ -19,7 +19,7 @@ void Tmain::runLogin()
     loginFailed_ = !w.loggedIn();
 }
 
-void Tmain::connectLoginCommands()
+void MainWindow::connectLoginCommands()
 {
     onCommand(QStringLiteral("修改密码"), [this] {
         ChangePasswordDialog w(data_, prompter_, this);

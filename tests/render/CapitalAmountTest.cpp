@@ -1,11 +1,11 @@
-#include "render/MoneyToDaXie.h"
+#include "render/CapitalAmount.h"
 
 #include "common/CommandError.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 
-TEST(MoneyToDaXie, ClassicAndNewFormats)
+TEST(capitalAmountClassic, ClassicAndNewFormats)
 {
     // amount, classic, new (nullptr: same as classic)
     struct Case { double amount; const char *classic; const char *fresh; };
@@ -44,29 +44,29 @@ TEST(MoneyToDaXie, ClassicAndNewFormats)
     for (const auto &c : cases) {
         const QString classic = QString::fromUtf8(c.classic);
         const QString fresh = QString::fromUtf8(c.fresh ? c.fresh : c.classic);
-        EXPECT_EQ(MoneyToDaXie(c.amount), classic) << c.amount;
-        EXPECT_EQ(MoneyToDaXie_new(c.amount), fresh) << c.amount;
+        EXPECT_EQ(capitalAmountClassic(c.amount), classic) << c.amount;
+        EXPECT_EQ(capitalAmountNew(c.amount), fresh) << c.amount;
         EXPECT_EQ(capitalAmount(c.amount, true), fresh) << c.amount;
         EXPECT_EQ(capitalAmount(c.amount, false), classic) << c.amount;
     }
 }
 
-TEST(MoneyToDaXie, AmountsOutsideTheNinePlacesFailWhole)
+TEST(capitalAmountClassic, AmountsOutsideTheNinePlacesFailWhole)
 {
     const double cases[] = {1000000000, 999999999.995, 1e15, -5, -0.01,
                             std::numeric_limits<double>::quiet_NaN(),
                             std::numeric_limits<double>::infinity()};
     for (double amount : cases) {
-        EXPECT_THROW(MoneyToDaXie(amount), CommandError) << amount;
-        EXPECT_THROW(MoneyToDaXie_new(amount), CommandError) << amount;
+        EXPECT_THROW(capitalAmountClassic(amount), CommandError) << amount;
+        EXPECT_THROW(capitalAmountNew(amount), CommandError) << amount;
     }
     try {
-        MoneyToDaXie(-5);
+        capitalAmountClassic(-5);
         FAIL();
     } catch (const CommandError &e) {
         EXPECT_TRUE(e.text().contains(QString::fromUtf8("大写"))) << e.text().toStdString();
         EXPECT_TRUE(e.text().contains("-5.00")) << e.text().toStdString();
     }
     // A negative amount that rounds to zero cents is zero.
-    EXPECT_EQ(MoneyToDaXie(-0.001), QString::fromUtf8("元整"));
+    EXPECT_EQ(capitalAmountClassic(-0.001), QString::fromUtf8("元整"));
 }

@@ -1,6 +1,6 @@
 #include "store/Sql.h"
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 #include "StoreEngines.h"
@@ -19,7 +19,7 @@ const QString kBill = QString::fromUtf8("转账支票");
 
 // The data module on a new database made from the shipped schema, with a
 // bill type selected and a bill date on screen.
-class DataModuleTest : public ::testing::TestWithParam<StoreEngine> {
+class OfficeDataTest : public ::testing::TestWithParam<StoreEngine> {
 protected:
     void SetUp() override
     {
@@ -34,31 +34,31 @@ protected:
 
     void start()
     {
-        dm = std::make_unique<TDataModule1>(prompter);
-        dm->mainWindow.selectedBill = [this]() -> std::optional<TDataModule1::SelectedBill> {
+        data = std::make_unique<OfficeData>(prompter);
+        data->mainWindow.selectedBill = [this]() -> std::optional<OfficeData::SelectedBill> {
             if (!billSelected)
                 return std::nullopt;
-            return TDataModule1::SelectedBill{kBank, kBill};
+            return OfficeData::SelectedBill{kBank, kBill};
         };
-        dm->mainWindow.dateOnScreen = [this] { return screenDate; };
-        dm->mainWindow.showRecordPosition = [this](const QString &t) { recordPosition = t; };
-        dm->mainWindow.showAttachedPosition = [this](const QString &t) { attachedPosition = t; };
-        dm->mainWindow.fillBill = [this] { ++fills; };
-        dm->connectDatabase(dir.appDir());
-        dm->Open_Data(kBank, kBill);
+        data->mainWindow.dateOnScreen = [this] { return screenDate; };
+        data->mainWindow.showRecordPosition = [this](const QString &t) { recordPosition = t; };
+        data->mainWindow.showAttachedPosition = [this](const QString &t) { attachedPosition = t; };
+        data->mainWindow.fillBill = [this] { ++fills; };
+        data->connectDatabase(dir.appDir());
+        data->openPrintRecords(kBank, kBill);
     }
     // A fresh program run on the same database.
     void restart()
     {
-        dm.reset();
+        data.reset();
         start();
     }
 
     // Adds a print record through the print-record dataset.
-    QString addRecord(TDataModule1::ScreenDate date, const QString &serialNumber = {})
+    QString addRecord(OfficeData::ScreenDate date, const QString &serialNumber = {})
     {
         screenDate = date;
-        Dataset &ds = dm->ZpDataSet;
+        Dataset &ds = data->printRecords;
         ds.append();
         if (!serialNumber.isEmpty())
             ds.setValue("打印序号", serialNumber);
@@ -68,32 +68,32 @@ protected:
     // Puts a row straight into the table, as another template's record.
     void putRecord(const QString &serialNumber, const QString &bill = "现金支票")
     {
-        dm->ADOConnection1.execute("insert into 打印数据 (打印序号, 年月日, 银行名称, 票据名称) values (?, '2024-03-05', ?, ?)",
+        data->database.execute("insert into 打印数据 (打印序号, 年月日, 银行名称, 票据名称) values (?, '2024-03-05', ?, ?)",
                                    {serialNumber, kBank, bill});
     }
     void addAttached(double amount)
     {
-        dm->fubiaodata.append();
-        dm->fubiaodata.setValue("金额", amount);
-        dm->fubiaodata.post();
+        data->attachedRows.append();
+        data->attachedRows.setValue("金额", amount);
+        data->attachedRows.post();
     }
 
     TestAppDir dir{false};
     ScriptedPrompter prompter;
-    std::unique_ptr<TDataModule1> dm;
+    std::unique_ptr<OfficeData> data;
     bool billSelected = true;
-    TDataModule1::ScreenDate screenDate{2024, 3, 5};
+    OfficeData::ScreenDate screenDate{2024, 3, 5};
     QString recordPosition, attachedPosition;
     int fills = 0;
 };
 
 } // namespace
 
-ZP_STORE_ENGINES(DataModuleTest);
+ZP_STORE_ENGINES(OfficeDataTest);
 
-TEST_P(DataModuleTest, ANewDatabaseHasTheTablesOfTheProgram)
+TEST_P(OfficeDataTest, ANewDatabaseHasTheTablesOfTheProgram)
 {
-    QStringList tables = dm->ADOConnection1.tableNames();
+    QStringList tables = data->database.tableNames();
     tables.sort();
     QStringList expected{"打印数据", "附表", "收款人帐户信息", "汇款人帐户信息", "字典", "用户权限管理"};
     expected.sort();
@@ -101,16 +101,16 @@ TEST_P(DataModuleTest, ANewDatabaseHasTheTablesOfTheProgram)
     EXPECT_EQ(QFile::exists(dir.path("data/zpdata.db")), GetParam() == StoreEngine::SQLite);
     // Every payee-account column is a print-record column too: the record-entry
     // payee picker copies them all.
-    for (const QString &c : dm->ADOConnection1.columnNames("收款人帐户信息"))
-        EXPECT_TRUE(dm->ADOConnection1.hasColumn("打印数据", c)) << c.toStdString();
-    EXPECT_EQ(dm->ADOConnection1.columnNames("附表").value(12), "打印序号1");
+    for (const QString &c : data->database.columnNames("收款人帐户信息"))
+        EXPECT_TRUE(data->database.hasColumn("打印数据", c)) << c.toStdString();
+    EXPECT_EQ(data->database.columnNames("附表").value(12), "打印序号1");
 }
 
-TEST_P(DataModuleTest, ANewRecordTakesTheTemplateAndTheDateOnScreen)
+TEST_P(OfficeDataTest, ANewRecordTakesTheTemplateAndTheDateOnScreen)
 {
     screenDate = {2024, 3, 5};
-    dm->ZpDataSet.append();
-    Dataset &ds = dm->ZpDataSet;
+    data->printRecords.append();
+    Dataset &ds = data->printRecords;
     EXPECT_EQ(ds.text("年月日"), "2024-03-05");
     EXPECT_EQ(ds.text("年"), "2024");
     EXPECT_EQ(ds.text("月"), "03");
@@ -125,16 +125,16 @@ TEST_P(DataModuleTest, ANewRecordTakesTheTemplateAndTheDateOnScreen)
     EXPECT_EQ(ds.text("打印序号"), "20240305_0001");
 }
 
-TEST_P(DataModuleTest, NoInsertWithoutASelectedBillType)
+TEST_P(OfficeDataTest, NoInsertWithoutASelectedBillType)
 {
     billSelected = false;
-    EXPECT_THROW(dm->ZpDataSet.append(), Abort);
+    EXPECT_THROW(data->printRecords.append(), Abort);
     EXPECT_EQ(prompter.texts("notice"), QStringList{"未选择票据！"});
-    EXPECT_EQ(dm->ZpDataSet.state(), Dataset::State::Browse);
-    EXPECT_EQ(dm->ZpDataSet.rowCount(), 0);
+    EXPECT_EQ(data->printRecords.state(), Dataset::State::Browse);
+    EXPECT_EQ(data->printRecords.rowCount(), 0);
 }
 
-TEST_P(DataModuleTest, ATableWithoutTheOptionalColumnsWorks)
+TEST_P(OfficeDataTest, ATableWithoutTheOptionalColumnsWorks)
 {
     TestAppDir bare(false);
     bare.write("data/zpdata.sql",
@@ -142,23 +142,23 @@ TEST_P(DataModuleTest, ATableWithoutTheOptionalColumnsWorks)
                "  金额 number, 银行名称 varchar(50), 票据名称 varchar(50));\n"
                "create table 附表 (ID integer primary key autoincrement, 打印序号1 varchar(13), 金额 currency);\n");
     useEngine(bare, GetParam());
-    TDataModule1 module(prompter);
-    module.mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
+    OfficeData module(prompter);
+    module.mainWindow.selectedBill = [] { return std::optional<OfficeData::SelectedBill>({kBank, kBill}); };
     module.connectDatabase(bare.appDir());
-    module.Open_Data(kBank, kBill);
-    module.ZpDataSet.append();
-    module.ZpDataSet.post();
+    module.openPrintRecords(kBank, kBill);
+    module.printRecords.append();
+    module.printRecords.post();
     // PostgreSQL keeps unquoted Latin names in small letters.
-    EXPECT_EQ(module.ZpDataSet.fieldNames().join(',').toUpper(), "ID,打印序号,年月日,金额,银行名称,票据名称");
-    EXPECT_EQ(module.ZpDataSet.text("银行名称"), kBank);
-    EXPECT_EQ(module.ZpDataSet.text("打印序号").size(), 13);
-    module.fubiaodata.append();
-    module.fubiaodata.setValue("金额", 5);
-    module.fubiaodata.post();
-    EXPECT_EQ(module.ZpDataSet.text("金额"), "5");
+    EXPECT_EQ(module.printRecords.fieldNames().join(',').toUpper(), "ID,打印序号,年月日,金额,银行名称,票据名称");
+    EXPECT_EQ(module.printRecords.text("银行名称"), kBank);
+    EXPECT_EQ(module.printRecords.text("打印序号").size(), 13);
+    module.attachedRows.append();
+    module.attachedRows.setValue("金额", 5);
+    module.attachedRows.post();
+    EXPECT_EQ(module.printRecords.text("金额"), "5");
 }
 
-TEST_P(DataModuleTest, ARecordWhoseDefaultsFailIsNotKept)
+TEST_P(OfficeDataTest, ARecordWhoseDefaultsFailIsNotKept)
 {
     // The structure editor took 金额 out: the rule filling a new record's
     // defaults fails after the date is set, before the bank and bill type.
@@ -169,24 +169,24 @@ TEST_P(DataModuleTest, ARecordWhoseDefaultsFailIsNotKept)
                 "create table 附表 (ID integer primary key autoincrement, 打印序号1 varchar(13), 金额 currency);\n"
                 "insert into 打印数据 (打印序号, 年月日, 银行名称, 票据名称) values ('20240301_0001', '2024-03-01', '新版支票', '转账支票');\n");
     useEngine(other, GetParam());
-    TDataModule1 module(prompter);
-    module.mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
+    OfficeData module(prompter);
+    module.mainWindow.selectedBill = [] { return std::optional<OfficeData::SelectedBill>({kBank, kBill}); };
     module.connectDatabase(other.appDir());
-    module.Open_Data(kBank, kBill);
-    Dataset &ds = module.ZpDataSet;
+    module.openPrintRecords(kBank, kBill);
+    Dataset &ds = module.printRecords;
     EXPECT_THROW(ds.append(), store::DatabaseError);
     EXPECT_EQ(ds.state(), Dataset::State::Browse);
     EXPECT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(ds.text("打印序号"), "20240301_0001");
     ds.last();
     ds.first();
-    EXPECT_EQ(module.ADOConnection1.scalar("select count(*) from 打印数据").toInt(), 1);
+    EXPECT_EQ(module.database.scalar("select count(*) from 打印数据").toInt(), 1);
 }
 
-TEST_P(DataModuleTest, ABillDateThatIsNoDateIsRefusedAtPost)
+TEST_P(OfficeDataTest, ABillDateThatIsNoDateIsRefusedAtPost)
 {
     const char *bad[] = {"", "2024/03/05", "2024-02-30", "二〇二四-3-5"};
-    Dataset &ds = dm->ZpDataSet;
+    Dataset &ds = data->printRecords;
     ds.append();
     for (const char *date : bad) {
         prompter.shown.clear();
@@ -203,7 +203,7 @@ TEST_P(DataModuleTest, ABillDateThatIsNoDateIsRefusedAtPost)
     EXPECT_EQ(ds.text("年月日"), "2024-3-5");
 }
 
-TEST_P(DataModuleTest, SerialsCountOnAcrossRunsAndDates)
+TEST_P(OfficeDataTest, SerialsCountOnAcrossRunsAndDates)
 {
     putRecord("20240305_0003");
     restart();
@@ -213,12 +213,12 @@ TEST_P(DataModuleTest, SerialsCountOnAcrossRunsAndDates)
     EXPECT_EQ(addRecord({2024, 3, 9}), "20240309_0001");
     EXPECT_EQ(addRecord({2024, 3, 9}), "20240309_0006");
     // Newest first.
-    dm->Open_Data(kBank, kBill);
-    EXPECT_EQ(dm->ZpDataSet.text("打印序号"), "20240309_0006");
+    data->openPrintRecords(kBank, kBill);
+    EXPECT_EQ(data->printRecords.text("打印序号"), "20240309_0006");
     EXPECT_EQ(recordPosition, "1/4");
 }
 
-TEST_P(DataModuleTest, ASerialIsNeverGivenTwice)
+TEST_P(OfficeDataTest, ASerialIsNeverGivenTwice)
 {
     // Records of an earlier date exist up to 0005; a later date's greatest is 0002.
     for (const char *s : {"20240305_0001", "20240305_0002", "20240305_0003", "20240305_0004", "20240305_0005",
@@ -226,14 +226,14 @@ TEST_P(DataModuleTest, ASerialIsNeverGivenTwice)
         putRecord(s);
     restart();
     EXPECT_EQ(addRecord({2024, 3, 5}), "20240305_0006");
-    EXPECT_EQ(dm->ADOConnection1.scalar("select count(distinct 打印序号) from 打印数据").toInt(), 7);
+    EXPECT_EQ(data->database.scalar("select count(distinct 打印序号) from 打印数据").toInt(), 7);
 }
 
-TEST_P(DataModuleTest, AGivenSerialStaysAndAnEmptiedOneIsRenewed)
+TEST_P(OfficeDataTest, AGivenSerialStaysAndAnEmptiedOneIsRenewed)
 {
     EXPECT_EQ(addRecord({2024, 3, 5}, "20000101_0042"), "20000101_0042");
     addRecord({2024, 3, 5});
-    Dataset &ds = dm->ZpDataSet;
+    Dataset &ds = data->printRecords;
     const QString first = ds.text("打印序号");
     ds.edit();
     ds.setValue("打印序号", "");
@@ -242,10 +242,10 @@ TEST_P(DataModuleTest, AGivenSerialStaysAndAnEmptiedOneIsRenewed)
     EXPECT_EQ(ds.text("打印序号").size(), 13);
 }
 
-TEST_P(DataModuleTest, NoSerialWhenTheGreatestFoundIsMalformed)
+TEST_P(OfficeDataTest, NoSerialWhenTheGreatestFoundIsMalformed)
 {
     putRecord("手写的序号"); // sorts after every date
-    Dataset &ds = dm->ZpDataSet;
+    Dataset &ds = data->printRecords;
     ds.append();
     EXPECT_THROW(ds.post(), Abort);
     EXPECT_EQ(prompter.texts("notice"), QStringList{"打印序号不能为空！"});
@@ -255,60 +255,60 @@ TEST_P(DataModuleTest, NoSerialWhenTheGreatestFoundIsMalformed)
 // A refused post shows its reason with no write open: another desk saves
 // while the notice waits for the operator (on one SQLite file it waited for
 // the write lock and gave up after five seconds).
-TEST_P(DataModuleTest, ARefusalIsShownWithNoWriteOpen)
+TEST_P(OfficeDataTest, ARefusalIsShownWithNoWriteOpen)
 {
     ScriptedPrompter otherPrompter;
-    TDataModule1 otherDesk(otherPrompter);
-    otherDesk.mainWindow.selectedBill = [] { return std::optional<TDataModule1::SelectedBill>({kBank, kBill}); };
-    otherDesk.mainWindow.dateOnScreen = [] { return TDataModule1::ScreenDate{2024, 3, 6}; };
+    OfficeData otherDesk(otherPrompter);
+    otherDesk.mainWindow.selectedBill = [] { return std::optional<OfficeData::SelectedBill>({kBank, kBill}); };
+    otherDesk.mainWindow.dateOnScreen = [] { return OfficeData::ScreenDate{2024, 3, 6}; };
     otherDesk.connectDatabase(dir.appDir());
-    otherDesk.Open_Data(kBank, kBill);
+    otherDesk.openPrintRecords(kBank, kBill);
     int savedMeanwhile = 0;
     prompter.whileNoticeShown = [&](const QString &) {
-        EXPECT_FALSE(dm->ADOConnection1.writing());
-        otherDesk.ZpDataSet.append();
+        EXPECT_FALSE(data->database.writing());
+        otherDesk.printRecords.append();
         // Its own serial: the malformed one planted below would refuse a counted one.
-        otherDesk.ZpDataSet.setValue("打印序号", QStringLiteral("20240306_09%1").arg(savedMeanwhile, 2, 10, QLatin1Char('0')));
-        otherDesk.ZpDataSet.post();
+        otherDesk.printRecords.setValue("打印序号", QStringLiteral("20240306_09%1").arg(savedMeanwhile, 2, 10, QLatin1Char('0')));
+        otherDesk.printRecords.post();
         ++savedMeanwhile;
     };
 
     const std::pair<const char *, std::function<void()>> refusals[] = {
-        {"打印日期格式错误！", [this] { dm->ZpDataSet.setValue("年月日", "2024-02-30"); }},
+        {"打印日期格式错误！", [this] { data->printRecords.setValue("年月日", "2024-02-30"); }},
         {"打印序号不能为空！", [this] { putRecord("手写的序号"); }},
     };
     for (const auto &[message, prepare] : refusals) {
         SCOPED_TRACE(message);
         prompter.shown.clear();
-        dm->ZpDataSet.append();
+        data->printRecords.append();
         prepare();
-        EXPECT_THROW(dm->ZpDataSet.post(), Abort);
+        EXPECT_THROW(data->printRecords.post(), Abort);
         EXPECT_EQ(prompter.texts("notice"), QStringList{message});
-        EXPECT_EQ(dm->ZpDataSet.state(), Dataset::State::Insert);
-        dm->ZpDataSet.cancel();
+        EXPECT_EQ(data->printRecords.state(), Dataset::State::Insert);
+        data->printRecords.cancel();
     }
     EXPECT_EQ(savedMeanwhile, 2);
-    EXPECT_EQ(otherDesk.ADOConnection1.scalar("select count(*) from 打印数据 where 年月日 = '2024-03-06'").toInt(), 2);
+    EXPECT_EQ(otherDesk.database.scalar("select count(*) from 打印数据 where 年月日 = '2024-03-06'").toInt(), 2);
 }
 
-TEST_P(DataModuleTest, TemplateNamesWithQuotesOpenTheirRecords)
+TEST_P(OfficeDataTest, TemplateNamesWithQuotesOpenTheirRecords)
 {
     const QString bank = "O'Bank";
     QStringList fields;
-    dm->mainWindow.printFieldsChanged = [&](const QStringList &f) { fields = f; };
-    dm->mainWindow.selectedBill = [&] { return std::optional<TDataModule1::SelectedBill>({bank, kBill}); };
-    dm->Open_Data(bank, kBill);
+    data->mainWindow.printFieldsChanged = [&](const QStringList &f) { fields = f; };
+    data->mainWindow.selectedBill = [&] { return std::optional<OfficeData::SelectedBill>({bank, kBill}); };
+    data->openPrintRecords(bank, kBill);
     addRecord({2024, 3, 5});
-    dm->Open_Data(bank, kBill);
-    EXPECT_EQ(dm->ZpDataSet.recordCount(), 1);
-    EXPECT_EQ(dm->ZpDataSet.text("银行名称"), bank);
-    EXPECT_EQ(fields, dm->ZpDataSet.fieldNames());
+    data->openPrintRecords(bank, kBill);
+    EXPECT_EQ(data->printRecords.recordCount(), 1);
+    EXPECT_EQ(data->printRecords.text("银行名称"), bank);
+    EXPECT_EQ(fields, data->printRecords.fieldNames());
 }
 
-TEST_P(DataModuleTest, AttachedRowsKeepTheRecordsAmountAndCount)
+TEST_P(OfficeDataTest, AttachedRowsKeepTheRecordsAmountAndCount)
 {
-    Dataset &ds = dm->ZpDataSet;
-    Dataset &fb = dm->fubiaodata;
+    Dataset &ds = data->printRecords;
+    Dataset &fb = data->attachedRows;
     // No print record yet.
     EXPECT_THROW(fb.append(), Abort);
     EXPECT_EQ(prompter.texts("notice"), QStringList{"无主表数据！"});
@@ -342,128 +342,128 @@ TEST_P(DataModuleTest, AttachedRowsKeepTheRecordsAmountAndCount)
     EXPECT_EQ(ds.text("票据张数1"), "0");
     EXPECT_EQ(prompter.texts("ask"), (QStringList{"删除当前数据记录?", "删除当前数据记录?", "删除当前数据记录?"}));
     EXPECT_EQ(ds.state(), Dataset::State::Browse);
-    EXPECT_EQ(dm->ADOConnection1.scalar("select 金额 from 打印数据").toDouble(), 0);
+    EXPECT_EQ(data->database.scalar("select 金额 from 打印数据").toDouble(), 0);
 }
 
 // The sum and count the rows give are stored with each row, so whatever comes
 // next (another template, a search reopening the records, the end of the
 // program) finds them.
-TEST_P(DataModuleTest, TheSumOfAttachedRowsIsStoredWithThem)
+TEST_P(OfficeDataTest, TheSumOfAttachedRowsIsStoredWithThem)
 {
     const std::pair<const char *, std::function<void()>> nexts[] = {
-        {"another template and back", [this] { dm->Open_Data(kBank, "现金支票"); dm->Open_Data(kBank, kBill); }},
-        {"the records read again", [this] { dm->ZpDataSet.refresh(); }},
+        {"another template and back", [this] { data->openPrintRecords(kBank, "现金支票"); data->openPrintRecords(kBank, kBill); }},
+        {"the records read again", [this] { data->printRecords.refresh(); }},
         {"the end of the program", [this] { restart(); }},
     };
     for (const auto &[what, next] : nexts) {
         SCOPED_TRACE(what);
         addRecord({2024, 3, 5});
-        const QString serial = dm->ZpDataSet.text("打印序号");
+        const QString serial = data->printRecords.text("打印序号");
         addAttached(10);
         addAttached(5);
         next();
         // The newest record comes first.
-        ASSERT_EQ(dm->ZpDataSet.text("打印序号"), serial);
-        EXPECT_EQ(dm->ZpDataSet.text("金额"), "15");
-        EXPECT_EQ(dm->ZpDataSet.text("票据张数1"), "2");
-        const double removed = dm->fubiaodata.asFloat("金额");
+        ASSERT_EQ(data->printRecords.text("打印序号"), serial);
+        EXPECT_EQ(data->printRecords.text("金额"), "15");
+        EXPECT_EQ(data->printRecords.text("票据张数1"), "2");
+        const double removed = data->attachedRows.asFloat("金额");
         prompter.answers = {true};
-        dm->fubiaodata.remove();
+        data->attachedRows.remove();
         restart();
-        ASSERT_EQ(dm->ZpDataSet.text("打印序号"), serial);
-        EXPECT_EQ(dm->ZpDataSet.asFloat("金额"), 15 - removed);
-        EXPECT_EQ(dm->ZpDataSet.text("票据张数1"), "1");
+        ASSERT_EQ(data->printRecords.text("打印序号"), serial);
+        EXPECT_EQ(data->printRecords.asFloat("金额"), 15 - removed);
+        EXPECT_EQ(data->printRecords.text("票据张数1"), "1");
     }
 }
 
-TEST_P(DataModuleTest, ARecordWithoutASerialGetsOneBeforeItsFirstAttachedRow)
+TEST_P(OfficeDataTest, ARecordWithoutASerialGetsOneBeforeItsFirstAttachedRow)
 {
     putRecord("", kBill);
-    dm->Open_Data(kBank, kBill);
+    data->openPrintRecords(kBank, kBill);
     addAttached(7);
-    EXPECT_EQ(dm->ZpDataSet.text("打印序号"), "20240305_0001");
-    EXPECT_EQ(dm->fubiaodata.text("打印序号1"), "20240305_0001");
-    EXPECT_EQ(dm->fubiaodata.recordCount(), 1);
+    EXPECT_EQ(data->printRecords.text("打印序号"), "20240305_0001");
+    EXPECT_EQ(data->attachedRows.text("打印序号1"), "20240305_0001");
+    EXPECT_EQ(data->attachedRows.recordCount(), 1);
 }
 
-TEST_P(DataModuleTest, ARecordWithAttachedRowsIsKeptEvenWhenTheyAreNotShown)
+TEST_P(OfficeDataTest, ARecordWithAttachedRowsIsKeptEvenWhenTheyAreNotShown)
 {
     addRecord({2024, 3, 5});
     addAttached(5);
-    dm->ZpDataSet.post();
-    dm->fubiaodata.close();
-    EXPECT_THROW(dm->ZpDataSet.remove(), Abort);
+    data->printRecords.post();
+    data->attachedRows.close();
+    EXPECT_THROW(data->printRecords.remove(), Abort);
     EXPECT_EQ(prompter.texts("notice").last(), "请先删除附加数据！");
-    EXPECT_EQ(dm->ZpDataSet.recordCount(), 1);
+    EXPECT_EQ(data->printRecords.recordCount(), 1);
 }
 
-TEST_P(DataModuleTest, DeletingARecordAsksFirst)
+TEST_P(OfficeDataTest, DeletingARecordAsksFirst)
 {
     addRecord({2024, 3, 5});
     addRecord({2024, 3, 5});
     prompter.answers = {false, true};
-    EXPECT_THROW(dm->ZpDataSet.remove(), Abort);
-    EXPECT_EQ(dm->ZpDataSet.recordCount(), 2);
-    dm->ZpDataSet.remove();
-    EXPECT_EQ(dm->ZpDataSet.recordCount(), 1);
+    EXPECT_THROW(data->printRecords.remove(), Abort);
+    EXPECT_EQ(data->printRecords.recordCount(), 2);
+    data->printRecords.remove();
+    EXPECT_EQ(data->printRecords.recordCount(), 1);
     EXPECT_EQ(prompter.texts("ask"), (QStringList{"删除当前打印记录?", "删除当前打印记录?"}));
 }
 
-TEST_P(DataModuleTest, TheEntryDialogOpensOnceForRowsItAddsItself)
+TEST_P(OfficeDataTest, TheEntryDialogOpensOnceForRowsItAddsItself)
 {
     addRecord({2024, 3, 5});
     int dialogs = 0;
-    dm->mainWindow.editAttachedRow = [&] {
+    data->mainWindow.editAttachedRow = [&] {
         ++dialogs;
-        dm->fubiaodata.setValue("付款人名称", "甲");
-        dm->fubiaodata.post();
-        dm->fubiaodata.append(); // a further row from inside the dialog
-        dm->fubiaodata.setValue("付款人名称", "乙");
-        dm->fubiaodata.post();
+        data->attachedRows.setValue("付款人名称", "甲");
+        data->attachedRows.post();
+        data->attachedRows.append(); // a further row from inside the dialog
+        data->attachedRows.setValue("付款人名称", "乙");
+        data->attachedRows.post();
     };
-    dm->fubiaodata.append();
+    data->attachedRows.append();
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(dm->fubiaodata.recordCount(), 2);
-    dm->fubiaodata.append();
+    EXPECT_EQ(data->attachedRows.recordCount(), 2);
+    data->attachedRows.append();
     EXPECT_EQ(dialogs, 2);
 }
 
-TEST_P(DataModuleTest, MovingShowsThePositionAndFillsTheBill)
+TEST_P(OfficeDataTest, MovingShowsThePositionAndFillsTheBill)
 {
     for (int i = 0; i < 3; ++i)
         addRecord({2024, 3, 5});
-    dm->Open_Data(kBank, kBill);
+    data->openPrintRecords(kBank, kBill);
     fills = 0;
-    dm->ZpDataSet.next();
-    dm->ZpDataSet.next();
+    data->printRecords.next();
+    data->printRecords.next();
     EXPECT_EQ(recordPosition, "3/3");
     EXPECT_EQ(fills, 2);
 }
 
-TEST_P(DataModuleTest, TheFirstBillShownHasItsAttachedRows)
+TEST_P(OfficeDataTest, TheFirstBillShownHasItsAttachedRows)
 {
     addRecord({2024, 3, 5});
     addAttached(12.5);
     addAttached(7.5);
     QStringList seen; // what the bill's fill finds of the attached rows
-    dm->mainWindow.fillBill = [this, &seen] {
-        const Dataset &rows = dm->fubiaodata;
+    data->mainWindow.fillBill = [this, &seen] {
+        const Dataset &rows = data->attachedRows;
         seen << QStringLiteral("open %1, %2/%3, %4")
                     .arg(rows.isOpen())
                     .arg(rows.recNo())
                     .arg(rows.isOpen() ? rows.recordCount() : 0)
                     .arg(rows.isOpen() && rows.recNo() > 0 ? rows.text("金额") : QString());
     };
-    dm->Open_Data(kBank, kBill);
-    dm->mainWindow.fillBill = {};
+    data->openPrintRecords(kBank, kBill);
+    data->mainWindow.fillBill = {};
     EXPECT_EQ(seen, QStringList{"open 1, 1/2, 12.5"});
     EXPECT_EQ(recordPosition, "1/1");
 }
 
-TEST_P(DataModuleTest, ImportedRecordsCountAsOneBill)
+TEST_P(OfficeDataTest, ImportedRecordsCountAsOneBill)
 {
-    dm->attachImportRules();
-    Dataset &imp = dm->searchData1;
+    data->attachImportRules();
+    Dataset &imp = data->importTable;
     imp.setCommandText("select * from 打印数据");
     imp.open();
     imp.append();
@@ -481,44 +481,44 @@ TEST_P(DataModuleTest, ImportedRecordsCountAsOneBill)
     EXPECT_EQ(prompter.texts("notice"), QStringList{"未选择票据！"});
 }
 
-TEST_P(DataModuleTest, AccountsAreDeletedOnlyOnYes)
+TEST_P(OfficeDataTest, AccountsAreDeletedOnlyOnYes)
 {
-    dm->ADOConnection1.execute("insert into 收款人帐户信息 (收款人全称) values ('甲公司')", {});
-    dm->ADOConnection1.execute("insert into 汇款人帐户信息 (汇出公司名称) values ('乙公司')", {});
-    dm->Open_skr_Data();
-    dm->OpenMe_Data();
+    data->database.execute("insert into 收款人帐户信息 (收款人全称) values ('甲公司')", {});
+    data->database.execute("insert into 汇款人帐户信息 (汇出公司名称) values ('乙公司')", {});
+    data->openPayeeAccounts();
+    data->openRemitterAccounts();
     prompter.answers = {false, true, false, true};
-    EXPECT_THROW(dm->zhanghu.remove(), Abort);
-    dm->zhanghu.remove();
-    EXPECT_THROW(dm->hkr_data.remove(), Abort);
-    dm->hkr_data.remove();
+    EXPECT_THROW(data->payeeAccounts.remove(), Abort);
+    data->payeeAccounts.remove();
+    EXPECT_THROW(data->remitterAccounts.remove(), Abort);
+    data->remitterAccounts.remove();
     EXPECT_EQ(prompter.texts("ask"), (QStringList{"删除当前收款人帐户信息记录?", "删除当前收款人帐户信息记录?",
                                                   "删除当前汇款人帐户信息记录?", "删除当前汇款人帐户信息记录?"}));
-    EXPECT_TRUE(dm->zhanghu.isEmpty());
-    EXPECT_TRUE(dm->hkr_data.isEmpty());
+    EXPECT_TRUE(data->payeeAccounts.isEmpty());
+    EXPECT_TRUE(data->remitterAccounts.isEmpty());
 }
 
-TEST_P(DataModuleTest, DictionaryValuesPerFieldName)
+TEST_P(OfficeDataTest, DictionaryValuesPerFieldName)
 {
-    EXPECT_EQ(dm->dictionaryValues("币种"), (QStringList{"￥", "$"}));
-    dm->openValueChooser("用途'");
-    EXPECT_TRUE(dm->select_one.isEmpty());
-    dm->select_one.append();
-    EXPECT_EQ(dm->select_one.text("字段名称"), "用途'");
-    dm->select_one.setValue("字典内容", "房租");
-    dm->select_one.post();
-    EXPECT_EQ(dm->dictionaryValues("用途'"), QStringList{"房租"});
-    dm->zidian.append();
-    EXPECT_EQ(dm->zidian.text("字段名称"), "币种");
+    EXPECT_EQ(data->dictionaryValues("币种"), (QStringList{"￥", "$"}));
+    data->openValueChooser("用途'");
+    EXPECT_TRUE(data->valueChoices.isEmpty());
+    data->valueChoices.append();
+    EXPECT_EQ(data->valueChoices.text("字段名称"), "用途'");
+    data->valueChoices.setValue("字典内容", "房租");
+    data->valueChoices.post();
+    EXPECT_EQ(data->dictionaryValues("用途'"), QStringList{"房租"});
+    data->dictionary.append();
+    EXPECT_EQ(data->dictionary.text("字段名称"), "币种");
 }
 
-TEST_P(DataModuleTest, ReconnectingAfterTheFileWasReplaced)
+TEST_P(OfficeDataTest, ReconnectingAfterTheFileWasReplaced)
 {
     addRecord({2024, 3, 5});
-    dm->disconnectDatabase();
-    EXPECT_FALSE(dm->ZpDataSet.isOpen());
-    EXPECT_THROW(dm->Open_Data(kBank, kBill), store::DatabaseError);
-    dm->reconnectDatabase();
-    dm->Open_Data(kBank, kBill);
-    EXPECT_EQ(dm->ZpDataSet.recordCount(), 1);
+    data->disconnectDatabase();
+    EXPECT_FALSE(data->printRecords.isOpen());
+    EXPECT_THROW(data->openPrintRecords(kBank, kBill), store::DatabaseError);
+    data->reconnectDatabase();
+    data->openPrintRecords(kBank, kBill);
+    EXPECT_EQ(data->printRecords.recordCount(), 1);
 }

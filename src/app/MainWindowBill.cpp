@@ -3,7 +3,7 @@
 #include "app/AccountCommands.h"
 #include "common/RunCommand.h"
 #include "app/PanelStatusBar.h"
-#include "app/Tmain.h"
+#include "app/MainWindow.h"
 #include "app/Widgets.h"
 #include "common/CommandError.h"
 #include "common/Prompter.h"
@@ -22,7 +22,7 @@
 #include "views/DatasetModel.h"
 #include "views/DatasetNavigator.h"
 #include "store/StoreError.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "templates/Catalogue.h"
 
 #include <QAction>
@@ -38,39 +38,39 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-void Tmain::buildBillTools()
+void MainWindow::buildBillTools()
 {
     BillWindowLink link;
-    link.billDate = [this] { return QDate(UpDown1->value(), UpDown2->value(), UpDown3->value()); };
+    link.billDate = [this] { return QDate(yearBox->value(), monthBox->value(), dayBox->value()); };
     // Whoever sets the date here fills the date items itself, for its own
     // event (a new bill, an account): the boxes say nothing of it.
     link.setBillDate = [this](const QDate &d) {
-        const QSignalBlocker year(UpDown1), month(UpDown2), day(UpDown3);
-        UpDown1->setValue(d.year());
-        UpDown2->setValue(d.month());
-        UpDown3->setValue(d.day());
+        const QSignalBlocker year(yearBox), month(monthBox), day(dayBox);
+        yearBox->setValue(d.year());
+        monthBox->setValue(d.month());
+        dayBox->setValue(d.day());
     };
-    link.sealPosition = [this] { return ComboBox1->currentIndex(); };
-    link.currencyText = [this] { return bizhong->currentText(); };
+    link.sealPosition = [this] { return sealPositionBox->currentIndex(); };
+    link.currencyText = [this] { return currencyBox->currentText(); };
     link.currencyItems = [this] {
         QStringList items;
-        for (int i = 0; i < bizhong->count(); ++i)
-            items << bizhong->itemText(i);
+        for (int i = 0; i < currencyBox->count(); ++i)
+            items << currencyBox->itemText(i);
         return items;
     };
     link.billTypeName = [this] { return currentBillName_; };
     link.templateFile = [this] { return currentDatPath_; };
     binding_ = new BillBinding(*canvas_, data_, record_, prompter_, dateTables_, link, this);
 
-    mover_ = new ItemMover(*canvas_, record_, Panel3, prompter_,
-                           [this](const QString &text) { StatusBar1_->setPanelText(1, text); }, this);
-    mover_->bindModeButtons(ToolButton4, ToolButton5);
+    mover_ = new ItemMover(*canvas_, record_, billPanel, prompter_,
+                           [this](const QString &text) { statusPanels_->setPanelText(1, text); }, this);
+    mover_->bindModeButtons(lockMoveButton, unlockMoveButton);
 
-    DBGrid2->setDataset(data_.ZpDataSet, prompter_);
-    DBNavigator1->setDataset(data_.ZpDataSet, prompter_);
-    DBNavigator2->setDataset(data_.ZpDataSet, prompter_);
-    DBGrid1->setDataset(data_.fubiaodata, prompter_);
-    DBNavigator3->setDataset(data_.fubiaodata, prompter_);
+    recordGrid->setDataset(data_.printRecords, prompter_);
+    recordNavigator->setDataset(data_.printRecords, prompter_);
+    toolBarNavigator->setDataset(data_.printRecords, prompter_);
+    attachedRowGrid->setDataset(data_.attachedRows, prompter_);
+    attachedRowNavigator->setDataset(data_.attachedRows, prompter_);
     // The positions follow every change of the lists, not only their scrolls:
     // an empty list never scrolls, and a bill written back does not either.
     auto follow = [this](store::Dataset &ds, const std::function<void(const QString &)> &show) {
@@ -81,29 +81,29 @@ void Tmain::buildBillTools()
         connect(&ds, &store::Dataset::currentChanged, this, update);
         connect(&ds, &store::Dataset::stateChanged, this, update);
     };
-    follow(data_.ZpDataSet, [this](const QString &text) { StatusBar1_->setPanelText(3, text); });
-    follow(data_.fubiaodata, [this](const QString &text) { Edit14->setText(text); });
-    DBGrid2->datasetModel()->setDecimals(QStringLiteral("金额"), 2);
+    follow(data_.printRecords, [this](const QString &text) { statusPanels_->setPanelText(3, text); });
+    follow(data_.attachedRows, [this](const QString &text) { attachedRowPosition->setText(text); });
+    recordGrid->datasetModel()->setDecimals(QStringLiteral("金额"), 2);
     connectBillCommands();
 }
 
-QPrinter &Tmain::printer() const
+QPrinter &MainWindow::printer() const
 {
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *printer_;
 }
 
-void Tmain::connectBillCommands()
+void MainWindow::connectBillCommands()
 {
     // The buttons and boxes of the window run in the one guard, as the menu commands do.
     auto guard = [this](auto fn) { return guarded(prompter_, std::move(fn)); };
-    connect(OpenButton, &QToolButton::clicked, this, guard([this] { binding_->OpenButtonClick(); }));
-    for (QAbstractButton *save : {static_cast<QAbstractButton *>(ToolButton1), static_cast<QAbstractButton *>(saveButton)})
+    connect(newBillButton, &QToolButton::clicked, this, guard([this] { binding_->newBillClicked(); }));
+    for (QAbstractButton *save : {static_cast<QAbstractButton *>(saveTemplateButton), static_cast<QAbstractButton *>(saveButton)})
         connect(save, &QAbstractButton::clicked, this, guard([this] { saveTemplate(); }));
-    for (QAbstractButton *print : {static_cast<QAbstractButton *>(ToolButton2), static_cast<QAbstractButton *>(printButton)})
+    for (QAbstractButton *print : {static_cast<QAbstractButton *>(printBillButton), static_cast<QAbstractButton *>(printButton)})
         connect(print, &QAbstractButton::clicked, this, guard([this] { printCurrentBill(); }));
-    connect(ToolButton8, &QToolButton::clicked, this, guard([this] { printPreview(); }));
+    connect(previewButton, &QToolButton::clicked, this, guard([this] { printPreview(); }));
     onCommand(QStringLiteral("打印当前单据"), [this] { printCurrentBill(); });
     onCommand(QStringLiteral("打印全部"), [this] { printAll(); });
     onCommand(QStringLiteral("打印预览"), [this] { printPreview(); });
@@ -114,22 +114,22 @@ void Tmain::connectBillCommands()
         if (auto error = archive::setOn(currentDatPath_, on))
             prompter_.message(*error);
     });
-    connect(ViewPdfCopy, &QPushButton::clicked, this, guard([this] { openPdfCopy(); }));
+    connect(viewPdfCopyButton, &QPushButton::clicked, this, guard([this] { openPdfCopy(); }));
 
     // Only the operator's own choices count: loading a template sets these boxes too.
-    connect(ComboBox1, &QComboBox::activated, this, guard([this] { binding_->ComboBox1Change(); }));
-    connect(bizhong, &QComboBox::activated, this, guard([this] { binding_->bizhongChange(); }));
+    connect(sealPositionBox, &QComboBox::activated, this, guard([this] { binding_->sealPositionChanged(); }));
+    connect(currencyBox, &QComboBox::activated, this, guard([this] { binding_->currencyChanged(); }));
 
     const std::pair<UpDownSpinBox *, render::DateEvent> dateSpinners[] = {
-        {UpDown1, render::DateEvent::YearClick},
-        {UpDown2, render::DateEvent::MonthClick},
-        {UpDown3, render::DateEvent::DayClick}};
+        {yearBox, render::DateEvent::YearClick},
+        {monthBox, render::DateEvent::MonthClick},
+        {dayBox, render::DateEvent::DayClick}};
     // The date items follow the boxes however their value changes: arrows,
     // wheel, keys, or digits typed (each keystroke that makes a value).
     for (const auto &[spinner, event] : dateSpinners)
         connect(spinner, &QSpinBox::valueChanged, this, guard([this, event = event] {
-            for (const QString &error : filling::showDateItems(*canvas_, UpDown1->value(), UpDown2->value(),
-                                                                UpDown3->value(), event, dateTables_))
+            for (const QString &error : filling::showDateItems(*canvas_, yearBox->value(), monthBox->value(),
+                                                                dayBox->value(), event, dateTables_))
                 prompter_.message(error);
         }));
 
@@ -138,39 +138,39 @@ void Tmain::connectBillCommands()
             prompter_.notice(size.error);
             return;
         }
-        (width ? UpDown10 : UpDown11)->setValue(size.position);
+        (width ? paperWidthBox : paperHeightBox)->setValue(size.position);
         if (width)
-            Panel3->resize(size.panelPixels, Panel3->height());
+            billPanel->resize(size.panelPixels, billPanel->height());
         else
-            Panel3->resize(Panel3->width(), size.panelPixels);
+            billPanel->resize(billPanel->width(), size.panelPixels);
     };
-    connect(UpDown10, &UpDownSpinBox::stepped, this, guard([this, paperApplied](int v) { paperApplied(true, sizestrip::applyPaperWidth(record_, v)); }));
-    connect(UpDown11, &UpDownSpinBox::stepped, this, guard([this, paperApplied](int v) { paperApplied(false, sizestrip::applyPaperHeight(record_, v)); }));
-    connect(UpDown10, &UpDownSpinBox::entered, this, guard([this, paperApplied](const QString &text) {
+    connect(paperWidthBox, &UpDownSpinBox::stepped, this, guard([this, paperApplied](int v) { paperApplied(true, sizestrip::applyPaperWidth(record_, v)); }));
+    connect(paperHeightBox, &UpDownSpinBox::stepped, this, guard([this, paperApplied](int v) { paperApplied(false, sizestrip::applyPaperHeight(record_, v)); }));
+    connect(paperWidthBox, &UpDownSpinBox::entered, this, guard([this, paperApplied](const QString &text) {
         paperApplied(true, sizestrip::applyPaperWidthText(record_, text));
     }));
-    connect(UpDown11, &UpDownSpinBox::entered, this, guard([this, paperApplied](const QString &text) {
+    connect(paperHeightBox, &UpDownSpinBox::entered, this, guard([this, paperApplied](const QString &text) {
         paperApplied(false, sizestrip::applyPaperHeightText(record_, text));
     }));
-    connect(RadioButton1, &QRadioButton::clicked, this, guard([this] { sizestrip::setFeedDirection(record_, true); }));
-    connect(RadioButton2, &QRadioButton::clicked, this, guard([this] { sizestrip::setFeedDirection(record_, false); }));
+    connect(horizontalFeedButton, &QRadioButton::clicked, this, guard([this] { sizestrip::setFeedDirection(record_, true); }));
+    connect(verticalFeedButton, &QRadioButton::clicked, this, guard([this] { sizestrip::setFeedDirection(record_, false); }));
     connectAccountCommands(*this, prompter_);
 }
 
-void Tmain::showNewBill()
+void MainWindow::showNewBill()
 {
     runCommand(prompter_, [this] {
-        binding_->XianShiNowDate();
-        binding_->ComboBox1Change();
+        binding_->startNewBill();
+        binding_->sealPositionChanged();
     });
 }
 
-BillContent Tmain::billContent() const
+BillContent MainWindow::billContent() const
 {
     BillContent bill;
     for (ItemGroup g : AllItemGroups)
         for (const ItemEdit *e : canvas_->editors(g))
-            bill.items(g).append(BillItem{e->text(), e->isVisibleTo(Panel3), e->geometry(), e->font(),
+            bill.items(g).append(BillItem{e->text(), e->isVisibleTo(billPanel), e->geometry(), e->font(),
                                           record_.name(g, e->index())});
     return bill;
 }
@@ -189,28 +189,28 @@ static catalogue::Tree treeAsShown(const QTreeWidget &tree)
     return shown;
 }
 
-bool Tmain::saveTemplate()
+bool MainWindow::saveTemplate()
 {
     if (!loadedNode_)
         return false;
-    sizestrip::copyMargins(record_, SpinEdit1->value(), SpinEdit2->value());
-    if (auto error = Save_DanJu_CanShu(templatePath(loadedNode_, ".dat"), record_)) {
+    sizestrip::copyMargins(record_, leftOffsetBox->value(), topOffsetBox->value());
+    if (auto error = saveTemplateRecord(templatePath(loadedNode_, ".dat"), record_)) {
         prompter_.message(*error);
         return false;
     }
-    if (auto error = catalogue::writeDanjuList(appDir_, treeAsShown(*TreeView1))) {
+    if (auto error = catalogue::writeTemplateList(appDir_, treeAsShown(*templateTree))) {
         prompter_.message(*error);
         return false;
     }
-    if (!canvas_->namesShown() && !runCommand(prompter_, [this] { binding_->Data_Table(); }))
+    if (!canvas_->namesShown() && !runCommand(prompter_, [this] { binding_->writeBillToRecord(); }))
         return false;
     // Item names on the bill are no accounts.
     if (canvas_->namesShown())
         return true;
-    return runCommand(prompter_, [this] { accounts::Save_zhanghu_data(data_, *canvas_, record_); });
+    return runCommand(prompter_, [this] { accounts::addAccountsFromBill(data_, *canvas_, record_); });
 }
 
-bool Tmain::billReadyToPrint()
+bool MainWindow::billReadyToPrint()
 {
     // Item names are shown to set the template up; they are no bill.
     if (canvas_->namesShown()) {
@@ -224,14 +224,14 @@ bool Tmain::billReadyToPrint()
         binding_->reopenRecords();
     } catch (const store::DatabaseError &) {
     }
-    if (data_.ZpDataSet.isOpen())
+    if (data_.printRecords.isOpen())
         return true;
-    const QString why = data_.ADOConnection1.isOpen() ? QStringLiteral("这种票据的打印记录未能打开")
+    const QString why = data_.database.isOpen() ? QStringLiteral("这种票据的打印记录未能打开")
                                                       : QStringLiteral("数据库未能连接");
     return prompter_.ask(QStringLiteral("%1，这张票据打印后不能保存为打印记录。仍然打印吗？").arg(why));
 }
 
-void Tmain::printCurrentBill()
+void MainWindow::printCurrentBill()
 {
     if (currentDatPath_.isEmpty())
         return;
@@ -239,10 +239,10 @@ void Tmain::printCurrentBill()
     auto writeBack = [this] {
         const QString lost = QStringLiteral("票据已打印，但未能保存为打印记录");
         // Records that would not open: the operator agreed to print without one.
-        if (!data_.ZpDataSet.isOpen())
+        if (!data_.printRecords.isOpen())
             return;
         try {
-            binding_->Data_Table();
+            binding_->writeBillToRecord();
         } catch (const CommandError &e) {
             throw CommandError(lost + QStringLiteral("：") + e.text());
         } catch (const store::Abort &) {
@@ -255,13 +255,13 @@ void Tmain::printCurrentBill()
             return;
         const BillContent bill = billContent();
         // The copy is made once the record holds the bill's serial.
-        if (::printCurrentBill(printer(), record_, SpinEdit1->value(), SpinEdit2->value(), bill, prompter_,
+        if (::printCurrentBill(printer(), record_, leftOffsetBox->value(), topOffsetBox->value(), bill, prompter_,
                                writeBack, [this](const DrawList &printed) { keepPdfCopy(printed); }))
             binding_->state().newBill = false;
     });
 }
 
-void Tmain::printAll()
+void MainWindow::printAll()
 {
     if (currentDatPath_.isEmpty())
         return;
@@ -271,35 +271,35 @@ void Tmain::printAll()
     if (!saveTemplate())
         return;
     runCommand(prompter_, [this] {
-        store::Dataset &records = data_.ZpDataSet;
+        store::Dataset &records = data_.printRecords;
         // Every bill from its own record: moving to the record already current
         // does not fill the bill, which may still show item names.
         auto billAt = [this, &records](int i) {
             records.moveTo(i + 1);
-            binding_->DataTo_ZhiPiao();
+            binding_->fillBillFromRecord();
             binding_->checkAmounts();
             return billContent();
         };
         // Each bill's record is current right after it printed.
         auto printed = [this](int, const DrawList &list) { keepPdfCopy(list); };
-        if (::printAllRecords(printer(), record_, SpinEdit1->value(), SpinEdit2->value(), prompter_,
-                              records.recordCount(), billAt, [this] { binding_->Data_Table(); }, printed))
+        if (::printAllRecords(printer(), record_, leftOffsetBox->value(), topOffsetBox->value(), prompter_,
+                              records.recordCount(), billAt, [this] { binding_->writeBillToRecord(); }, printed))
             binding_->state().newBill = false;
     });
 }
 
-void Tmain::printCalibrationPage()
+void MainWindow::printCalibrationPage()
 {
     if (currentDatPath_.isEmpty())
         return;
     runCommand(prompter_, [this] {
-        ::printCalibration(printer(), record_, SpinEdit1->value(), SpinEdit2->value(), billContent(), prompter_);
+        ::printCalibration(printer(), record_, leftOffsetBox->value(), topOffsetBox->value(), billContent(), prompter_);
     });
 }
 
-void Tmain::keepPdfCopy(const DrawList &printed)
+void MainWindow::keepPdfCopy(const DrawList &printed)
 {
-    store::Dataset &records = data_.ZpDataSet;
+    store::Dataset &records = data_.printRecords;
     if (currentDatPath_.isEmpty() || !archive::isOn(currentDatPath_) || !records.isOpen() || records.isEmpty())
         return;
     const QString serial = records.text(QStringLiteral("打印序号"));
@@ -312,9 +312,9 @@ void Tmain::keepPdfCopy(const DrawList &printed)
         prompter_.message(*error);
 }
 
-void Tmain::openPdfCopy()
+void MainWindow::openPdfCopy()
 {
-    store::Dataset &records = data_.ZpDataSet;
+    store::Dataset &records = data_.printRecords;
     const QString path = records.isOpen() && !records.isEmpty()
                              ? archive::copyPath(appDir_, records.text(QStringLiteral("打印序号")))
                              : QString();
@@ -325,22 +325,22 @@ void Tmain::openPdfCopy()
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void Tmain::printPreview()
+void MainWindow::printPreview()
 {
     if (currentDatPath_.isEmpty())
         return;
-    sizestrip::copyMargins(record_, SpinEdit1->value(), SpinEdit2->value());
+    sizestrip::copyMargins(record_, leftOffsetBox->value(), topOffsetBox->value());
     PrintPreviewWindow preview(record_, billContent(), appDir_, prompter_, this);
     preview.marginsChanged = [this](int left, int top) {
-        SpinEdit1->setValue(left);
-        SpinEdit2->setValue(top);
+        leftOffsetBox->setValue(left);
+        topOffsetBox->setValue(top);
     };
     preview.autoSetPrinterChanged = [this](bool on) {
         command(QStringLiteral("自动设置打印机"))->setChecked(on);
-        RadioButton1->setEnabled(on);
-        RadioButton2->setEnabled(on);
+        horizontalFeedButton->setEnabled(on);
+        verticalFeedButton->setEnabled(on);
     };
-    preview.feedDirectionChanged = [this](int feed) { (feed == 1 ? RadioButton1 : RadioButton2)->setChecked(true); };
+    preview.feedDirectionChanged = [this](int feed) { (feed == 1 ? horizontalFeedButton : verticalFeedButton)->setChecked(true); };
     preview.printRequested = [this, &preview] {
         printCurrentBill();
         preview.setBill(billContent());

@@ -2,7 +2,7 @@
 // shown print records.
 #include "common/Prompter.h"
 #include "common/RunCommand.h"
-#include "app/Tmain.h"
+#include "app/MainWindow.h"
 #include "exchange/ExportCommand.h"
 #include "exchange/ImportCommand.h"
 #include "filling/GridColumns.h"
@@ -10,18 +10,18 @@
 
 #include <QTreeWidget>
 
-void Tmain::connectExchangeCommands()
+void MainWindow::connectExchangeCommands()
 {
     using exchange::ImportTarget;
     auto import = [this](ImportTarget target) {
         QStringList gridFields;
         if (target == ImportTarget::PrintRecords) {
-            if (!isBillNode(TreeView1->currentItem())) {
+            if (!isBillNode(templateTree->currentItem())) {
                 prompter_.message(QStringLiteral("请先选择一种票据！"));
                 return;
             }
             // Print records take the fields the record grid shows, in its order.
-            for (const gridlayout::Column &c : GridColumns::of(*DBGrid2).layout())
+            for (const gridlayout::Column &c : GridColumns::of(*recordGrid).layout())
                 gridFields << c.fieldName;
         }
         runCommand(prompter_, [&] { exchange::importFromExcel(data_, prompter_, target, gridFields, this); });
@@ -30,5 +30,5 @@ void Tmain::connectExchangeCommands()
     onCommand(QStringLiteral("导入收款人账户信息"), [import] { import(ImportTarget::Payees); });
     onCommand(QStringLiteral("导入打印信息"), [import] { import(ImportTarget::PrintRecords); });
     onCommand(QStringLiteral("保存成EXCEL文件"),
-              [this] { runCommand(prompter_, [this] { exchange::SaveExcelFile(data_, prompter_, this); }); });
+              [this] { runCommand(prompter_, [this] { exchange::exportToExcel(data_, prompter_, this); }); });
 }

@@ -1,4 +1,4 @@
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "store/SerialNumber.h"
 #include "store/StoreError.h"
 
@@ -44,73 +44,73 @@ void setIfPresent(Dataset &ds, const QString &field, const QVariant &value)
 
 } // namespace
 
-TDataModule1::TDataModule1(Prompter &prompter, QObject *parent)
+OfficeData::OfficeData(Prompter &prompter, QObject *parent)
     : QObject(parent),
-      ZpDataSet(ADOConnection1, QStringLiteral("ZpDataSet")),
-      fubiaodata(ADOConnection1, QStringLiteral("fubiaodata")),
-      zhanghu(ADOConnection1, QStringLiteral("zhanghu")),
-      hkr_data(ADOConnection1, QStringLiteral("hkr_data")),
-      zidian(ADOConnection1, QStringLiteral("zidian")),
-      select_one(ADOConnection1, QStringLiteral("select_one")),
-      zh(ADOConnection1, QStringLiteral("zh")),
-      s1(ADOConnection1, QStringLiteral("s1")),
-      searchData(ADOConnection1, QStringLiteral("searchData")),
-      searchData1(ADOConnection1, QStringLiteral("searchData1")),
-      tongjidata(ADOConnection1, QStringLiteral("tongjidata")),
-      CreateTable(ADOConnection1, QStringLiteral("CreateTable")),
+      printRecords(database, QStringLiteral("ZpDataSet")),
+      attachedRows(database, QStringLiteral("fubiaodata")),
+      payeeAccounts(database, QStringLiteral("zhanghu")),
+      remitterAccounts(database, QStringLiteral("hkr_data")),
+      dictionary(database, QStringLiteral("zidian")),
+      valueChoices(database, QStringLiteral("select_one")),
+      operators(database, QStringLiteral("zh")),
+      accountLookup(database, QStringLiteral("s1")),
+      scratch(database, QStringLiteral("searchData")),
+      importTable(database, QStringLiteral("searchData1")),
+      totals(database, QStringLiteral("tongjidata")),
+      structureTable(database, QStringLiteral("CreateTable")),
       prompter_(prompter)
 {
     setObjectName(QStringLiteral("DataModule1"));
-    fubiaodata.setCommandText(QStringLiteral("select * from 附表"));
-    fubiaodata.setMaster(&ZpDataSet, QStringLiteral("打印序号"), QStringLiteral("打印序号1"));
+    attachedRows.setCommandText(QStringLiteral("select * from 附表"));
+    attachedRows.setMaster(&printRecords, QStringLiteral("打印序号"), QStringLiteral("打印序号1"));
     // A record has few attached rows: small blocks read them.
-    fubiaodata.setBlockSize(100);
+    attachedRows.setBlockSize(100);
 
-    auto bind = [this](void (TDataModule1::*handler)(Dataset &)) {
+    auto bind = [this](void (OfficeData::*handler)(Dataset &)) {
         return [this, handler](Dataset &ds) { (this->*handler)(ds); };
     };
-    ZpDataSet.events.beforeInsert = bind(&TDataModule1::ZpDataSetBeforeInsert);
-    ZpDataSet.events.afterInsert = bind(&TDataModule1::ZpDataSetAfterInsert);
-    ZpDataSet.events.beforePost = bind(&TDataModule1::ZpDataSetBeforePost);
-    ZpDataSet.events.beforeDelete = bind(&TDataModule1::ZpDataSetBeforeDelete);
-    ZpDataSet.events.afterScroll = bind(&TDataModule1::ZpDataSetAfterScroll);
-    ZpDataSet.events.uniqueConflict = [this](Dataset &ds) { return serialTaken(ds); };
-    fubiaodata.events.beforeInsert = bind(&TDataModule1::fubiaodataBeforeInsert);
-    fubiaodata.events.afterInsert = bind(&TDataModule1::fubiaodataAfterInsert);
-    fubiaodata.events.afterPost = bind(&TDataModule1::fubiaodataAfterPost);
-    fubiaodata.events.beforeDelete = bind(&TDataModule1::fubiaodataBeforeDelete);
-    fubiaodata.events.afterDelete = bind(&TDataModule1::fubiaodataAfterDelete);
-    fubiaodata.events.afterScroll = bind(&TDataModule1::fubiaodataAfterScroll);
-    zhanghu.events.beforeDelete = bind(&TDataModule1::zhanghuBeforeDelete);
-    hkr_data.events.beforeDelete = bind(&TDataModule1::hkr_dataBeforeDelete);
-    zidian.events.afterInsert = [](Dataset &ds) { ds.setValue(QStringLiteral("字段名称"), QStringLiteral("币种")); };
-    select_one.events.afterInsert = [this](Dataset &ds) {
-        ds.setValue(QStringLiteral("字段名称"), dictionaryFieldName);
+    printRecords.events.beforeInsert = bind(&OfficeData::beforePrintRecordInsert);
+    printRecords.events.afterInsert = bind(&OfficeData::afterPrintRecordInsert);
+    printRecords.events.beforePost = bind(&OfficeData::beforePrintRecordPost);
+    printRecords.events.beforeDelete = bind(&OfficeData::beforePrintRecordDelete);
+    printRecords.events.afterScroll = bind(&OfficeData::afterPrintRecordScroll);
+    printRecords.events.uniqueConflict = [this](Dataset &ds) { return serialTaken(ds); };
+    attachedRows.events.beforeInsert = bind(&OfficeData::beforeAttachedRowInsert);
+    attachedRows.events.afterInsert = bind(&OfficeData::afterAttachedRowInsert);
+    attachedRows.events.afterPost = bind(&OfficeData::afterAttachedRowPost);
+    attachedRows.events.beforeDelete = bind(&OfficeData::beforeAttachedRowDelete);
+    attachedRows.events.afterDelete = bind(&OfficeData::afterAttachedRowDelete);
+    attachedRows.events.afterScroll = bind(&OfficeData::afterAttachedRowScroll);
+    payeeAccounts.events.beforeDelete = bind(&OfficeData::beforePayeeAccountDelete);
+    remitterAccounts.events.beforeDelete = bind(&OfficeData::beforeRemitterAccountDelete);
+    dictionary.events.afterInsert = [](Dataset &ds) { ds.setValue(QStringLiteral("字段名称"), QStringLiteral("币种")); };
+    valueChoices.events.afterInsert = [this](Dataset &ds) {
+        ds.setValue(QStringLiteral("字段名称"), chooserFieldOrChoice);
     };
 }
 
-TDataModule1::~TDataModule1()
+OfficeData::~OfficeData()
 {
     // The detail goes first so the master does not notify a closed one.
-    fubiaodata.setMaster(nullptr, {}, {});
+    attachedRows.setMaster(nullptr, {}, {});
 }
 
-QString TDataModule1::databaseFile(const AppDir &appDir)
+QString OfficeData::databaseFile(const AppDir &appDir)
 {
     return appDir.path(QStringLiteral("data/zpdata.db"));
 }
 
-QString TDataModule1::schemaFile(const AppDir &appDir)
+QString OfficeData::schemaFile(const AppDir &appDir)
 {
     return appDir.path(QStringLiteral("data/zpdata.sql"));
 }
 
-QString TDataModule1::connectionFile(const AppDir &appDir)
+QString OfficeData::connectionFile(const AppDir &appDir)
 {
     return appDir.path(QStringLiteral("data/connection.conf"));
 }
 
-QString TDataModule1::serverConnection(const AppDir &appDir)
+QString OfficeData::serverConnection(const AppDir &appDir)
 {
     QFile f(connectionFile(appDir));
     if (!f.open(QIODevice::ReadOnly))
@@ -125,14 +125,14 @@ QString TDataModule1::serverConnection(const AppDir &appDir)
     return parts.join(QLatin1Char(' '));
 }
 
-void TDataModule1::connectDatabase(const AppDir &appDir)
+void OfficeData::connectDatabase(const AppDir &appDir)
 {
     closeDatasets();
     const QString server = serverConnection(appDir);
     if (!server.isEmpty())
-        ADOConnection1.connectServer(server, schemaFile(appDir));
+        database.connectServer(server, schemaFile(appDir));
     else
-        ADOConnection1.openOrCreate(databaseFile(appDir), schemaFile(appDir));
+        database.openOrCreate(databaseFile(appDir), schemaFile(appDir));
 }
 
 namespace {
@@ -140,21 +140,21 @@ namespace {
 // In the order the file commands close them, then the rest. A master comes
 // before its detail, so opening them again in this order finds the master's
 // row set when the detail follows it.
-std::vector<Dataset *> everyDataset(TDataModule1 &dm)
+std::vector<Dataset *> everyDataset(OfficeData &data)
 {
-    return {&dm.ZpDataSet, &dm.CreateTable, &dm.hkr_data, &dm.searchData, &dm.tongjidata, &dm.fubiaodata,
-            &dm.zhanghu, &dm.select_one, &dm.zidian, &dm.zh, &dm.s1, &dm.searchData1};
+    return {&data.printRecords, &data.structureTable, &data.remitterAccounts, &data.scratch, &data.totals, &data.attachedRows,
+            &data.payeeAccounts, &data.valueChoices, &data.dictionary, &data.operators, &data.accountLookup, &data.importTable};
 }
 
 } // namespace
 
-void TDataModule1::closeDatasets()
+void OfficeData::closeDatasets()
 {
     for (Dataset *ds : everyDataset(*this))
         ds->close();
 }
 
-void TDataModule1::rememberOpenDatasets()
+void OfficeData::rememberOpenDatasets()
 {
     openBeforeDisconnect_.clear();
     for (Dataset *ds : everyDataset(*this))
@@ -162,23 +162,23 @@ void TDataModule1::rememberOpenDatasets()
             openBeforeDisconnect_.push_back({ds, ds->bookmark()});
 }
 
-void TDataModule1::disconnectDatabase()
+void OfficeData::disconnectDatabase()
 {
     rememberOpenDatasets();
     closeDatasets();
-    ADOConnection1.close();
+    database.close();
 }
 
-void TDataModule1::reconnectDatabase()
+void OfficeData::reconnectDatabase()
 {
-    if (ADOConnection1.isOpen())
+    if (database.isOpen())
         rememberOpenDatasets();
     closeDatasets();
-    ADOConnection1.reopen();
+    database.reopen();
     reopenDatasets();
 }
 
-void TDataModule1::reopenDatasets()
+void OfficeData::reopenDatasets()
 {
     const std::vector<OpenDataset> open = std::exchange(openBeforeDisconnect_, {});
     std::optional<store::DatabaseError> failed;
@@ -201,7 +201,7 @@ void TDataModule1::reopenDatasets()
         throw *failed;
 }
 
-const QStringList &TDataModule1::printRecordStatement()
+const QStringList &OfficeData::printRecordStatement()
 {
     static const QStringList lines = {
         QStringLiteral("Select * from 打印数据"),
@@ -212,43 +212,43 @@ const QStringList &TDataModule1::printRecordStatement()
     return lines;
 }
 
-void TDataModule1::Open_Data(const QString &bank, const QString &bill)
+void OfficeData::openPrintRecords(const QString &bank, const QString &bill)
 {
-    fubiaodata.close();
-    ZpDataSet.close();
-    ZpDataSet.setCommandLines(printRecordStatement(), {bank, bill});
+    attachedRows.close();
+    printRecords.close();
+    printRecords.setCommandLines(printRecordStatement(), {bank, bill});
     // The first record's move is held back until its attached rows are open,
     // so the first bill shown is filled with them.
-    auto scrolled = std::exchange(ZpDataSet.events.afterScroll, {});
+    auto scrolled = std::exchange(printRecords.events.afterScroll, {});
     try {
-        ZpDataSet.open();
-        fubiaodata.open();
+        printRecords.open();
+        attachedRows.open();
     } catch (...) {
-        ZpDataSet.events.afterScroll = std::move(scrolled);
+        printRecords.events.afterScroll = std::move(scrolled);
         throw;
     }
-    ZpDataSet.events.afterScroll = std::move(scrolled);
-    if (!ZpDataSet.isEmpty() && ZpDataSet.events.afterScroll)
-        ZpDataSet.events.afterScroll(ZpDataSet);
+    printRecords.events.afterScroll = std::move(scrolled);
+    if (!printRecords.isEmpty() && printRecords.events.afterScroll)
+        printRecords.events.afterScroll(printRecords);
     if (mainWindow.printFieldsChanged)
-        mainWindow.printFieldsChanged(ZpDataSet.fieldNames());
+        mainWindow.printFieldsChanged(printRecords.fieldNames());
 }
 
-void TDataModule1::Open_skr_Data()
+void OfficeData::openPayeeAccounts()
 {
-    zhanghu.close();
-    zhanghu.setCommandLines({QStringLiteral("Select * from 收款人帐户信息"), QStringLiteral("order by 收款人全称")});
-    zhanghu.open();
+    payeeAccounts.close();
+    payeeAccounts.setCommandLines({QStringLiteral("Select * from 收款人帐户信息"), QStringLiteral("order by 收款人全称")});
+    payeeAccounts.open();
 }
 
-void TDataModule1::OpenMe_Data()
+void OfficeData::openRemitterAccounts()
 {
-    hkr_data.close();
-    hkr_data.setCommandLines({QStringLiteral("select * from 汇款人帐户信息")});
-    hkr_data.open();
+    remitterAccounts.close();
+    remitterAccounts.setCommandLines({QStringLiteral("select * from 汇款人帐户信息")});
+    remitterAccounts.open();
 }
 
-QString TDataModule1::get_DinDan_Number()
+QString OfficeData::nextSerialNumber()
 {
     computedSerial_.clear();
     const auto date = serial::parseBillDate(validatedDate_);
@@ -257,7 +257,7 @@ QString TDataModule1::get_DinDan_Number()
     // Only the greatest serial is wanted: one value found through the index
     // on 打印序号, however many records come later.
     std::optional<QString> greatest;
-    const QVariant found = ADOConnection1.scalar(QStringLiteral("select max(打印序号) from 打印数据 where 打印序号 > ?"),
+    const QVariant found = database.scalar(QStringLiteral("select max(打印序号) from 打印数据 where 打印序号 > ?"),
                                                  {serial::base(*date)});
     if (!found.isNull())
         greatest = found.toString();
@@ -268,7 +268,7 @@ QString TDataModule1::get_DinDan_Number()
     // this date, every serial of the date lies below the candidate.
     const bool laterDate = greatest && !greatest->startsWith(serial::datePart(*date) + QLatin1Char('_'));
     while (!candidate.isEmpty() && laterDate
-           && ADOConnection1
+           && database
                       .scalar(QStringLiteral("select count(*) from 打印数据 where 打印序号 = ?"), {candidate})
                       .toInt()
                   > 0) {
@@ -281,34 +281,34 @@ QString TDataModule1::get_DinDan_Number()
     return computedSerial_;
 }
 
-void TDataModule1::ShowMessage_jd(const QString &text)
+void OfficeData::notice(const QString &text)
 {
     // A rule refusing a post speaks inside the post's write: the notice waits
     // until the write is rolled back.
-    ADOConnection1.whenNotWriting([this, text] { prompter_.notice(text); });
+    database.whenNotWriting([this, text] { prompter_.notice(text); });
 }
 
-void TDataModule1::Show_Tishi_windows2(const QString &text)
+void OfficeData::ask(const QString &text)
 {
     answer_ = prompter_.ask(text) ? 1 : 0;
 }
 
-std::optional<TDataModule1::SelectedBill> TDataModule1::selectedBill() const
+std::optional<OfficeData::SelectedBill> OfficeData::selectedBill() const
 {
     if (!mainWindow.selectedBill)
         return std::nullopt;
     return mainWindow.selectedBill();
 }
 
-void TDataModule1::ZpDataSetBeforeInsert(Dataset &)
+void OfficeData::beforePrintRecordInsert(Dataset &)
 {
     if (!selectedBill()) {
-        ShowMessage_jd(QStringLiteral("未选择票据！"));
+        notice(QStringLiteral("未选择票据！"));
         throw store::Abort();
     }
 }
 
-void TDataModule1::newRecordDefaults(Dataset &ds, const SelectedBill &bill, bool imported)
+void OfficeData::newRecordDefaults(Dataset &ds, const SelectedBill &bill, bool imported)
 {
     ScreenDate d;
     if (mainWindow.dateOnScreen) {
@@ -333,7 +333,7 @@ void TDataModule1::newRecordDefaults(Dataset &ds, const SelectedBill &bill, bool
     ds.setValue(QStringLiteral("金额"), 0);
 }
 
-void TDataModule1::ZpDataSetAfterInsert(Dataset &ds)
+void OfficeData::afterPrintRecordInsert(Dataset &ds)
 {
     const auto bill = selectedBill();
     if (!bill)
@@ -341,58 +341,58 @@ void TDataModule1::ZpDataSetAfterInsert(Dataset &ds)
     newRecordDefaults(ds, *bill, false);
 }
 
-void TDataModule1::ZpDataSetBeforePost(Dataset &ds)
+void OfficeData::beforePrintRecordPost(Dataset &ds)
 {
     for (const QString &count : kCountsOnPost)
         if (ds.hasField(count) && ds.text(count).isEmpty())
             ds.setValue(count, 0);
     const QString date = ds.text(QStringLiteral("年月日"));
     if (!serial::parseBillDate(date)) {
-        ShowMessage_jd(QStringLiteral("打印日期格式错误！"));
+        notice(QStringLiteral("打印日期格式错误！"));
         throw store::Abort();
     }
     validatedDate_ = date;
     serialGiven_ = false;
     if (!ds.text(QStringLiteral("打印序号")).isEmpty())
         return;
-    if (get_DinDan_Number().isEmpty()) {
-        ShowMessage_jd(QStringLiteral("打印序号不能为空！"));
+    if (nextSerialNumber().isEmpty()) {
+        notice(QStringLiteral("打印序号不能为空！"));
         throw store::Abort();
     }
     ds.setValue(QStringLiteral("打印序号"), computedSerial_);
     serialGiven_ = true;
 }
 
-bool TDataModule1::serialTaken(Dataset &ds)
+bool OfficeData::serialTaken(Dataset &ds)
 {
     // A serial typed by the operator is theirs: refused, not renumbered.
     if (!serialGiven_)
         return false;
     ds.setValue(QStringLiteral("打印序号"), QVariant());
-    ZpDataSetBeforePost(ds);
+    beforePrintRecordPost(ds);
     return true;
 }
 
-void TDataModule1::ZpDataSetBeforeDelete(Dataset &ds)
+void OfficeData::beforePrintRecordDelete(Dataset &ds)
 {
     // Asked of the table itself, so a record keeps its attached rows even when
     // the attached-row list is closed or shows a search result.
     const QString serialNumber = ds.text(QStringLiteral("打印序号"));
-    const bool hasAttached = (fubiaodata.isOpen() && !fubiaodata.isEmpty())
+    const bool hasAttached = (attachedRows.isOpen() && !attachedRows.isEmpty())
         || (!serialNumber.isEmpty()
-            && ADOConnection1.scalar(QStringLiteral("select count(*) from 附表 where 打印序号1 = ?"), {serialNumber})
+            && database.scalar(QStringLiteral("select count(*) from 附表 where 打印序号1 = ?"), {serialNumber})
                     .toInt()
                 > 0);
     if (hasAttached) {
-        ShowMessage_jd(QStringLiteral("请先删除附加数据！"));
+        notice(QStringLiteral("请先删除附加数据！"));
         throw store::Abort();
     }
-    Show_Tishi_windows2(QStringLiteral("删除当前打印记录?"));
+    ask(QStringLiteral("删除当前打印记录?"));
     if (answer_ != 1)
         throw store::Abort();
 }
 
-void TDataModule1::ZpDataSetAfterScroll(Dataset &ds)
+void OfficeData::afterPrintRecordScroll(Dataset &ds)
 {
     if (mainWindow.showRecordPosition)
         mainWindow.showRecordPosition(store::positionText(ds));
@@ -400,23 +400,23 @@ void TDataModule1::ZpDataSetAfterScroll(Dataset &ds)
         mainWindow.fillBill();
 }
 
-void TDataModule1::fubiaodataBeforeInsert(Dataset &)
+void OfficeData::beforeAttachedRowInsert(Dataset &)
 {
-    if (ZpDataSet.state() == Dataset::State::Insert || ZpDataSet.state() == Dataset::State::Edit)
-        ZpDataSet.post();
-    if (!ZpDataSet.isOpen() || ZpDataSet.isEmpty()) {
-        ShowMessage_jd(QStringLiteral("无主表数据！"));
+    if (printRecords.state() == Dataset::State::Insert || printRecords.state() == Dataset::State::Edit)
+        printRecords.post();
+    if (!printRecords.isOpen() || printRecords.isEmpty()) {
+        notice(QStringLiteral("无主表数据！"));
         throw store::Abort();
     }
     // A record saved without a serial (typed in elsewhere) gets one now: rows
     // attached to an empty serial would belong to no record.
-    if (ZpDataSet.text(QStringLiteral("打印序号")).isEmpty()) {
-        ZpDataSet.edit();
-        ZpDataSet.post();
+    if (printRecords.text(QStringLiteral("打印序号")).isEmpty()) {
+        printRecords.edit();
+        printRecords.post();
     }
 }
 
-void TDataModule1::fubiaodataAfterInsert(Dataset &ds)
+void OfficeData::afterAttachedRowInsert(Dataset &ds)
 {
     for (const QString &money : kAttachedMoney)
         setIfPresent(ds, money, 0);
@@ -430,60 +430,60 @@ void TDataModule1::fubiaodataAfterInsert(Dataset &ds)
     mainWindow.editAttachedRow();
 }
 
-void TDataModule1::recomputeFromAttachedRows()
+void OfficeData::recomputeFromAttachedRows()
 {
-    if (!ZpDataSet.isOpen() || ZpDataSet.isEmpty())
+    if (!printRecords.isOpen() || printRecords.isEmpty())
         return;
-    const Dataset::Bookmark mark = fubiaodata.bookmark();
-    fubiaodata.disableControls();
+    const Dataset::Bookmark mark = attachedRows.bookmark();
+    attachedRows.disableControls();
     struct Enable {
         Dataset &ds;
         ~Enable() { ds.enableControls(); }
-    } enable{fubiaodata};
+    } enable{attachedRows};
     double sum = 0;
     int count = 0;
-    for (fubiaodata.first(); !fubiaodata.eof(); fubiaodata.next()) {
+    for (attachedRows.first(); !attachedRows.eof(); attachedRows.next()) {
         // A row without an amount counts as 0.
-        sum += fubiaodata.asFloat(QStringLiteral("金额"));
+        sum += attachedRows.asFloat(QStringLiteral("金额"));
         ++count;
     }
     // The amounts are money with four decimals: keep the sum so, without
     // binary fractions such as 0.30000000000000004.
     sum = std::round(sum * 10000.0) / 10000.0;
-    ZpDataSet.edit();
-    ZpDataSet.setValue(QStringLiteral("金额"), sum);
-    setIfPresent(ZpDataSet, QStringLiteral("票据张数1"), count);
+    printRecords.edit();
+    printRecords.setValue(QStringLiteral("金额"), sum);
+    setIfPresent(printRecords, QStringLiteral("票据张数1"), count);
     // Stored at once: the rows are, and a record left in edit would lose its
     // sum to the next template, search or the end of the program.
-    ZpDataSet.post();
+    printRecords.post();
     if (mark.index >= 0)
-        fubiaodata.gotoBookmark(mark);
+        attachedRows.gotoBookmark(mark);
 }
 
-void TDataModule1::fubiaodataAfterPost(Dataset &)
+void OfficeData::afterAttachedRowPost(Dataset &)
 {
     recomputeFromAttachedRows();
 }
 
-void TDataModule1::fubiaodataAfterDelete(Dataset &)
+void OfficeData::afterAttachedRowDelete(Dataset &)
 {
     recomputeFromAttachedRows();
 }
 
-void TDataModule1::fubiaodataBeforeDelete(Dataset &)
+void OfficeData::beforeAttachedRowDelete(Dataset &)
 {
-    Show_Tishi_windows2(QStringLiteral("删除当前数据记录?"));
+    ask(QStringLiteral("删除当前数据记录?"));
     if (answer_ != 1)
         throw store::Abort();
 }
 
-void TDataModule1::fubiaodataAfterScroll(Dataset &ds)
+void OfficeData::afterAttachedRowScroll(Dataset &ds)
 {
     if (mainWindow.showAttachedPosition)
         mainWindow.showAttachedPosition(store::positionText(ds));
 }
 
-void TDataModule1::searchDataAfterInsert(Dataset &ds)
+void OfficeData::afterImportedRecordInsert(Dataset &ds)
 {
     const auto bill = selectedBill();
     if (!bill)
@@ -491,57 +491,57 @@ void TDataModule1::searchDataAfterInsert(Dataset &ds)
     newRecordDefaults(ds, *bill, true);
 }
 
-void TDataModule1::searchDataBeforePost(Dataset &ds)
+void OfficeData::beforeImportedRecordPost(Dataset &ds)
 {
-    ZpDataSetBeforePost(ds);
+    beforePrintRecordPost(ds);
 }
 
-void TDataModule1::attachImportRules()
+void OfficeData::attachImportRules()
 {
     // An imported record takes its bank and bill type from the selected
     // template, so there must be one.
-    searchData1.events.beforeInsert = [this](Dataset &ds) { ZpDataSetBeforeInsert(ds); };
-    searchData1.events.afterInsert = [this](Dataset &ds) { searchDataAfterInsert(ds); };
-    searchData1.events.beforePost = [this](Dataset &ds) { searchDataBeforePost(ds); };
-    searchData1.events.uniqueConflict = [this](Dataset &ds) { return serialTaken(ds); };
+    importTable.events.beforeInsert = [this](Dataset &ds) { beforePrintRecordInsert(ds); };
+    importTable.events.afterInsert = [this](Dataset &ds) { afterImportedRecordInsert(ds); };
+    importTable.events.beforePost = [this](Dataset &ds) { beforeImportedRecordPost(ds); };
+    importTable.events.uniqueConflict = [this](Dataset &ds) { return serialTaken(ds); };
 }
 
-void TDataModule1::detachImportRules()
+void OfficeData::detachImportRules()
 {
-    searchData1.events = {};
+    importTable.events = {};
 }
 
-void TDataModule1::zhanghuBeforeDelete(Dataset &)
+void OfficeData::beforePayeeAccountDelete(Dataset &)
 {
-    Show_Tishi_windows2(QStringLiteral("删除当前收款人帐户信息记录?"));
+    ask(QStringLiteral("删除当前收款人帐户信息记录?"));
     if (answer_ != 1)
         throw store::Abort();
 }
 
-void TDataModule1::hkr_dataBeforeDelete(Dataset &)
+void OfficeData::beforeRemitterAccountDelete(Dataset &)
 {
-    Show_Tishi_windows2(QStringLiteral("删除当前汇款人帐户信息记录?"));
+    ask(QStringLiteral("删除当前汇款人帐户信息记录?"));
     if (answer_ != 1)
         throw store::Abort();
 }
 
-QStringList TDataModule1::dictionaryValues(const QString &fieldName)
+QStringList OfficeData::dictionaryValues(const QString &fieldName)
 {
-    zidian.close();
-    zidian.setCommandLines({QStringLiteral("Select * from 字典"),
+    dictionary.close();
+    dictionary.setCommandLines({QStringLiteral("Select * from 字典"),
                             QStringLiteral("where 字段名称 = ?")}, {fieldName});
-    zidian.open();
+    dictionary.open();
     QStringList out;
-    for (zidian.first(); !zidian.eof(); zidian.next())
-        out << zidian.text(QStringLiteral("字典内容"));
+    for (dictionary.first(); !dictionary.eof(); dictionary.next())
+        out << dictionary.text(QStringLiteral("字典内容"));
     return out;
 }
 
-void TDataModule1::openValueChooser(const QString &fieldName)
+void OfficeData::openValueChooser(const QString &fieldName)
 {
-    dictionaryFieldName = fieldName;
-    select_one.close();
-    select_one.setCommandLines({QStringLiteral("Select * from 字典"),
+    chooserFieldOrChoice = fieldName;
+    valueChoices.close();
+    valueChoices.setCommandLines({QStringLiteral("Select * from 字典"),
                                 QStringLiteral("where 字段名称=?")}, {fieldName});
-    select_one.open();
+    valueChoices.open();
 }

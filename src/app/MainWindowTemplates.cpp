@@ -4,12 +4,12 @@
 #include "common/RunCommand.h"
 #include "app/PanelStatusBar.h"
 #include "app/Widgets.h"
-#include "app/Tmain.h"
+#include "app/MainWindow.h"
 #include "common/Prompter.h"
 #include "common/TextFile.h"
 #include "editor/BillCanvas.h"
 #include "filling/BillBinding.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 #include "print/PdfArchive.h"
 #include "templates/Catalogue.h"
 #include "templates/Jpeg.h"
@@ -29,47 +29,47 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-void Tmain::fillTree()
+void MainWindow::fillTree()
 {
-    TreeView1->clear();
+    templateTree->clear();
     for (const catalogue::Bank &bank : catalogue::fixedTree()) {
-        auto *bankNode = new QTreeWidgetItem(TreeView1, {bank.name});
+        auto *bankNode = new QTreeWidgetItem(templateTree, {bank.name});
         bankNode->setFlags(bankNode->flags() | Qt::ItemIsEditable);
         for (const QString &bill : bank.bills) {
             auto *billNode = new QTreeWidgetItem(bankNode, {bill});
             billNode->setFlags(billNode->flags() | Qt::ItemIsEditable);
         }
     }
-    TreeView1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    templateTree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     // The operator choosing a bill type without a template of its own is told
     // so, and offered the shipped one to start from, before it loads; the
     // reopening at start asks nothing (the login may still be waiting).
     auto chosen = guarded(prompter_, [this](QTreeWidgetItem *item) {
         if (isBillNode(item) && templatePath(item, ".dat") != currentDatPath_)
             catalogue::offerShippedTemplate(prompter_, appDir_, item->parent()->text(0), item->text(0));
-        TreeView1Click(item);
+        openTemplateNode(item);
     });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, chosen);
-    connect(TreeView1, &QTreeWidget::itemActivated, this, chosen);
+    connect(templateTree, &QTreeWidget::itemClicked, this, chosen);
+    connect(templateTree, &QTreeWidget::itemActivated, this, chosen);
 
-    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (QTreeWidgetItem *item = TreeView1->itemAt(pos))
-            TreeView1->setCurrentItem(item);
+    templateTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(templateTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (QTreeWidgetItem *item = templateTree->itemAt(pos))
+            templateTree->setCurrentItem(item);
         QMenu menu(this);
         menu.addAction(QStringLiteral("选择背景图片"), this, guarded(prompter_, [this] { chooseBackgroundPicture(); }));
         menu.addAction(QStringLiteral("新单据"), this, guarded(prompter_, [this] { addNewBillType(); }));
-        menu.exec(TreeView1->viewport()->mapToGlobal(pos));
+        menu.exec(templateTree->viewport()->mapToGlobal(pos));
     });
 }
 
-bool Tmain::isBillNode(QTreeWidgetItem *item) const { return item && item->parent(); }
+bool MainWindow::isBillNode(QTreeWidgetItem *item) const { return item && item->parent(); }
 
-int Tmain::absoluteIndex(QTreeWidgetItem *item) const
+int MainWindow::absoluteIndex(QTreeWidgetItem *item) const
 {
     int index = 0;
-    for (int b = 0; b < TreeView1->topLevelItemCount(); ++b) {
-        QTreeWidgetItem *bank = TreeView1->topLevelItem(b);
+    for (int b = 0; b < templateTree->topLevelItemCount(); ++b) {
+        QTreeWidgetItem *bank = templateTree->topLevelItem(b);
         if (bank == item)
             return index;
         ++index;
@@ -80,10 +80,10 @@ int Tmain::absoluteIndex(QTreeWidgetItem *item) const
     return -1;
 }
 
-QTreeWidgetItem *Tmain::nodeAt(int index) const
+QTreeWidgetItem *MainWindow::nodeAt(int index) const
 {
-    for (int b = 0; b < TreeView1->topLevelItemCount() && index >= 0; ++b) {
-        QTreeWidgetItem *bank = TreeView1->topLevelItem(b);
+    for (int b = 0; b < templateTree->topLevelItemCount() && index >= 0; ++b) {
+        QTreeWidgetItem *bank = templateTree->topLevelItem(b);
         if (index == 0)
             return bank;
         --index;
@@ -96,12 +96,12 @@ QTreeWidgetItem *Tmain::nodeAt(int index) const
 
 // The node texts as they stand now: a renamed node addresses its files under
 // its new label.
-QString Tmain::templatePath(QTreeWidgetItem *billNode, const QString &suffix) const
+QString MainWindow::templatePath(QTreeWidgetItem *billNode, const QString &suffix) const
 {
     return catalogue::templatePath(appDir_, billNode->parent()->text(0), billNode->text(0), suffix);
 }
 
-void Tmain::Read_TuPiao_Name(QTreeWidgetItem *billNode)
+void MainWindow::loadBillPicture(QTreeWidgetItem *billNode)
 {
     const QString path = templatePath(billNode, ".jpg");
     std::optional<QImage> picture;
@@ -111,18 +111,18 @@ void Tmain::Read_TuPiao_Name(QTreeWidgetItem *billNode)
             prompter_.message(QStringLiteral("票据图片无法读取：%1").arg(path));
     }
     if (!picture) {
-        Image1->clear();
+        billPicture->clear();
         return;
     }
-    Image1->setPixmap(QPixmap::fromImage(*picture));
-    Image1->resize(picture->size());
-    Panel3->resize(picture->size());
+    billPicture->setPixmap(QPixmap::fromImage(*picture));
+    billPicture->resize(picture->size());
+    billPanel->resize(picture->size());
 }
 
-bool Tmain::Read_Danju_CanShu(QTreeWidgetItem *billNode)
+bool MainWindow::loadTemplateRecord(QTreeWidgetItem *billNode)
 {
     const QString path = templatePath(billNode, ".dat");
-    if (auto error = ::Read_Danju_CanShu(path, record_)) {
+    if (auto error = ::loadTemplateRecord(path, record_)) {
         prompter_.message(*error);
         return false;
     }
@@ -131,107 +131,107 @@ bool Tmain::Read_Danju_CanShu(QTreeWidgetItem *billNode)
     currentDatPath_ = path;
     currentBillName_ = billNode->text(0);
     loadedNode_ = billNode;
-    if (auto error = catalogue::writeDjNo(appDir_, absoluteIndex(billNode)))
+    if (auto error = catalogue::writeLastTemplateNode(appDir_, absoluteIndex(billNode)))
         prompter_.message(*error);
     showRecordSettings();
     return true;
 }
 
-void Tmain::showRecordSettings()
+void MainWindow::showRecordSettings()
 {
-    command(QStringLiteral("自动设置打印机"))->setChecked(record_.Auto_SetPrinter());
+    command(QStringLiteral("自动设置打印机"))->setChecked(record_.autoSetPrinter());
     command(QStringLiteral("打印时保存PDF副本"))->setChecked(archive::isOn(currentDatPath_));
-    (record_.feedHorizontal() ? RadioButton1 : RadioButton2)->setChecked(true);
-    RadioButton1->setEnabled(record_.Auto_SetPrinter());
-    RadioButton2->setEnabled(record_.Auto_SetPrinter());
-    UpDown10->setValue(record_.Paper_Width());
-    UpDown11->setValue(record_.Paper_Height());
-    SpinEdit1->setValue(record_.Left_Margin());
-    SpinEdit2->setValue(record_.Top_Margin());
+    (record_.feedHorizontal() ? horizontalFeedButton : verticalFeedButton)->setChecked(true);
+    horizontalFeedButton->setEnabled(record_.autoSetPrinter());
+    verticalFeedButton->setEnabled(record_.autoSetPrinter());
+    paperWidthBox->setValue(record_.paperWidth());
+    paperHeightBox->setValue(record_.paperHeight());
+    leftOffsetBox->setValue(record_.leftMargin());
+    topOffsetBox->setValue(record_.topMargin());
 }
 
-void Tmain::openTemplateData(QTreeWidgetItem *billNode)
+void MainWindow::openTemplateData(QTreeWidgetItem *billNode)
 {
     loadedBank_ = billNode->parent()->text(0);
     loadedBill_ = billNode->text(0);
     runCommand(prompter_, [&] {
-        data_.OpenMe_Data();
-        data_.Open_Data(loadedBank_, loadedBill_);
+        data_.openRemitterAccounts();
+        data_.openPrintRecords(loadedBank_, loadedBill_);
     });
     applyTemplateLayouts(*this, loadedBank_, loadedBill_);
 }
 
-void Tmain::TreeView1Click(QTreeWidgetItem *item)
+void MainWindow::openTemplateNode(QTreeWidgetItem *item)
 {
     if (isBillNode(item) && templatePath(item, ".dat") != currentDatPath_) {
         // The picture follows the record only once the record was accepted.
-        if (!Read_Danju_CanShu(item))
+        if (!loadTemplateRecord(item))
             return;
-        Read_TuPiao_Name(item);
-        const int index = record_.BiZhong_Index();
-        if (index >= 0 && index < bizhong->count())
-            bizhong->setCurrentIndex(index);
+        loadBillPicture(item);
+        const int index = record_.currencySignIndex();
+        if (index >= 0 && index < currencyBox->count())
+            currencyBox->setCurrentIndex(index);
         else
-            bizhong->setCurrentText(QStringLiteral("￥"));
-        binding_->state().currencySign = bizhong->currentText();
-        Create_Edit_Label();
+            currencyBox->setCurrentText(QStringLiteral("￥"));
+        binding_->state().currencySign = currencyBox->currentText();
+        rebuildCanvas();
         openTemplateData(item);
         showNewBill();
-        StatusBar1_->setPanelText(1, QStringLiteral("新") + currentBillName_);
+        statusPanels_->setPanelText(1, QStringLiteral("新") + currentBillName_);
     }
     applyPanelSettings();
 }
 
-void Tmain::applyPanelSettings()
+void MainWindow::applyPanelSettings()
 {
-    command(QStringLiteral("显示打印项目选择窗口"))->setChecked(record_.Print_Flag(63));
-    command(QStringLiteral("金额大写格式新"))->setChecked(record_.Print_Flag(64));
-    Panel9->setFixedHeight(qMax(175, PageControl1->height() - Panel7->height() - Panel3->height() - 77));
-    Panel9->setVisible(record_.Print_Flag(63));
+    command(QStringLiteral("显示打印项目选择窗口"))->setChecked(record_.printFlag(63));
+    command(QStringLiteral("金额大写格式新"))->setChecked(record_.printFlag(64));
+    printItemPanel->setFixedHeight(qMax(175, pages->height() - paperSizeStrip->height() - billPanel->height() - 77));
+    printItemPanel->setVisible(record_.printFlag(63));
 }
 
-void Tmain::togglePrintItemPanel(bool on)
+void MainWindow::togglePrintItemPanel(bool on)
 {
-    record_.set_Print_Flag(63, on);
-    Panel9->setVisible(on);
+    record_.setPrintFlag(63, on);
+    printItemPanel->setVisible(on);
 }
 
-bool Tmain::Open_Old_DanJu()
+bool MainWindow::reopenLastTemplate()
 {
-    const catalogue::DjNo no = catalogue::readDjNo(appDir_);
+    const catalogue::LastTemplateNode no = catalogue::readLastTemplateNode(appDir_);
     QTreeWidgetItem *node = no.ok() ? nodeAt(no.index) : nullptr;
     if (!node) {
         prompter_.message(no.ok() ? QStringLiteral("danju/Dj_No.txt 中的票据编号 %1 不存在").arg(no.index)
                                   : no.error);
         return false;
     }
-    TreeView1->setCurrentItem(node);
-    TreeView1Click(node);
+    templateTree->setCurrentItem(node);
+    openTemplateNode(node);
     return true;
 }
 
-bool Tmain::reloadTemplate()
+bool MainWindow::reloadTemplate()
 {
-    QTreeWidgetItem *item = TreeView1->currentItem();
+    QTreeWidgetItem *item = templateTree->currentItem();
     if (!isBillNode(item))
         return false;
-    if (!Read_Danju_CanShu(item))
+    if (!loadTemplateRecord(item))
         return false;
-    Read_TuPiao_Name(item);
-    Create_Edit_Label();
+    loadBillPicture(item);
+    rebuildCanvas();
     openTemplateData(item);
     showNewBill();
     return true;
 }
 
-void Tmain::Create_Edit_Label()
+void MainWindow::rebuildCanvas()
 {
-    canvas_->Create_Edit_Label(record_);
+    canvas_->rebuildCanvas(record_);
 }
 
-void Tmain::chooseBackgroundPicture()
+void MainWindow::chooseBackgroundPicture()
 {
-    QTreeWidgetItem *item = TreeView1->currentItem();
+    QTreeWidgetItem *item = templateTree->currentItem();
     if (!item)
         return;
     if (!isBillNode(item)) {
@@ -268,12 +268,12 @@ void Tmain::chooseBackgroundPicture()
     record.replace(QRegularExpression(QStringLiteral("\\.jpg$"), QRegularExpression::CaseInsensitiveOption), ".dat");
     if (record != chosen && QFile::exists(record) && !copyOver(record, templatePath(item, ".dat")))
         return;
-    Read_TuPiao_Name(item);
+    loadBillPicture(item);
 }
 
-void Tmain::addNewBillType()
+void MainWindow::addNewBillType()
 {
-    QTreeWidgetItem *item = TreeView1->currentItem();
+    QTreeWidgetItem *item = templateTree->currentItem();
     if (!item)
         return;
     auto *node = new QTreeWidgetItem({QStringLiteral("新单据")});

@@ -1,23 +1,23 @@
 // The main window's database file commands (backup, restore, compaction) and
 // the structure editor.
 #include "app/PanelStatusBar.h"
-#include "app/Tmain.h"
+#include "app/MainWindow.h"
 #include "common/Prompter.h"
 #include "maintenance/FileCommands.h"
 #include "maintenance/StructureEditor.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <QAction>
 #include <QTreeWidget>
 
-void Tmain::connectMaintenanceCommands()
+void MainWindow::connectMaintenanceCommands()
 {
     // After the database file was replaced: the activation steps again, then
     // the template is read again with its records, so nothing on the screen
     // comes from the file that is gone (a search result shown before included).
     auto reopen = [this] {
-        FormActivate();
-        QTreeWidgetItem *item = TreeView1->currentItem();
+        activate();
+        QTreeWidgetItem *item = templateTree->currentItem();
         if (!isBillNode(item)) {
             // No bill type selected: the template loaded before keeps its
             // place and gets its records back, so a bill can still be saved.
@@ -26,7 +26,7 @@ void Tmain::connectMaintenanceCommands()
             return;
         }
         if (reloadTemplate())
-            StatusBar1_->setPanelText(1, QStringLiteral("新") + currentBillName_);
+            statusPanels_->setPanelText(1, QStringLiteral("新") + currentBillName_);
     };
     onCommand(QStringLiteral("备份数据库文件"), [this] { maintenance::backupDatabaseFile(data_, prompter_, appDir_); });
     onCommand(QStringLiteral("恢复数据库文件"), [this, reopen] {

@@ -15,7 +15,7 @@ class Prompter;
 // rules that run when print records and attached rows are inserted, posted
 // and deleted (defaults, date check, print serial numbers, amounts kept in step
 // with attached rows, guarded deletes). It lives for the whole run.
-class TDataModule1 : public QObject {
+class OfficeData : public QObject {
     Q_OBJECT
 public:
     // A bill type selected in the template tree, with its bank.
@@ -36,7 +36,7 @@ public:
         std::function<void(const QString &)> showRecordPosition;
         // The attached-row position box.
         std::function<void(const QString &)> showAttachedPosition;
-        // Fills the bill from the current print record (DataTo_ZhiPiao).
+        // Fills the bill from the current print record (fillBillFromRecord).
         std::function<void()> fillBill;
         // Shows the attached-row entry dialog modally on the new row.
         std::function<void()> editAttachedRow;
@@ -44,8 +44,8 @@ public:
         std::function<void(const QStringList &)> printFieldsChanged;
     };
 
-    explicit TDataModule1(Prompter &prompter, QObject *parent = nullptr);
-    ~TDataModule1() override;
+    explicit OfficeData(Prompter &prompter, QObject *parent = nullptr);
+    ~OfficeData() override;
 
     MainWindowLink mainWindow;
 
@@ -68,74 +68,74 @@ public:
     void disconnectDatabase();
     // Connects again to the same database and opens the datasets that were
     // open before disconnectDatabase again, each on the row it stood on
-    // where that row is still there (the operator's row of zh above all).
+    // where that row is still there (the operator's row of operators above all).
     // A dataset that cannot be opened again does not keep the others closed;
     // the first failure is raised after all were tried.
     void reconnectDatabase();
 
-    store::Database ADOConnection1;
-    store::Dataset ZpDataSet;   // print records of the selected template
-    store::Dataset fubiaodata;  // attached rows of the current print record
-    store::Dataset zhanghu;     // payee accounts
-    store::Dataset hkr_data;    // remitter accounts
-    store::Dataset zidian;      // dictionary rows of 币种 (dictionary editor)
-    store::Dataset select_one;  // dictionary rows of one field (value chooser)
-    store::Dataset zh;          // operators
-    store::Dataset s1;          // one account looked up by name
-    store::Dataset searchData;  // scratch
-    store::Dataset searchData1; // the Excel import target
-    store::Dataset tongjidata;  // amount totals
-    store::Dataset CreateTable; // the structure editor's table
+    store::Database database;
+    store::Dataset printRecords;   // print records of the selected template
+    store::Dataset attachedRows;  // attached rows of the current print record
+    store::Dataset payeeAccounts;     // payee accounts
+    store::Dataset remitterAccounts;    // remitter accounts
+    store::Dataset dictionary;      // dictionary rows of 币种 (dictionary editor)
+    store::Dataset valueChoices;  // dictionary rows of one field (value chooser)
+    store::Dataset operators;          // operators
+    store::Dataset accountLookup;          // one account looked up by name
+    store::Dataset scratch;  // scratch
+    store::Dataset importTable; // the Excel import target
+    store::Dataset totals;  // amount totals
+    store::Dataset structureTable; // the structure editor's table
 
     // Opens the print records of a template, newest serial first, and their
     // attached rows.
-    void Open_Data(const QString &bank, const QString &bill);
-    // The statement lines Open_Data runs, the bank and the bill type bound to
+    void openPrintRecords(const QString &bank, const QString &bill);
+    // The statement lines openPrintRecords runs, the bank and the bill type bound to
     // its two marks.
     static const QStringList &printRecordStatement();
-    void Open_skr_Data();
-    void OpenMe_Data();
+    void openPayeeAccounts();
+    void openRemitterAccounts();
 
     // The serial for the validated date (empty when none can be made).
-    QString get_DinDan_Number();
+    QString nextSerialNumber();
 
     // The notice window.
-    void ShowMessage_jd(const QString &text);
+    void notice(const QString &text);
     // The question window; the answer is left in questionAnswer (1 for "是").
-    void Show_Tishi_windows2(const QString &text);
+    void ask(const QString &text);
     int questionAnswer() const { return answer_; }
 
-    // Rules of the import dataset searchData1, put on by the Excel import.
+    // Rules of the import dataset importTable, put on by the Excel import.
     void attachImportRules();
     void detachImportRules();
 
     // Dictionary: the values of one field name, in table order.
     QStringList dictionaryValues(const QString &fieldName);
-    // Opens select_one on the values of a field for the value chooser and
+    // Opens valueChoices on the values of a field for the value chooser and
     // makes it the dictionary field name.
     void openValueChooser(const QString &fieldName);
     // The field whose values the chooser shows; after the chooser it holds
     // the chooser's answer.
-    QString dictionaryFieldName;
+    QString chooserFieldOrChoice;
 
     int serialCounter() const { return serialCounter_; }
 
     // Handlers (the datasets' events).
-    void ZpDataSetBeforeInsert(store::Dataset &ds);
-    void ZpDataSetAfterInsert(store::Dataset &ds);
-    void ZpDataSetBeforePost(store::Dataset &ds);
-    void ZpDataSetBeforeDelete(store::Dataset &ds);
-    void ZpDataSetAfterScroll(store::Dataset &ds);
-    void fubiaodataBeforeInsert(store::Dataset &ds);
-    void fubiaodataAfterInsert(store::Dataset &ds);
-    void fubiaodataAfterPost(store::Dataset &ds);
-    void fubiaodataBeforeDelete(store::Dataset &ds);
-    void fubiaodataAfterDelete(store::Dataset &ds);
-    void fubiaodataAfterScroll(store::Dataset &ds);
-    void searchDataAfterInsert(store::Dataset &ds);
-    void searchDataBeforePost(store::Dataset &ds);
-    void zhanghuBeforeDelete(store::Dataset &ds);
-    void hkr_dataBeforeDelete(store::Dataset &ds);
+    void beforePrintRecordInsert(store::Dataset &ds);
+    void afterPrintRecordInsert(store::Dataset &ds);
+    void beforePrintRecordPost(store::Dataset &ds);
+    void beforePrintRecordDelete(store::Dataset &ds);
+    void afterPrintRecordScroll(store::Dataset &ds);
+    void beforeAttachedRowInsert(store::Dataset &ds);
+    void afterAttachedRowInsert(store::Dataset &ds);
+    void afterAttachedRowPost(store::Dataset &ds);
+    void beforeAttachedRowDelete(store::Dataset &ds);
+    void afterAttachedRowDelete(store::Dataset &ds);
+    void afterAttachedRowScroll(store::Dataset &ds);
+    void afterImportedRecordInsert(store::Dataset &ds);
+    void beforeImportedRecordPost(store::Dataset &ds);
+    void beforePayeeAccountDelete(store::Dataset &ds);
+    void beforeRemitterAccountDelete(store::Dataset &ds);
 
 private:
     void newRecordDefaults(store::Dataset &ds, const SelectedBill &bill, bool imported);

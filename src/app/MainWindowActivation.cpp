@@ -5,7 +5,7 @@
 #include "app/Widgets.h"
 #include "filling/BillBinding.h"
 #include "app/PanelStatusBar.h"
-#include "app/Tmain.h"
+#include "app/MainWindow.h"
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 #include "common/TextFile.h"
@@ -13,7 +13,7 @@
 #include "editor/CountDialogs.h"
 #include "editor/DateTablesDialog.h"
 #include "search/SearchIndexes.h"
-#include "store/TDataModule1.h"
+#include "store/OfficeData.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,7 +27,7 @@
 #include <QSpinBox>
 #include <utility>
 
-void Tmain::FormCreate()
+void MainWindow::connectAndLogIn()
 {
     // A table file that cannot be read is reported; its built-in table serves
     // and start-up goes on.
@@ -37,51 +37,51 @@ void Tmain::FormCreate()
     prompter_.exec(splash);
     try {
         data_.connectDatabase(appDir_);
-        search::addSearchIndexes(data_.ADOConnection1);
+        search::addSearchIndexes(data_.database);
     } catch (const CommandError &e) {
         prompter_.message(e.text());
     }
     runLogin();
 }
 
-void Tmain::linkDataModule()
+void MainWindow::linkOfficeData()
 {
-    TDataModule1::MainWindowLink &link = data_.mainWindow;
-    link.selectedBill = [this]() -> std::optional<TDataModule1::SelectedBill> {
+    OfficeData::MainWindowLink &link = data_.mainWindow;
+    link.selectedBill = [this]() -> std::optional<OfficeData::SelectedBill> {
         if (loadedBill_.isEmpty())
             return std::nullopt;
-        return TDataModule1::SelectedBill{loadedBank_, loadedBill_};
+        return OfficeData::SelectedBill{loadedBank_, loadedBill_};
     };
     link.dateOnScreen = [this] {
-        return TDataModule1::ScreenDate{UpDown1->value(), UpDown2->value(), UpDown3->value()};
+        return OfficeData::ScreenDate{yearBox->value(), monthBox->value(), dayBox->value()};
     };
-    link.showRecordPosition = [this](const QString &text) { StatusBar1_->setPanelText(3, text); };
-    link.showAttachedPosition = [this](const QString &text) { Edit14->setText(text); };
+    link.showRecordPosition = [this](const QString &text) { statusPanels_->setPanelText(3, text); };
+    link.showAttachedPosition = [this](const QString &text) { attachedRowPosition->setText(text); };
 }
 
-QStringList Tmain::printFieldNames() const
+QStringList MainWindow::printFieldNames() const
 {
-    return data_.ZpDataSet.fieldNames();
+    return data_.printRecords.fieldNames();
 }
 
-bool Tmain::openAtStart()
+bool MainWindow::openAtStart()
 {
-    if (!Open_Old_DanJu())
+    if (!reopenLastTemplate())
         return false;
     binding_->state().amountText = QStringLiteral("0");
     showNewBill();
 
-    SetSearch_date();
+    setDateRangeToThisMonth();
     runCommand(prompter_, [this] {
         // The template's sign gone from the dictionary: the bill prints the
         // sign the box shows.
-        if (refillCurrencies(*bizhong, data_.dictionaryValues(QStringLiteral("币种"))))
-            binding_->bizhongChange();
+        if (refillCurrencies(*currencyBox, data_.dictionaryValues(QStringLiteral("币种"))))
+            binding_->currencyChanged();
     });
     return true;
 }
 
-void Tmain::prepareWhileLoggingIn()
+void MainWindow::prepareWhileLoggingIn()
 {
     buildWindow();
     openedWhileLoggingIn_ = openAtStart();
@@ -93,14 +93,14 @@ void Tmain::prepareWhileLoggingIn()
     grab();
 }
 
-void Tmain::FormActivate()
+void MainWindow::activate()
 {
     if (loginFailed_) {
         showMinimized();
         close();
         return;
     }
-    StatusBar1_->fitPromptPanel();
+    statusPanels_->fitPromptPanel();
     const bool opened = openedWhileLoggingIn_ ? *std::exchange(openedWhileLoggingIn_, std::nullopt) : openAtStart();
     if (!opened)
         return;
@@ -119,7 +119,7 @@ void Tmain::FormActivate()
     }
 }
 
-void Tmain::onToggle(const QString &caption, const std::function<void(bool)> &handler)
+void MainWindow::onToggle(const QString &caption, const std::function<void(bool)> &handler)
 {
     QAction *action = command(caption);
     action->setEnabled(true);
@@ -127,12 +127,12 @@ void Tmain::onToggle(const QString &caption, const std::function<void(bool)> &ha
     connect(action, &QAction::triggered, this, guarded(prompter_, handler));
 }
 
-void Tmain::onCommand(const QString &caption, const std::function<void()> &handler)
+void MainWindow::onCommand(const QString &caption, const std::function<void()> &handler)
 {
     onToggle(caption, [handler](bool) { handler(); });
 }
 
-void Tmain::connectCommands()
+void MainWindow::connectCommands()
 {
     onCommand(QStringLiteral("软件打印票据参数参考"), [this] {
         PrintParametersGuide w(this);
@@ -147,19 +147,19 @@ void Tmain::connectCommands()
         prompter_.exec(w);
     });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(ToolButton6, &QToolButton::clicked, this, guarded(prompter_, [this] { reloadTemplate(); }));
+    connect(showAllButton, &QToolButton::clicked, this, guarded(prompter_, [this] { reloadTemplate(); }));
 
-    onCommand(QStringLiteral("位置调试状态提示"), [this] { canvas_->set_Edit_Label(); });
+    onCommand(QStringLiteral("位置调试状态提示"), [this] { canvas_->showItemNames(); });
     // The count dialogs write the record at every click; the canvas follows once they close.
     onCommand(QStringLiteral("定义一组小写金额位数"), [this] {
-        showXiaoXieCountDialog(prompter_, record_.XiaoXie1_Count(), [this](int n) { record_.set_XiaoXie1_Count(n); });
-        Create_Edit_Label();
+        showDigitBoxCountDialog(prompter_, record_.digitBoxes1Count(), [this](int n) { record_.setDigitBoxes1Count(n); });
+        rebuildCanvas();
     });
     onCommand(QStringLiteral("定义密码位数"), [this] {
-        showMimaCountDialog(prompter_, record_.Mima1_Count(), record_.Mima2_Count(),
-                            [this](int n) { record_.set_Mima1_Count(n); },
-                            [this](int n) { record_.set_Mima2_Count(n); });
-        Create_Edit_Label();
+        showPasswordBoxCountDialog(prompter_, record_.passwordBoxes1Count(), record_.passwordBoxes2Count(),
+                            [this](int n) { record_.setPasswordBoxes1Count(n); },
+                            [this](int n) { record_.setPasswordBoxes2Count(n); });
+        rebuildCanvas();
     });
     connectSearchCommands();
     connectLoginCommands();
@@ -167,10 +167,10 @@ void Tmain::connectCommands()
     connectMaintenanceCommands();
     onCommand(QStringLiteral("年月日大写定义"), [this] { showDateTablesDialog(prompter_, appDir_, dateTables_); });
     onToggle(QStringLiteral("显示打印项目选择窗口"), [this](bool on) { togglePrintItemPanel(on); });
-    onToggle(QStringLiteral("金额大写格式新"), [this](bool on) { record_.set_Print_Flag(64, on); });
+    onToggle(QStringLiteral("金额大写格式新"), [this](bool on) { record_.setPrintFlag(64, on); });
     onToggle(QStringLiteral("自动设置打印机"), [this](bool on) {
-        record_.set_Auto_SetPrinter(on);
-        RadioButton1->setEnabled(on);
-        RadioButton2->setEnabled(on);
+        record_.setAutoSetPrinter(on);
+        horizontalFeedButton->setEnabled(on);
+        verticalFeedButton->setEnabled(on);
     });
 }

@@ -2,7 +2,7 @@
 #include "common/AppDir.h"
 #include "print/DrawList.h"
 #include "render/DateRender.h"
-#include "templates/DanJuCanShu.h"
+#include "templates/TemplateRecord.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -40,33 +40,33 @@ namespace views {
 class DatasetGrid;
 class DatasetNavigator;
 }
-class TDataModule1;
+class OfficeData;
 class BillCanvas;
 class PanelStatusBar;
 
 // The main window: tool bar, top panel, template tree, the pages "模板设置" and
 // "数据处理", the status bar and every menu command.
-class Tmain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    Tmain(const AppDir &appDir, Prompter &prompter, TDataModule1 &data, QWidget *parent = nullptr);
-    ~Tmain() override;
+    MainWindow(const AppDir &appDir, Prompter &prompter, OfficeData &data, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The activation steps; run when the window is first shown, and again after
     // the database file has been replaced.
-    void FormActivate();
+    void activate();
 
     QAction *command(const QString &caption) const { return commands_.value(caption); }
-    PanelStatusBar *statusPanels() const { return StatusBar1_; }
+    PanelStatusBar *statusPanels() const { return statusPanels_; }
     const AppDir &appDir() const { return appDir_; }
-    TDataModule1 &dataModule() const { return data_; }
+    OfficeData &officeData() const { return data_; }
 
     static constexpr double PixelsPerMm = 3.78;
 
     // The template catalogue and the loaded template.
-    void TreeView1Click(QTreeWidgetItem *item);
+    void openTemplateNode(QTreeWidgetItem *item);
     // Reopens the template named by danju/Dj_No.txt; false when that failed.
-    bool Open_Old_DanJu();
+    bool reopenLastTemplate();
     // "显示所有数据": loads the selected bill type again, discarding unsaved
     // changes; false when no bill type is selected or its record cannot be read.
     bool reloadTemplate();
@@ -77,7 +77,7 @@ public:
     int absoluteIndex(QTreeWidgetItem *item) const;
     QTreeWidgetItem *nodeAt(int index) const;
 
-    DanJuCanShu &record() { return record_; }
+    TemplateRecord &record() { return record_; }
     BillCanvas &canvas() const { return *canvas_; }
     BillBinding &binding() const { return *binding_; }
     ItemMover &mover() const { return *mover_; }
@@ -104,16 +104,16 @@ public:
     // slow and nothing at start needs them.
     QPrinter &printer() const;
     // Builds the bill canvas from the record again (after its counts changed).
-    void Create_Edit_Label();
+    void rebuildCanvas();
     const render::CapitalDateTables &capitalDateTables() const { return dateTables_; }
     const QString &currentDatPath() const { return currentDatPath_; }
     const QString &currentBillName() const { return currentBillName_; }
     // The print-record column names, as the records were last opened.
     QStringList printFieldNames() const;
     // Sets the date range to the first of this month up to today.
-    void SetSearch_date();
+    void setDateRangeToThisMonth();
     // Lists the records of the date range and totals them.
-    void Search_data_Formdate();
+    void runDateRange();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -132,7 +132,7 @@ private:
     // handler gets its new state.
     void onCommand(const QString &caption, const std::function<void()> &handler);
     void onToggle(const QString &caption, const std::function<void(bool)> &handler);
-    void FormCreate();
+    void connectAndLogIn();
     // The widgets, menus and commands; built once, while the operator logs in
     // or else after the login.
     void buildWindow();
@@ -143,20 +143,20 @@ private:
     // Run while the login dialog waits for the operator.
     void prepareWhileLoggingIn();
     void tickClock();
-    void PageControl1Change(int index);
+    void pageChanged(int index);
     void fillTree();
     bool isBillNode(QTreeWidgetItem *item) const;
     QString templatePath(QTreeWidgetItem *billNode, const QString &suffix) const;
     // Loading steps shared by a click and the reload.
-    void Read_TuPiao_Name(QTreeWidgetItem *billNode);
-    bool Read_Danju_CanShu(QTreeWidgetItem *billNode);
+    void loadBillPicture(QTreeWidgetItem *billNode);
+    bool loadTemplateRecord(QTreeWidgetItem *billNode);
     void showRecordSettings();
     void openTemplateData(QTreeWidgetItem *billNode);
     // Settings every node click applies: menu checks and the print-item panel.
     void applyPanelSettings();
     void togglePrintItemPanel(bool on);
 
-    void linkDataModule();
+    void linkOfficeData();
     void connectSearchCommands();
     // The login dialog; the window closes at its first activation unless it succeeded.
     void runLogin();
@@ -176,19 +176,19 @@ private:
 
     AppDir appDir_;
     Prompter &prompter_;
-    TDataModule1 &data_;
+    OfficeData &data_;
     QHash<QString, QAction *> commands_;
     bool activated_ = false;
     // The loading steps' result when they ran while the operator logged in;
     // the first activation takes it instead of running them again.
     std::optional<bool> openedWhileLoggingIn_;
     bool loginFailed_ = false;
-    QTimer *Timer1 = nullptr;
+    QTimer *clockTimer = nullptr;
     BillCanvas *canvas_ = nullptr;
     BillBinding *binding_ = nullptr;
     ItemMover *mover_ = nullptr;
     mutable std::unique_ptr<QPrinter> printer_;
-    DanJuCanShu record_;
+    TemplateRecord record_;
     render::CapitalDateTables dateTables_ = render::CapitalDateTables::builtIn();
     QString currentDatPath_;
     QString currentBillName_;
@@ -201,30 +201,30 @@ private:
 
 public:
     // Controls other rooms reach by name; they are children of the window.
-    QToolButton *OpenButton = nullptr, *ToolButton1 = nullptr, *ToolButton8 = nullptr,
-                *ToolButton2 = nullptr, *ToolButton4 = nullptr, *ToolButton5 = nullptr,
-                *ToolButton6 = nullptr;
-    views::DatasetNavigator *DBNavigator2 = nullptr;
-    UpDownSpinBox *UpDown1 = nullptr, *UpDown2 = nullptr, *UpDown3 = nullptr;
-    QComboBox *ComboBox1 = nullptr, *bizhong = nullptr;
+    QToolButton *newBillButton = nullptr, *saveTemplateButton = nullptr, *previewButton = nullptr,
+                *printBillButton = nullptr, *lockMoveButton = nullptr, *unlockMoveButton = nullptr,
+                *showAllButton = nullptr;
+    views::DatasetNavigator *toolBarNavigator = nullptr;
+    UpDownSpinBox *yearBox = nullptr, *monthBox = nullptr, *dayBox = nullptr;
+    QComboBox *sealPositionBox = nullptr, *currencyBox = nullptr;
     QPushButton *saveGridLayoutButton = nullptr, *printButton = nullptr, *initialGridLayoutButton = nullptr, *queryButton = nullptr,
                 *closeButton = nullptr, *saveButton = nullptr;
-    SplitterPanel *Panel2 = nullptr;
-    QTreeWidget *TreeView1 = nullptr;
-    QTabWidget *PageControl1 = nullptr;
-    QWidget *Panel7 = nullptr;
-    UpDownSpinBox *UpDown10 = nullptr, *UpDown11 = nullptr, *SpinEdit1 = nullptr, *SpinEdit2 = nullptr;
-    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
-    QScrollArea *ScrollBox1 = nullptr;
-    QWidget *Panel3 = nullptr;
-    QLabel *Image1 = nullptr;
-    QWidget *Panel9 = nullptr;
-    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr;
-    views::DatasetNavigator *DBNavigator1 = nullptr, *DBNavigator3 = nullptr;
-    UpDownSpinBox *UpDown4 = nullptr, *UpDown5 = nullptr, *UpDown6 = nullptr, *UpDown7 = nullptr,
-                  *UpDown8 = nullptr, *UpDown9 = nullptr;
-    views::DatasetGrid *DBGrid2 = nullptr, *DBGrid1 = nullptr;
-    QLineEdit *Edit14 = nullptr;
-    QPushButton *ViewPdfCopy = nullptr;
-    PanelStatusBar *StatusBar1_ = nullptr;
+    SplitterPanel *templatePanel = nullptr;
+    QTreeWidget *templateTree = nullptr;
+    QTabWidget *pages = nullptr;
+    QWidget *paperSizeStrip = nullptr;
+    UpDownSpinBox *paperWidthBox = nullptr, *paperHeightBox = nullptr, *leftOffsetBox = nullptr, *topOffsetBox = nullptr;
+    QRadioButton *horizontalFeedButton = nullptr, *verticalFeedButton = nullptr;
+    QScrollArea *billScroll = nullptr;
+    QWidget *billPanel = nullptr;
+    QLabel *billPicture = nullptr;
+    QWidget *printItemPanel = nullptr;
+    QGroupBox *payeeItemsBox = nullptr, *remitterItemsBox = nullptr, *otherItemsBox = nullptr;
+    views::DatasetNavigator *recordNavigator = nullptr, *attachedRowNavigator = nullptr;
+    UpDownSpinBox *fromYearBox = nullptr, *fromMonthBox = nullptr, *fromDayBox = nullptr, *toYearBox = nullptr,
+                  *toMonthBox = nullptr, *toDayBox = nullptr;
+    views::DatasetGrid *recordGrid = nullptr, *attachedRowGrid = nullptr;
+    QLineEdit *attachedRowPosition = nullptr;
+    QPushButton *viewPdfCopyButton = nullptr;
+    PanelStatusBar *statusPanels_ = nullptr;
 };
