@@ -220,8 +220,10 @@ void connectAccountCommands(MainWindow &w, Prompter &prompter)
         prompter.exec(dialog);
     });
     onMenu(w, prompter, QStringLiteral("增减收款人打印内容"), [&w, &prompter] { editPayeeItems(w, prompter); });
-    onMenu(w, prompter, QStringLiteral("收款人帐号资料"), [&w, &prompter, &data] { accounts::editPayees(data, prompter, w.appDir(), &w); });
-    onMenu(w, prompter, QStringLiteral("汇款人帐号资料"), [&w, &prompter, &data] { accounts::editRemitters(data, prompter, w.appDir(), &w); });
+    onMenu(w, prompter, QStringLiteral("收款人帐号资料"),
+        [&w, &prompter, &data] { accounts::editPayees(data, prompter, w.appDir(), &w); });
+    onMenu(w, prompter, QStringLiteral("汇款人帐号资料"),
+        [&w, &prompter, &data] { accounts::editRemitters(data, prompter, w.appDir(), &w); });
 
     // A double-click in a grid of the data page opens its entry dialog.
     for (views::DatasetGrid *grid : {w.recordGrid, w.attachedRowGrid}) {

@@ -71,7 +71,8 @@ void MainWindow::buildWindow()
     statusPanels_ = new PanelStatusBar(this);
     setStatusBar(statusPanels_);
     buildMenus();
-    canvas_ = new BillCanvas(CanvasHost{billPanel, payeeItemsBox, remitterItemsBox, otherItemsBox}, appDir_, prompter_, this);
+    canvas_ = new BillCanvas(
+        CanvasHost{billPanel, payeeItemsBox, remitterItemsBox, otherItemsBox}, appDir_, prompter_, this);
     buildBillTools();
     fillTree();
     connectCommands();
@@ -235,10 +236,12 @@ QWidget *MainWindow::buildTemplatePage()
     paperHeightBox = makeSpinner(paperSizeStrip, "paperHeightEdit", "paperHeightBox", 100, 3000, 10);
     strip->addWidget(paperHeightBox);
     label(QStringLiteral("校正：左边距"));
-    leftOffsetBox = makeSpinner(paperSizeStrip, "leftOffsetEdit", "leftOffsetBox", -TemplateRecord::MarginLimit, TemplateRecord::MarginLimit);
+    leftOffsetBox = makeSpinner(
+        paperSizeStrip, "leftOffsetEdit", "leftOffsetBox", -TemplateRecord::MarginLimit, TemplateRecord::MarginLimit);
     strip->addWidget(leftOffsetBox);
     label(QStringLiteral("上边距"));
-    topOffsetBox = makeSpinner(paperSizeStrip, "topOffsetEdit", "topOffsetBox", -TemplateRecord::MarginLimit, TemplateRecord::MarginLimit);
+    topOffsetBox = makeSpinner(
+        paperSizeStrip, "topOffsetEdit", "topOffsetBox", -TemplateRecord::MarginLimit, TemplateRecord::MarginLimit);
     strip->addWidget(topOffsetBox);
     label(QStringLiteral("进纸方向："));
     horizontalFeedButton = new QRadioButton(QStringLiteral("水平"), paperSizeStrip);
@@ -302,7 +305,8 @@ QWidget *MainWindow::buildDataPage()
     using B = views::DatasetNavigator::Button;
     recordNavigator = new views::DatasetNavigator(page);
     recordNavigator->setObjectName("recordNavigator");
-    recordNavigator->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post, B::Cancel});
+    recordNavigator->setVisibleButtons(
+        {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post, B::Cancel});
     const std::pair<B, const char *> hints[] = {
         {B::First, "第一个记录"}, {B::Prior, "前一个记录"}, {B::Next, "后一个记录"},
         {B::Last, "最后一个记录"}, {B::Insert, "增加一个记录"}, {B::Delete, "删除当前记录"}};

@@ -213,7 +213,8 @@ public:
     QTreeWidget *templateTree = nullptr;
     QTabWidget *pages = nullptr;
     QWidget *paperSizeStrip = nullptr;
-    UpDownSpinBox *paperWidthBox = nullptr, *paperHeightBox = nullptr, *leftOffsetBox = nullptr, *topOffsetBox = nullptr;
+    UpDownSpinBox *paperWidthBox = nullptr, *paperHeightBox = nullptr, *leftOffsetBox = nullptr,
+                  *topOffsetBox = nullptr;
     QRadioButton *horizontalFeedButton = nullptr, *verticalFeedButton = nullptr;
     QScrollArea *billScroll = nullptr;
     QWidget *billPanel = nullptr;

@@ -152,7 +152,8 @@ void MainWindow::connectCommands()
     onCommand(QStringLiteral("位置调试状态提示"), [this] { canvas_->showItemNames(); });
     // The count dialogs write the record at every click; the canvas follows once they close.
     onCommand(QStringLiteral("定义一组小写金额位数"), [this] {
-        showDigitBoxCountDialog(prompter_, record_.digitBoxes1Count(), [this](int n) { record_.setDigitBoxes1Count(n); });
+        showDigitBoxCountDialog(
+            prompter_, record_.digitBoxes1Count(), [this](int n) { record_.setDigitBoxes1Count(n); });
         rebuildCanvas();
     });
     onCommand(QStringLiteral("定义密码位数"), [this] {

@@ -99,9 +99,11 @@ void MainWindow::connectBillCommands()
     // The buttons and boxes of the window run in the one guard, as the menu commands do.
     auto guard = [this](auto fn) { return guarded(prompter_, std::move(fn)); };
     connect(newBillButton, &QToolButton::clicked, this, guard([this] { binding_->newBillClicked(); }));
-    for (QAbstractButton *save : {static_cast<QAbstractButton *>(saveTemplateButton), static_cast<QAbstractButton *>(saveButton)})
+    for (QAbstractButton *save :
+        {static_cast<QAbstractButton *>(saveTemplateButton), static_cast<QAbstractButton *>(saveButton)})
         connect(save, &QAbstractButton::clicked, this, guard([this] { saveTemplate(); }));
-    for (QAbstractButton *print : {static_cast<QAbstractButton *>(printBillButton), static_cast<QAbstractButton *>(printButton)})
+    for (QAbstractButton *print :
+        {static_cast<QAbstractButton *>(printBillButton), static_cast<QAbstractButton *>(printButton)})
         connect(print, &QAbstractButton::clicked, this, guard([this] { printCurrentBill(); }));
     connect(previewButton, &QToolButton::clicked, this, guard([this] { printPreview(); }));
     onCommand(QStringLiteral("打印当前单据"), [this] { printCurrentBill(); });
@@ -144,16 +146,20 @@ void MainWindow::connectBillCommands()
         else
             billPanel->resize(billPanel->width(), size.panelPixels);
     };
-    connect(paperWidthBox, &UpDownSpinBox::stepped, this, guard([this, paperApplied](int v) { paperApplied(true, sizestrip::applyPaperWidth(record_, v)); }));
-    connect(paperHeightBox, &UpDownSpinBox::stepped, this, guard([this, paperApplied](int v) { paperApplied(false, sizestrip::applyPaperHeight(record_, v)); }));
+    connect(paperWidthBox, &UpDownSpinBox::stepped, this,
+        guard([this, paperApplied](int v) { paperApplied(true, sizestrip::applyPaperWidth(record_, v)); }));
+    connect(paperHeightBox, &UpDownSpinBox::stepped, this,
+        guard([this, paperApplied](int v) { paperApplied(false, sizestrip::applyPaperHeight(record_, v)); }));
     connect(paperWidthBox, &UpDownSpinBox::entered, this, guard([this, paperApplied](const QString &text) {
         paperApplied(true, sizestrip::applyPaperWidthText(record_, text));
     }));
     connect(paperHeightBox, &UpDownSpinBox::entered, this, guard([this, paperApplied](const QString &text) {
         paperApplied(false, sizestrip::applyPaperHeightText(record_, text));
     }));
-    connect(horizontalFeedButton, &QRadioButton::clicked, this, guard([this] { sizestrip::setFeedDirection(record_, true); }));
-    connect(verticalFeedButton, &QRadioButton::clicked, this, guard([this] { sizestrip::setFeedDirection(record_, false); }));
+    connect(horizontalFeedButton, &QRadioButton::clicked, this,
+        guard([this] { sizestrip::setFeedDirection(record_, true); }));
+    connect(verticalFeedButton, &QRadioButton::clicked, this,
+        guard([this] { sizestrip::setFeedDirection(record_, false); }));
     connectAccountCommands(*this, prompter_);
 }
 
@@ -340,7 +346,8 @@ void MainWindow::printPreview()
         horizontalFeedButton->setEnabled(on);
         verticalFeedButton->setEnabled(on);
     };
-    preview.feedDirectionChanged = [this](int feed) { (feed == 1 ? horizontalFeedButton : verticalFeedButton)->setChecked(true); };
+    preview.feedDirectionChanged
+        = [this](int feed) { (feed == 1 ? horizontalFeedButton : verticalFeedButton)->setChecked(true); };
     preview.printRequested = [this, &preview] {
         printCurrentBill();
         preview.setBill(billContent());

@@ -137,9 +137,9 @@ void BillCanvas::rebuildCanvas(TemplateRecord &record)
 
     buildNamedItems(ItemGroup::Payee, host_.payeeItemsBox, sources[index(ItemGroup::Payee)]);
     buildNamedItems(ItemGroup::Remitter, host_.remitterItemsBox, sources[index(ItemGroup::Remitter)]);
-    for (ItemGroup g : {ItemGroup::DigitBoxes1, ItemGroup::DigitBoxes2, ItemGroup::PasswordBoxes1, ItemGroup::PasswordBoxes2,
-                        ItemGroup::AttachedTable1, ItemGroup::AttachedTable2, ItemGroup::AttachedTable1DigitBoxes, ItemGroup::AttachedTable2DigitBoxes,
-                        ItemGroup::CapitalBoxes})
+    for (ItemGroup g : {ItemGroup::DigitBoxes1, ItemGroup::DigitBoxes2, ItemGroup::PasswordBoxes1,
+             ItemGroup::PasswordBoxes2, ItemGroup::AttachedTable1, ItemGroup::AttachedTable2,
+             ItemGroup::AttachedTable1DigitBoxes, ItemGroup::AttachedTable2DigitBoxes, ItemGroup::CapitalBoxes})
         buildGroup(g, sources[index(g)]);
 
     {

@@ -44,7 +44,7 @@ void showDigitBoxCountDialog(Prompter &prompter, int digitBoxes1Count, std::func
 }
 
 void showPasswordBoxCountDialog(Prompter &prompter, int passwordBoxes1Count, int passwordBoxes2Count,
-                         std::function<void(int)> writePasswordBoxes1Count, std::function<void(int)> writePasswordBoxes2Count)
+    std::function<void(int)> writePasswordBoxes1Count, std::function<void(int)> writePasswordBoxes2Count)
 {
     CountDialog dialog(QStringLiteral("PasswordBoxCountDialog"), QStringLiteral("密码位数定义"),
                        {{QStringLiteral("passwordBoxes1Count"), QStringLiteral("第一行密码位数"), passwordBoxes1Count,

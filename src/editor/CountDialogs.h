@@ -37,4 +37,4 @@ void showDigitBoxCountDialog(Prompter &prompter, int digitBoxes1Count, std::func
 
 // "定义密码位数": the counts of the two password groups (passwordBoxes1Count, passwordBoxes2Count).
 void showPasswordBoxCountDialog(Prompter &prompter, int passwordBoxes1Count, int passwordBoxes2Count,
-                         std::function<void(int)> writePasswordBoxes1Count, std::function<void(int)> writePasswordBoxes2Count);
+    std::function<void(int)> writePasswordBoxes1Count, std::function<void(int)> writePasswordBoxes2Count);

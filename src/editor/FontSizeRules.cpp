@@ -9,12 +9,14 @@ namespace {
 // The groups whose boxes all take their size from box 1.
 bool sharesFirst(ItemGroup g)
 {
-    return g == ItemGroup::CapitalBoxes || g == ItemGroup::AttachedTable1DigitBoxes || g == ItemGroup::AttachedTable2DigitBoxes;
+    return g == ItemGroup::CapitalBoxes || g == ItemGroup::AttachedTable1DigitBoxes
+        || g == ItemGroup::AttachedTable2DigitBoxes;
 }
 
 bool isBoxGroup(ItemGroup g)
 {
-    return g == ItemGroup::PasswordBoxes1 || g == ItemGroup::PasswordBoxes2 || g == ItemGroup::DigitBoxes1 || g == ItemGroup::DigitBoxes2;
+    return g == ItemGroup::PasswordBoxes1 || g == ItemGroup::PasswordBoxes2 || g == ItemGroup::DigitBoxes1
+        || g == ItemGroup::DigitBoxes2;
 }
 
 std::vector<int> allBoxes(int n)

@@ -164,10 +164,17 @@ struct KindOf {
     int kind;
 };
 constexpr KindOf Kinds[] = {
-    {ItemGroup::PasswordBoxes1, 2},        {ItemGroup::PasswordBoxes2, 3},        {ItemGroup::DigitBoxes1, 4},
-    {ItemGroup::Payee, 5},          {ItemGroup::Remitter, 6},          {ItemGroup::DigitBoxes2, 7},
-    {ItemGroup::AttachedTable1, 8},          {ItemGroup::AttachedTable2, 9},          {ItemGroup::AttachedTable1DigitBoxes, 10},
-    {ItemGroup::AttachedTable2DigitBoxes, 11}, {ItemGroup::CapitalBoxes, 12},
+    {ItemGroup::PasswordBoxes1, 2},
+    {ItemGroup::PasswordBoxes2, 3},
+    {ItemGroup::DigitBoxes1, 4},
+    {ItemGroup::Payee, 5},
+    {ItemGroup::Remitter, 6},
+    {ItemGroup::DigitBoxes2, 7},
+    {ItemGroup::AttachedTable1, 8},
+    {ItemGroup::AttachedTable2, 9},
+    {ItemGroup::AttachedTable1DigitBoxes, 10},
+    {ItemGroup::AttachedTable2DigitBoxes, 11},
+    {ItemGroup::CapitalBoxes, 12},
 };
 } // namespace
 

@@ -63,9 +63,8 @@ QString readout(ItemGroup g, int k, const QString &itemName, QPoint topLeft, Mom
 std::optional<QPoint> arrowStep(int qtKey);
 
 // The password box that takes the focus after a key press in box k of group
-// g (PasswordBoxes1 or PasswordBoxes2), with passwordBoxes1Count and passwordBoxes2Count boxes on the canvas: the next box, from
-// the last box of group 1 the first of group 2 when there is one, and the last
-// box of group 2 keeps it.
+// g (PasswordBoxes1 or PasswordBoxes2), with passwordBoxes1Count and passwordBoxes2Count boxes on the canvas: the next
+// box, from the last box of group 1 the first of group 2 when there is one, and the last box of group 2 keeps it.
 struct BoxRef {
     ItemGroup group;
     int k;

@@ -42,10 +42,10 @@ std::optional<QString> saveItemLists(TemplateRecord &record, ItemGroup group, co
     return std::nullopt;
 }
 
-PrintItemsDialog::PrintItemsDialog(Side side, TemplateRecord &record, const QStringList &allFields,
-                                   Prompter &prompter, QWidget *parent)
-    : QDialog(parent), side_(side), group_(side == Side::Payee ? ItemGroup::Payee : ItemGroup::Remitter), record_(record),
-      prompter_(prompter)
+PrintItemsDialog::PrintItemsDialog(
+    Side side, TemplateRecord &record, const QStringList &allFields, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), side_(side), group_(side == Side::Payee ? ItemGroup::Payee : ItemGroup::Remitter),
+      record_(record), prompter_(prompter)
 {
     const bool payee = side == Side::Payee;
     setObjectName(payee ? QStringLiteral("PayeePrintItemsDialog") : QStringLiteral("RemitterPrintItemsDialog"));
@@ -55,9 +55,8 @@ PrintItemsDialog::PrintItemsDialog(Side side, TemplateRecord &record, const QStr
     all_->setObjectName(QStringLiteral("allFieldsList"));
     items_ = new QListWidget(this);
     pickSet_ = new QListWidget(this);
-    // The two dialogs number their lists differently.
-    items_->setObjectName(payee ? QStringLiteral("ListBox3") : QStringLiteral("ListBox2"));
-    pickSet_->setObjectName(payee ? QStringLiteral("ListBox2") : QStringLiteral("ListBox3"));
+    items_->setObjectName(QStringLiteral("printItemsList"));
+    pickSet_->setObjectName(QStringLiteral("pickSetList"));
     layout->addWidget(new QLabel(QStringLiteral("所有数据项目列表"), this), 0, 0);
     layout->addWidget(new QLabel(payee ? QStringLiteral("需要打印的项目") : QStringLiteral("要打印的项目"), this), 0, 2);
     layout->addWidget(new QLabel(QStringLiteral("需一次选定的打印项目"), this), 0, 3);
@@ -71,9 +70,12 @@ PrintItemsDialog::PrintItemsDialog(Side side, TemplateRecord &record, const QStr
         void (PrintItemsDialog::*run)();
     };
     const Action actions[] = {
-        {"addButton", "添加", &PrintItemsDialog::add},        {"chooseAllButton", "全选", &PrintItemsDialog::chooseAll},
-        {"moveUpButton", "上移", &PrintItemsDialog::moveUp},     {"moveDownButton", "下移", &PrintItemsDialog::moveDown},
-        {"removeButton", "删除", &PrintItemsDialog::removeSelected}, {"removeAllButton", "全删除", &PrintItemsDialog::removeAll},
+        {"addButton", "添加", &PrintItemsDialog::add},
+        {"chooseAllButton", "全选", &PrintItemsDialog::chooseAll},
+        {"moveUpButton", "上移", &PrintItemsDialog::moveUp},
+        {"moveDownButton", "下移", &PrintItemsDialog::moveDown},
+        {"removeButton", "删除", &PrintItemsDialog::removeSelected},
+        {"removeAllButton", "全删除", &PrintItemsDialog::removeAll},
     };
     for (const Action &a : actions) {
         auto *b = new QPushButton(QString::fromUtf8(a.caption), this);

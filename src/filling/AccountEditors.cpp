@@ -95,13 +95,14 @@ void attempt(Prompter &prompter, Fn &&fn)
 
 } // namespace
 
-AccountEditor::AccountEditor(accounts::Side side, OfficeData &data, Prompter &prompter, const AppDir &appDir,
-                             QWidget *parent)
-    : QDialog(parent), side_(side), data_(data), ds_(side == accounts::Side::Payee ? data.payeeAccounts : data.remitterAccounts),
-      prompter_(prompter), appDir_(appDir)
+AccountEditor::AccountEditor(
+    accounts::Side side, OfficeData &data, Prompter &prompter, const AppDir &appDir, QWidget *parent)
+    : QDialog(parent), side_(side), data_(data),
+      ds_(side == accounts::Side::Payee ? data.payeeAccounts : data.remitterAccounts), prompter_(prompter),
+      appDir_(appDir)
 {
     const bool payee = side == accounts::Side::Payee;
-    setObjectName(payee ? QStringLiteral("TskrEditw") : QStringLiteral("Tmeziliao"));
+    setObjectName(payee ? QStringLiteral("PayeeAccountEditor") : QStringLiteral("RemitterAccountEditor"));
     setWindowTitle(payee ? QStringLiteral("收款人数据编辑录入") : QStringLiteral("汇款人帐户信息编辑"));
     resize(payee ? QSize(666, 516) : QSize(699, 457));
 

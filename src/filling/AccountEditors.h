@@ -16,8 +16,8 @@ class DatasetGrid;
 class DatasetNavigator;
 }
 
-// The account editors: "收款人数据编辑录入" (TskrEditw) over the payee accounts
-// and "汇款人帐户信息编辑" (Tmeziliao) over the remitter accounts. The page
+// The account editors: "收款人数据编辑录入" (PayeeAccountEditor) over the payee accounts
+// and "汇款人帐户信息编辑" (RemitterAccountEditor) over the remitter accounts. The page
 // "数据编辑" holds one labelled edit per column in a fixed form; the page
 // "列表显示" a grid of every account with the layout of skr.dbg or hkr.dbg.
 class AccountEditor : public QDialog {

@@ -38,12 +38,13 @@ bool attempt(Prompter &prompter, Fn &&fn)
 } // namespace
 
 AccountPicker::AccountPicker(accounts::Side side, OfficeData &data, Prompter &prompter, const AppDir &appDir,
-                             std::function<void()> choose, QWidget *parent)
-    : QDialog(parent), side_(side), data_(data), ds_(side == accounts::Side::Payee ? data.payeeAccounts : data.remitterAccounts),
-      prompter_(prompter), appDir_(appDir), choose_(std::move(choose))
+    std::function<void()> choose, QWidget *parent)
+    : QDialog(parent), side_(side), data_(data),
+      ds_(side == accounts::Side::Payee ? data.payeeAccounts : data.remitterAccounts), prompter_(prompter),
+      appDir_(appDir), choose_(std::move(choose))
 {
     const bool payee = side == accounts::Side::Payee;
-    setObjectName(payee ? QStringLiteral("Tselect_zhw") : QStringLiteral("Tselect_hkrw"));
+    setObjectName(payee ? QStringLiteral("PayeePicker") : QStringLiteral("RemitterPicker"));
     setWindowTitle(payee ? QStringLiteral("收款人帐户信息选择") : QStringLiteral("选择汇款人账号资料"));
     resize(payee ? QSize(800, 325) : QSize(799, 302));
 
@@ -235,7 +236,8 @@ void selectPayee(OfficeData &data, Prompter &prompter, const AppDir &appDir, Pay
 void selectRemitter(OfficeData &data, Prompter &prompter, const AppDir &appDir, BillBinding &binding,
                     QWidget *parent)
 {
-    AccountPicker picker(Side::Remitter, data, prompter, appDir, [&binding] { binding.remitterAccountChosen(); }, parent);
+    AccountPicker picker(
+        Side::Remitter, data, prompter, appDir, [&binding] { binding.remitterAccountChosen(); }, parent);
     prompter.exec(picker);
 }
 

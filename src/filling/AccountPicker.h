@@ -19,8 +19,8 @@ class DatasetGrid;
 class DatasetNavigator;
 }
 
-// The account pickers: the payee picker "收款人帐户信息选择" (Tselect_zhw) over
-// payeeAccounts and the remitter picker "选择汇款人账号资料" (Tselect_hkrw) over
+// The account pickers: the payee picker "收款人帐户信息选择" (PayeePicker) over
+// payeeAccounts and the remitter picker "选择汇款人账号资料" (RemitterPicker) over
 // remitterAccounts. Each lists the accounts in an editable grid, searches any column
 // for a text, keeps its last search column and its grid's columns in files,
 // and answers with the account current when the operator chooses one.

@@ -47,7 +47,8 @@ void copyAccountToRow(const store::Dataset &account, store::Dataset &row);
 
 // Sets the text of every bill item of the side whose name is an account
 // column to the account's value; other items keep theirs.
-void copyAccountToBill(const store::Dataset &account, BillCanvas &canvas, const TemplateRecord &record, ItemGroup items);
+void copyAccountToBill(
+    const store::Dataset &account, BillCanvas &canvas, const TemplateRecord &record, ItemGroup items);
 
 // addAccountsFromBill: the bill's payee and remitter become accounts when no
 // account of their name (收款人全称, 汇出公司名称 of the current print record)

@@ -239,7 +239,8 @@ bool BillBinding::fillAttached(bool refill)
                 ItemEdit *e = canvas_.editor(g.items, k, r);
                 if (!e)
                     continue;
-                const QString name = g.items == ItemGroup::AttachedTable1 ? record_.attachedTable1Name(k) : record_.attachedTable2Name(k);
+                const QString name = g.items == ItemGroup::AttachedTable1 ? record_.attachedTable1Name(k)
+                                                                          : record_.attachedTable2Name(k);
                 QString text;
                 if (rows.hasField(name)) {
                     text = rows.text(name);
@@ -285,8 +286,8 @@ bool BillBinding::fillAttached(bool refill)
 void BillBinding::clearBillExceptRemitter()
 {
     for (ItemGroup g : {ItemGroup::DigitBoxes1, ItemGroup::PasswordBoxes1, ItemGroup::PasswordBoxes2, ItemGroup::Payee,
-                        ItemGroup::DigitBoxes2, ItemGroup::AttachedTable1, ItemGroup::AttachedTable2, ItemGroup::AttachedTable1DigitBoxes,
-                        ItemGroup::AttachedTable2DigitBoxes, ItemGroup::CapitalBoxes})
+             ItemGroup::DigitBoxes2, ItemGroup::AttachedTable1, ItemGroup::AttachedTable2,
+             ItemGroup::AttachedTable1DigitBoxes, ItemGroup::AttachedTable2DigitBoxes, ItemGroup::CapitalBoxes})
         for (ItemEdit *e : canvas_.editors(g))
             e->clear();
 }

@@ -19,7 +19,7 @@ class Dataset;
 
 // What the binding needs from the main window's own controls.
 struct BillWindowLink {
-    // The bill-date spinners UpDown1..3.
+    // The bill-date boxes (year, month, day) of the main window.
     std::function<QDate()> billDate;
     std::function<void(const QDate &)> setBillDate;
     // The entry of the seal-position box sealPositionBox (千 0 .. 亿 5).

@@ -41,12 +41,12 @@ QPushButton *addButton(QWidget *parent, QBoxLayout *row, const QString &name, co
 bool EntryDialog::attachedEntryOpen() { return openAttachedEntries > 0; }
 
 EntryDialog::EntryDialog(int kind, OfficeData &data, Prompter &prompter, const AppDir &appDir, QWidget *parent)
-    : QDialog(parent), kind_(kind), data_(data), ds_(kind == 1 ? data.printRecords : data.attachedRows), prompter_(prompter),
-      appDir_(appDir)
+    : QDialog(parent), kind_(kind), data_(data), ds_(kind == 1 ? data.printRecords : data.attachedRows),
+      prompter_(prompter), appDir_(appDir)
 {
     if (kind_ == 2)
         ++openAttachedEntries;
-    setObjectName(kind_ == 1 ? QStringLiteral("Tkhzl_inputw") : QStringLiteral("Tfb_inputw"));
+    setObjectName(kind_ == 1 ? QStringLiteral("PrintRecordEntryDialog") : QStringLiteral("AttachedRowEntryDialog"));
     setWindowTitle(kind_ == 1 ? QStringLiteral("打印数据录入") : QStringLiteral("附表数据录入"));
     setFixedSize(kind_ == 1 ? QSize(540, 411) : QSize(523, 421));
     auto *column = new QVBoxLayout(this);

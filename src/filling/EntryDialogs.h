@@ -16,8 +16,8 @@ namespace views {
 class DatasetNavigator;
 }
 
-// The entry dialogs "打印数据录入" (Tkhzl_inputw, kind 1: the print records) and
-// "附表数据录入" (Tfb_inputw, kind 2: the attached rows): one labelled edit per
+// The entry dialogs "打印数据录入" (PrintRecordEntryDialog, kind 1: the print records) and
+// "附表数据录入" (AttachedRowEntryDialog, kind 2: the attached rows): one labelled edit per
 // field of the template's edit-field list, bound to the current row. A
 // double-click in an edit opens the payee picker for that row.
 class EntryDialog : public QDialog {

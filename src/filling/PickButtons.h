@@ -22,7 +22,8 @@ public:
     PickButtons(BillCanvas &canvas, BillBinding &binding, OfficeData &data, TemplateRecord &record,
                 Prompter &prompter, const AppDir &appDir, QWidget *window);
 
-    // The buttons' handlers (Select_LieBiao_Neirong / hkr1Click, single_selectClick).
+    // What the pick buttons on the canvas do: accountPick for the payee and remitter items, singlePick
+    // for the items with a pick list.
     void accountPick(ItemGroup group, int k);
     void singlePick(ItemGroup group, int k);
 

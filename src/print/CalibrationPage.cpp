@@ -15,9 +15,17 @@ constexpr int LabelPoints = 6;
 
 // The groups in the order the bill draws them.
 constexpr ItemGroup DrawingOrder[] = {
-    ItemGroup::Payee,         ItemGroup::PasswordBoxes1,       ItemGroup::PasswordBoxes2, ItemGroup::DigitBoxes1,
-    ItemGroup::DigitBoxes2,    ItemGroup::AttachedTable1,         ItemGroup::AttachedTable2,   ItemGroup::AttachedTable1DigitBoxes,
-    ItemGroup::AttachedTable2DigitBoxes, ItemGroup::Remitter,         ItemGroup::CapitalBoxes,
+    ItemGroup::Payee,
+    ItemGroup::PasswordBoxes1,
+    ItemGroup::PasswordBoxes2,
+    ItemGroup::DigitBoxes1,
+    ItemGroup::DigitBoxes2,
+    ItemGroup::AttachedTable1,
+    ItemGroup::AttachedTable2,
+    ItemGroup::AttachedTable1DigitBoxes,
+    ItemGroup::AttachedTable2DigitBoxes,
+    ItemGroup::Remitter,
+    ItemGroup::CapitalBoxes,
 };
 
 // The last whole millimetre of the mapping that lies on the page.

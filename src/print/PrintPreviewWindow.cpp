@@ -99,8 +99,8 @@ void PreviewSheet::paintEvent(QPaintEvent *)
 
 // --- the window ---
 
-PrintPreviewWindow::PrintPreviewWindow(TemplateRecord &record, const BillContent &bill, const AppDir &appDir, Prompter &prompter,
-                     QWidget *parent)
+PrintPreviewWindow::PrintPreviewWindow(
+    TemplateRecord &record, const BillContent &bill, const AppDir &appDir, Prompter &prompter, QWidget *parent)
     : QDialog(parent), record_(record), bill_(bill), appDir_(appDir), prompter_(prompter)
 {
     setObjectName("PrintPreviewWindow");

@@ -75,7 +75,7 @@ struct AmountBoxes {
 AmountBoxes spreadAmountOverBoxes(const QString &currentAmountText, const QString &currencySign,
                              const QString &billTypeName, const AmountBoxCounts &counts);
 
-// The seal positions (封位) of the box ComboBox1, in its order.
+// The seal positions (封位) of the main window's seal-position box, in its order.
 const QStringList &sealPositions();
 // The position of an entry of sealPositions(), or -1.
 int sealPosition(const QString &entry);

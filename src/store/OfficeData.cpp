@@ -142,8 +142,9 @@ namespace {
 // row set when the detail follows it.
 std::vector<Dataset *> everyDataset(OfficeData &data)
 {
-    return {&data.printRecords, &data.structureTable, &data.remitterAccounts, &data.scratch, &data.totals, &data.attachedRows,
-            &data.payeeAccounts, &data.valueChoices, &data.dictionary, &data.operators, &data.accountLookup, &data.importTable};
+    return {&data.printRecords, &data.structureTable, &data.remitterAccounts, &data.scratch, &data.totals,
+        &data.attachedRows, &data.payeeAccounts, &data.valueChoices, &data.dictionary, &data.operators,
+        &data.accountLookup, &data.importTable};
 }
 
 } // namespace

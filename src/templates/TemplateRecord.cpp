@@ -35,19 +35,25 @@ GroupLayout layoutOf(ItemGroup g)
     case ItemGroup::DigitBoxes2:
         return {R::OffDigitBoxes2Rect, R::ItemCapacity, R::OffDigitBoxes2Font, -1, R::OffDigitBoxes2Count};
     case ItemGroup::PasswordBoxes1:
-        return {R::OffPasswordBoxes1Rect, R::PasswordBoxCapacity, R::OffPasswordBoxes1Font, -1, R::OffPasswordBoxes1Count};
+        return {
+            R::OffPasswordBoxes1Rect, R::PasswordBoxCapacity, R::OffPasswordBoxes1Font, -1, R::OffPasswordBoxes1Count};
     case ItemGroup::PasswordBoxes2:
-        return {R::OffPasswordBoxes2Rect, R::PasswordBoxCapacity, R::OffPasswordBoxes2Font, -1, R::OffPasswordBoxes2Count};
+        return {
+            R::OffPasswordBoxes2Rect, R::PasswordBoxCapacity, R::OffPasswordBoxes2Font, -1, R::OffPasswordBoxes2Count};
     case ItemGroup::CapitalBoxes:
         return {R::OffCapitalBoxesRect, R::ItemCapacity, R::OffCapitalBoxesFont, -1, R::OffCapitalBoxesCount};
     case ItemGroup::AttachedTable1:
-        return {R::OffAttachedTable1Rect, R::ItemCapacity, R::OffAttachedTable1Font, R::OffAttachedTable1Name, R::OffAttachedTable1Count};
+        return {R::OffAttachedTable1Rect, R::ItemCapacity, R::OffAttachedTable1Font, R::OffAttachedTable1Name,
+            R::OffAttachedTable1Count};
     case ItemGroup::AttachedTable2:
-        return {R::OffAttachedTable2Rect, R::ItemCapacity, R::OffAttachedTable2Font, R::OffAttachedTable2Name, R::OffAttachedTable2Count};
+        return {R::OffAttachedTable2Rect, R::ItemCapacity, R::OffAttachedTable2Font, R::OffAttachedTable2Name,
+            R::OffAttachedTable2Count};
     case ItemGroup::AttachedTable1DigitBoxes:
-        return {R::OffAttachedTable1DigitBoxesRect, R::ItemCapacity, R::OffAttachedTable1DigitBoxesFont, -1, R::OffAttachedTable1DigitBoxesCount};
+        return {R::OffAttachedTable1DigitBoxesRect, R::ItemCapacity, R::OffAttachedTable1DigitBoxesFont, -1,
+            R::OffAttachedTable1DigitBoxesCount};
     case ItemGroup::AttachedTable2DigitBoxes:
-        return {R::OffAttachedTable2DigitBoxesRect, R::ItemCapacity, R::OffAttachedTable2DigitBoxesFont, -1, R::OffAttachedTable2DigitBoxesCount};
+        return {R::OffAttachedTable2DigitBoxesRect, R::ItemCapacity, R::OffAttachedTable2DigitBoxesFont, -1,
+            R::OffAttachedTable2DigitBoxesCount};
     }
     return {R::OffPayeeRect, R::ItemCapacity, R::OffPayeeFont, R::OffPayeeName, R::OffPayeeCount};
 }
@@ -261,7 +267,8 @@ ItemRect TemplateRecord::placedRect(ItemGroup g, int k, int row) const
     if (!inRange(k, capacity(g)))
         return {};
     ItemRect r = rect(g, k);
-    if (g == ItemGroup::CapitalBoxes || g == ItemGroup::AttachedTable1DigitBoxes || g == ItemGroup::AttachedTable2DigitBoxes) {
+    if (g == ItemGroup::CapitalBoxes || g == ItemGroup::AttachedTable1DigitBoxes
+        || g == ItemGroup::AttachedTable2DigitBoxes) {
         ItemRect first = rect(g, 1);
         r.Width = first.Width;
         r.Height = first.Height;

@@ -69,9 +69,15 @@ public:
     ItemRect remitterRect(int k) const { return rectAt(OffRemitterRect, ItemCapacity, k); }
     void setRemitterRect(int k, const ItemRect &r) { setRectAt(OffRemitterRect, ItemCapacity, k, r); }
     ItemRect passwordBoxes1Rect(int k) const { return rectAt(OffPasswordBoxes1Rect, PasswordBoxCapacity, k); }
-    void setPasswordBoxes1Rect(int k, const ItemRect &r) { setRectAt(OffPasswordBoxes1Rect, PasswordBoxCapacity, k, r); }
+    void setPasswordBoxes1Rect(int k, const ItemRect &r)
+    {
+        setRectAt(OffPasswordBoxes1Rect, PasswordBoxCapacity, k, r);
+    }
     ItemRect passwordBoxes2Rect(int k) const { return rectAt(OffPasswordBoxes2Rect, PasswordBoxCapacity, k); }
-    void setPasswordBoxes2Rect(int k, const ItemRect &r) { setRectAt(OffPasswordBoxes2Rect, PasswordBoxCapacity, k, r); }
+    void setPasswordBoxes2Rect(int k, const ItemRect &r)
+    {
+        setRectAt(OffPasswordBoxes2Rect, PasswordBoxCapacity, k, r);
+    }
     ItemRect digitBoxes1Rect(int k) const { return rectAt(OffDigitBoxes1Rect, ItemCapacity, k); }
     void setDigitBoxes1Rect(int k, const ItemRect &r) { setRectAt(OffDigitBoxes1Rect, ItemCapacity, k, r); }
     ItemRect digitBoxes2Rect(int k) const { return rectAt(OffDigitBoxes2Rect, ItemCapacity, k); }
@@ -84,10 +90,22 @@ public:
     void setAttachedTable1Rect(int k, const ItemRect &r) { setRectAt(OffAttachedTable1Rect, ItemCapacity, k, r); }
     ItemRect attachedTable2Rect(int k) const { return rectAt(OffAttachedTable2Rect, ItemCapacity, k); }
     void setAttachedTable2Rect(int k, const ItemRect &r) { setRectAt(OffAttachedTable2Rect, ItemCapacity, k, r); }
-    ItemRect attachedTable1DigitBoxesRect(int k) const { return rectAt(OffAttachedTable1DigitBoxesRect, ItemCapacity, k); }
-    void setAttachedTable1DigitBoxesRect(int k, const ItemRect &r) { setRectAt(OffAttachedTable1DigitBoxesRect, ItemCapacity, k, r); }
-    ItemRect attachedTable2DigitBoxesRect(int k) const { return rectAt(OffAttachedTable2DigitBoxesRect, ItemCapacity, k); }
-    void setAttachedTable2DigitBoxesRect(int k, const ItemRect &r) { setRectAt(OffAttachedTable2DigitBoxesRect, ItemCapacity, k, r); }
+    ItemRect attachedTable1DigitBoxesRect(int k) const
+    {
+        return rectAt(OffAttachedTable1DigitBoxesRect, ItemCapacity, k);
+    }
+    void setAttachedTable1DigitBoxesRect(int k, const ItemRect &r)
+    {
+        setRectAt(OffAttachedTable1DigitBoxesRect, ItemCapacity, k, r);
+    }
+    ItemRect attachedTable2DigitBoxesRect(int k) const
+    {
+        return rectAt(OffAttachedTable2DigitBoxesRect, ItemCapacity, k);
+    }
+    void setAttachedTable2DigitBoxesRect(int k, const ItemRect &r)
+    {
+        setRectAt(OffAttachedTable2DigitBoxesRect, ItemCapacity, k, r);
+    }
 
     // --- counts ---
     int remitterPickSetCount() const { return int32(OffRemitterPickSetCount); }

@@ -90,8 +90,8 @@ TEST_F(AccountCommands, MenuCommandsOpenTheirDialogs)
 {
     const std::pair<const char *, const char *> commands[] = {
         {"定义打印需单独选择内容的项目", "PickListItemsDialog"},
-        {"收款人帐号资料", "TskrEditw"},
-        {"汇款人帐号资料", "Tmeziliao"},
+        {"收款人帐号资料", "PayeeAccountEditor"},
+        {"汇款人帐号资料", "RemitterAccountEditor"},
         {"增减收款人打印内容", "PayeePrintItemsDialog"},
         {"增减汇款人打印内容", "RemitterPrintItemsDialog"},
     };
@@ -319,7 +319,7 @@ TEST_F(AccountCommands, EntryDialogsFromTheDataPage)
         return int(QDialog::Accepted);
     });
     emit w->recordGrid->doubleClicked(w->recordGrid->model()->index(0, 1));
-    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"Tkhzl_inputw", "Tselect_zhw"}));
+    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"PrintRecordEntryDialog", "PayeePicker"}));
     EXPECT_EQ(data.printRecords.state(), store::Dataset::State::Browse);
     EXPECT_EQ(data.printRecords.text("收款人全称"), "甲");
     EXPECT_EQ(data.printRecords.text("收款人账号"), "1");
@@ -346,7 +346,7 @@ TEST_F(AccountCommands, EntryDialogsFromTheDataPage)
         return int(QDialog::Accepted);
     });
     w->attachedRowNavigator->button(views::DatasetNavigator::Button::Insert)->click();
-    EXPECT_EQ(prompter.texts("dialog"), QStringList{"Tfb_inputw"});
+    EXPECT_EQ(prompter.texts("dialog"), QStringList{"AttachedRowEntryDialog"});
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
 }
 
@@ -394,7 +394,7 @@ TEST_F(AccountCommands, AccountEditorsKeysAndButtons)
         return int(QDialog::Accepted);
     });
     w->command("汇款人帐号资料")->trigger();
-    EXPECT_EQ(prompter.texts("dialog").last(), "Tmeziliao");
+    EXPECT_EQ(prompter.texts("dialog").last(), "RemitterAccountEditor");
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
 }
 

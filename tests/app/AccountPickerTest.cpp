@@ -102,7 +102,7 @@ TEST_F(AccountPickers, PayeeButtonSearchAndDoubleClickFillTheBill)
     Pick pick{"收款人全称", "公司", 2};
     inPicker(pick);
     button->click();
-    EXPECT_EQ(prompter.texts("dialog"), QStringList{"Tselect_zhw"});
+    EXPECT_EQ(prompter.texts("dialog"), QStringList{"PayeePicker"});
     // Every account containing the text, by name.
     EXPECT_EQ(pick.listed, (QStringList{"50% 公司", "500 公司", "O'Brien 公司", "a_b 公司", "axb 公司", "北京甲公司"}));
     EXPECT_EQ(item(ItemGroup::Payee, 1)->text(), "O'Brien 公司");
@@ -200,7 +200,7 @@ TEST_F(AccountPickers, RemitterDoubleClickFillsAndDatesTheBillButReturnDoesNot)
     Pick pick{"", ""};
     inPicker(pick);
     w->canvas().accountButton(ItemGroup::Remitter, 1)->click();
-    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"Tselect_hkrw", "Tselect_hkrw"}));
+    EXPECT_EQ(prompter.texts("dialog"), (QStringList{"RemitterPicker", "RemitterPicker"}));
     EXPECT_EQ(item(ItemGroup::Remitter, 1)->text(), "上海乙公司");
     EXPECT_EQ(item(ItemGroup::Remitter, 2)->text(), "8888");
     EXPECT_EQ(w->yearBox->value(), QDate::currentDate().year());

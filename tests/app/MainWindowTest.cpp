@@ -112,9 +112,11 @@ TEST_F(MainWindowTest, TabChangeAndLeftPanel)
     EXPECT_FALSE(w->templatePanel->dragging());
 
     // A double-click on the canvas background hides the tree panel, another shows it.
-    QTest::mouseDClick(w->billScroll->viewport(), Qt::LeftButton, {}, QPoint(w->billScroll->viewport()->width() - 5, w->billScroll->viewport()->height() - 5));
+    QTest::mouseDClick(w->billScroll->viewport(), Qt::LeftButton, {},
+        QPoint(w->billScroll->viewport()->width() - 5, w->billScroll->viewport()->height() - 5));
     EXPECT_FALSE(w->templatePanel->isVisible());
-    QTest::mouseDClick(w->billScroll->viewport(), Qt::LeftButton, {}, QPoint(w->billScroll->viewport()->width() - 5, w->billScroll->viewport()->height() - 5));
+    QTest::mouseDClick(w->billScroll->viewport(), Qt::LeftButton, {},
+        QPoint(w->billScroll->viewport()->width() - 5, w->billScroll->viewport()->height() - 5));
     EXPECT_TRUE(w->templatePanel->isVisible());
 }
 

@@ -99,7 +99,7 @@ TEST_F(MaintenanceCommands, CompactionWithNoBillTypeSelectedKeepsTheLoadedRecord
     addRecord(QDate::currentDate(), 1);
     w->reloadTemplate();
     w->templateTree->setCurrentItem(w->templateTree->topLevelItem(0));
-    // Dj_No names no node: the activation cannot select the last template.
+    // danju/Dj_No.txt names no node: the activation cannot select the last template.
     dir.write("danju/Dj_No.txt", "9999\r\n");
     dir.write("data/new.db", "stale");
 

@@ -32,7 +32,7 @@ struct CatalogueFlow : ::testing::Test, AppRun {
     }
 };
 
-TEST_F(CatalogueFlow, ReopensTheTemplateNamedByDjNo)
+TEST_F(CatalogueFlow, ReopensTheTemplateTheLastTemplateFileNames)
 {
     struct Case { QByteArray file; QString selected; QString loaded; };
     const Case cases[] = {
@@ -57,7 +57,7 @@ TEST_F(CatalogueFlow, ReopensTheTemplateNamedByDjNo)
     }
 }
 
-TEST_F(CatalogueFlow, BadDjNoIsReportedAndStopsTheActivation)
+TEST_F(CatalogueFlow, ABadLastTemplateFileIsReportedAndStopsTheActivation)
 {
     for (QByteArray bad : {QByteArray("abc\r\n"), QByteArray("999\r\n")}) {
         AppRun fresh;

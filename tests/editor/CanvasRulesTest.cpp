@@ -64,7 +64,8 @@ TEST(CanvasHints, AttachedNameIsCutToFitThirtyThreeBytes)
 {
     // "① " is 3 GBK bytes, so 30 bytes of name remain: 15 characters.
     QString longName(20, QChar(0x4E2D)); // 中 × 20
-    EXPECT_EQ(canvas::hint(ItemGroup::AttachedTable1, 1, 1, longName), QStringLiteral("① ") + QString(15, QChar(0x4E2D)) + " 1");
+    EXPECT_EQ(canvas::hint(ItemGroup::AttachedTable1, 1, 1, longName),
+        QStringLiteral("① ") + QString(15, QChar(0x4E2D)) + " 1");
 }
 
 TEST(CanvasRules, CountsAreCutToTheCapacities)

@@ -94,7 +94,8 @@ TEST_F(ExtremeRecordTest, IsReadIntoTheValidRangesNotedAndBuiltWithoutOverflow)
              EXPECT_EQ(c.editor(ItemGroup::Payee, 1)->geometry(), QRect(10000, 10000, 10000, 10000));
              EXPECT_EQ(c.accountButton(ItemGroup::Payee, 1)->pos(), QPoint(20000, 10000));
              // 50 tenths a row: 19 pixels, twice.
-             EXPECT_EQ(c.editor(ItemGroup::AttachedTable1DigitBoxes, 1, 3)->geometry(), QRect(10000, 10038, 10000, 10000));
+             EXPECT_EQ(
+                 c.editor(ItemGroup::AttachedTable1DigitBoxes, 1, 3)->geometry(), QRect(10000, 10038, 10000, 10000));
          }},
         {"rectangles near INT_MIN",
          [&](TemplateRecord &r) {

@@ -38,16 +38,15 @@ TEST_P(StoredEntries, ChangesReachTheEntriesOfTheScope)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FontSizeRules, StoredEntries,
+INSTANTIATE_TEST_SUITE_P(FontSizeRules, StoredEntries,
     ::testing::Values(EntriesCase{ItemGroup::Payee, {2}, {2}, 2}, EntriesCase{ItemGroup::Remitter, {2}, {2}, 2},
-                      EntriesCase{ItemGroup::AttachedTable1, {2}, {2}, 2}, EntriesCase{ItemGroup::AttachedTable2, {2}, {2}, 2},
-                      EntriesCase{ItemGroup::PasswordBoxes1, {1, 2, 3}, {1, 2, 3}, 2},
-                      EntriesCase{ItemGroup::PasswordBoxes2, {1, 2, 3}, {1, 2, 3}, 2},
-                      EntriesCase{ItemGroup::DigitBoxes1, {1, 2, 3}, {1, 2, 3}, 2},
-                      EntriesCase{ItemGroup::DigitBoxes2, {1, 2, 3}, {1, 2, 3}, 2},
-                      EntriesCase{ItemGroup::CapitalBoxes, {1}, {1, 2, 3}, 1},
-                      EntriesCase{ItemGroup::AttachedTable1DigitBoxes, {1}, {1}, 1},
-                      EntriesCase{ItemGroup::AttachedTable2DigitBoxes, {1}, {1}, 1}));
+        EntriesCase{ItemGroup::AttachedTable1, {2}, {2}, 2}, EntriesCase{ItemGroup::AttachedTable2, {2}, {2}, 2},
+        EntriesCase{ItemGroup::PasswordBoxes1, {1, 2, 3}, {1, 2, 3}, 2},
+        EntriesCase{ItemGroup::PasswordBoxes2, {1, 2, 3}, {1, 2, 3}, 2},
+        EntriesCase{ItemGroup::DigitBoxes1, {1, 2, 3}, {1, 2, 3}, 2},
+        EntriesCase{ItemGroup::DigitBoxes2, {1, 2, 3}, {1, 2, 3}, 2},
+        EntriesCase{ItemGroup::CapitalBoxes, {1}, {1, 2, 3}, 1},
+        EntriesCase{ItemGroup::AttachedTable1DigitBoxes, {1}, {1}, 1},
+        EntriesCase{ItemGroup::AttachedTable2DigitBoxes, {1}, {1}, 1}));
 
 } // namespace

@@ -37,8 +37,7 @@ TEST_P(GroupRule, MovesWhatTheGroupMovesTogether)
     EXPECT_EQ(p.at, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MoveRules, GroupRule,
+INSTANTIATE_TEST_SUITE_P(MoveRules, GroupRule,
     ::testing::Values(
         // a named item moves alone
         GroupRuleCase{ItemGroup::Payee, 1, {{10, 100}, {25, 90}, {30, 100}}},
@@ -53,8 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         GroupRuleCase{ItemGroup::PasswordBoxes1, 1, {{10, 90}, {25, 90}, {30, 90}}},
         GroupRuleCase{ItemGroup::PasswordBoxes2, 1, {{10, 90}, {25, 90}, {30, 90}}},
         // attached digits: the column sideways, every row up or down
-        GroupRuleCase{ItemGroup::AttachedTable1DigitBoxes, 2, {{10, 90}, {25, 90}, {30, 90}, {10, 110}, {25, 110}, {30, 110}}},
-        GroupRuleCase{ItemGroup::AttachedTable2DigitBoxes, 2, {{10, 90}, {25, 90}, {30, 90}, {10, 110}, {25, 110}, {30, 110}}}));
+        GroupRuleCase{
+            ItemGroup::AttachedTable1DigitBoxes, 2, {{10, 90}, {25, 90}, {30, 90}, {10, 110}, {25, 110}, {30, 110}}},
+        GroupRuleCase{
+            ItemGroup::AttachedTable2DigitBoxes, 2, {{10, 90}, {25, 90}, {30, 90}, {10, 110}, {25, 110}, {30, 110}}}));
 
 TEST(MoveRules, OnlyTheFirstRowOfAnAttachedGroupMoves)
 {
@@ -89,7 +90,8 @@ TEST_P(WriteMove, WritesTheMovedItemAndTheLineTopsOnly)
         record.setRect(g, j, {10 * j, 50, 8 + j, 14});
     moving::writeMove(record, g, 2, QPoint(-4, 7), 3);
 
-    const bool line = g != ItemGroup::Payee && g != ItemGroup::Remitter && g != ItemGroup::AttachedTable1 && g != ItemGroup::AttachedTable2;
+    const bool line = g != ItemGroup::Payee && g != ItemGroup::Remitter && g != ItemGroup::AttachedTable1
+        && g != ItemGroup::AttachedTable2;
     for (int j = 1; j <= 4; ++j) {
         SCOPED_TRACE(j);
         ItemRect r = record.rect(g, j);

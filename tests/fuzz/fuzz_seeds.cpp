@@ -36,7 +36,8 @@ int main(int argc, char **argv)
     record.setAttachedTable1Rows(TemplateRecord::RowsMax);
     record.setAttachedTable1RowSpace(TemplateRecord::RowSpaceMax);
     record.setAttachedTable1Count(3);
-    record.setAttachedTable1Rect(1, {-TemplateRecord::PlaceLimit, TemplateRecord::PlaceLimit, TemplateRecord::SizeLimit, 10});
+    record.setAttachedTable1Rect(
+        1, {-TemplateRecord::PlaceLimit, TemplateRecord::PlaceLimit, TemplateRecord::SizeLimit, 10});
     record.setAttachedTable1Name(2, QStringLiteral("收款人名称很长很长很长很长很长很长"));
     ok &= !saveTemplateRecord(out.filePath("record/rows.dat"), record);
 

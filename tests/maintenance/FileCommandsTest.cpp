@@ -250,11 +250,11 @@ TEST_F(FileCommands, RestoreAndCompactionOpenAgainEveryDatasetThatWasOpen)
         EXPECT_TRUE(qstrcmp(command, "整理压缩数据文件") == 0 ? compactDatabaseFile(data, prompter, dir.appDir())
                                                               : restoreDatabaseFile(data, prompter, dir.appDir()));
 
-        for (store::Dataset *ds : {&data.printRecords, &data.attachedRows, &data.operators, &data.payeeAccounts, &data.remitterAccounts,
-                                   &data.dictionary})
+        for (store::Dataset *ds : {&data.printRecords, &data.attachedRows, &data.operators, &data.payeeAccounts,
+                 &data.remitterAccounts, &data.dictionary})
             EXPECT_TRUE(ds->isOpen()) << ds->objectName().toStdString();
-        for (store::Dataset *ds : {&data.structureTable, &data.scratch, &data.totals, &data.valueChoices, &data.accountLookup,
-                                   &data.importTable})
+        for (store::Dataset *ds : {&data.structureTable, &data.scratch, &data.totals, &data.valueChoices,
+                 &data.accountLookup, &data.importTable})
             EXPECT_FALSE(ds->isOpen()) << ds->objectName().toStdString();
         EXPECT_EQ(data.printRecords.text("打印序号"), "20240501_0003");
         EXPECT_EQ(data.attachedRows.text("金额"), "7");

@@ -81,7 +81,8 @@ TEST_F(RestoreSchema, ObjectsTheProgramDoesNotMakeAreRefusedAndNothingChanges)
         EXPECT_EQ(count(), 3);
         EXPECT_EQ(count("收款人帐户信息"), 1);
         EXPECT_TRUE(data.printRecords.isOpen());
-        EXPECT_EQ(data.database.scalar("select count(*) from sqlite_master where type in ('trigger', 'view')").toInt(), 0);
+        EXPECT_EQ(
+            data.database.scalar("select count(*) from sqlite_master where type in ('trigger', 'view')").toInt(), 0);
         EXPECT_EQ(QDir(dir.path("data")).entryList({"*.db*"}, QDir::Files), QStringList{"zpdata.db"});
     }
 }

@@ -117,16 +117,18 @@ TEST(DrawList, GroupsAreDrawnInTheirPrintingOrder)
 {
     // Fill the groups in an order different from the printing order.
     BillContent bill;
-    const ItemGroup filled[] = {ItemGroup::CapitalBoxes, ItemGroup::Remitter, ItemGroup::AttachedTable2DigitBoxes, ItemGroup::AttachedTable1DigitBoxes,
-                                ItemGroup::AttachedTable2, ItemGroup::AttachedTable1, ItemGroup::DigitBoxes2, ItemGroup::DigitBoxes1,
-                                ItemGroup::PasswordBoxes2, ItemGroup::PasswordBoxes1, ItemGroup::Payee};
+    const ItemGroup filled[] = {ItemGroup::CapitalBoxes, ItemGroup::Remitter, ItemGroup::AttachedTable2DigitBoxes,
+        ItemGroup::AttachedTable1DigitBoxes, ItemGroup::AttachedTable2, ItemGroup::AttachedTable1,
+        ItemGroup::DigitBoxes2, ItemGroup::DigitBoxes1, ItemGroup::PasswordBoxes2, ItemGroup::PasswordBoxes1,
+        ItemGroup::Payee};
     for (ItemGroup g : filled) {
         bill.items(g).append(item("1"));
         bill.items(g).append(item("2"));
     }
-    const ItemGroup want[] = {ItemGroup::Payee, ItemGroup::PasswordBoxes1, ItemGroup::PasswordBoxes2, ItemGroup::DigitBoxes1,
-                              ItemGroup::DigitBoxes2, ItemGroup::AttachedTable1, ItemGroup::AttachedTable2, ItemGroup::AttachedTable1DigitBoxes,
-                              ItemGroup::AttachedTable2DigitBoxes, ItemGroup::Remitter, ItemGroup::CapitalBoxes};
+    const ItemGroup want[] = {ItemGroup::Payee, ItemGroup::PasswordBoxes1, ItemGroup::PasswordBoxes2,
+        ItemGroup::DigitBoxes1, ItemGroup::DigitBoxes2, ItemGroup::AttachedTable1, ItemGroup::AttachedTable2,
+        ItemGroup::AttachedTable1DigitBoxes, ItemGroup::AttachedTable2DigitBoxes, ItemGroup::Remitter,
+        ItemGroup::CapitalBoxes};
     const DrawList list = makeDrawList(bill, at600());
     ASSERT_EQ(list.size(), 22u);
     for (std::size_t i = 0; i < list.size(); ++i) {

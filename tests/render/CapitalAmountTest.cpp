@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-TEST(capitalAmountClassic, ClassicAndNewFormats)
+TEST(CapitalAmount, ClassicAndNewFormats)
 {
     // amount, classic, new (nullptr: same as classic)
     struct Case { double amount; const char *classic; const char *fresh; };
@@ -51,7 +51,7 @@ TEST(capitalAmountClassic, ClassicAndNewFormats)
     }
 }
 
-TEST(capitalAmountClassic, AmountsOutsideTheNinePlacesFailWhole)
+TEST(CapitalAmount, AmountsOutsideTheNinePlacesFailWhole)
 {
     const double cases[] = {1000000000, 999999999.995, 1e15, -5, -0.01,
                             std::numeric_limits<double>::quiet_NaN(),

@@ -67,7 +67,8 @@ TEST(DigitBoxes, AmountSpreadOverTheGroups)
         {"no boxes at all", 0, 0, 0, "1234.56", "￥", "转账支票", "", "", ""},
     };
     for (const auto &c : cases) {
-        const auto result = render::spreadAmountOverBoxes(u(c.amount), u(c.sign), u(c.billType), {c.capitalBoxes, c.digitBoxes1, c.digitBoxes2});
+        const auto result = render::spreadAmountOverBoxes(
+            u(c.amount), u(c.sign), u(c.billType), {c.capitalBoxes, c.digitBoxes1, c.digitBoxes2});
         EXPECT_EQ(result.capitalBoxes, boxes(c.capitals)) << c.what;
         EXPECT_EQ(texts(result.digitBoxes1), boxes(c.group1)) << c.what;
         EXPECT_EQ(texts(result.digitBoxes2), boxes(c.group2)) << c.what;

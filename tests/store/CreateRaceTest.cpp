@@ -50,7 +50,8 @@ TEST(CreateRace, OneProgramStarting)
     OfficeData data(prompter);
     try {
         data.connectDatabase(appDir);
-        std::printf("%s%s\n", kTablesMark.constData(), sorted(data.database.tableNames()).join(',').toUtf8().constData());
+        std::printf(
+            "%s%s\n", kTablesMark.constData(), sorted(data.database.tableNames()).join(',').toUtf8().constData());
     } catch (const store::DatabaseError &e) {
         ADD_FAILURE() << e.text().toStdString();
     }

@@ -268,7 +268,8 @@ TEST_P(OfficeDataTest, ARefusalIsShownWithNoWriteOpen)
         EXPECT_FALSE(data->database.writing());
         otherDesk.printRecords.append();
         // Its own serial: the malformed one planted below would refuse a counted one.
-        otherDesk.printRecords.setValue("打印序号", QStringLiteral("20240306_09%1").arg(savedMeanwhile, 2, 10, QLatin1Char('0')));
+        otherDesk.printRecords.setValue(
+            "打印序号", QStringLiteral("20240306_09%1").arg(savedMeanwhile, 2, 10, QLatin1Char('0')));
         otherDesk.printRecords.post();
         ++savedMeanwhile;
     };
@@ -308,17 +309,17 @@ TEST_P(OfficeDataTest, TemplateNamesWithQuotesOpenTheirRecords)
 TEST_P(OfficeDataTest, AttachedRowsKeepTheRecordsAmountAndCount)
 {
     Dataset &ds = data->printRecords;
-    Dataset &fb = data->attachedRows;
+    Dataset &rows = data->attachedRows;
     // No print record yet.
-    EXPECT_THROW(fb.append(), Abort);
+    EXPECT_THROW(rows.append(), Abort);
     EXPECT_EQ(prompter.texts("notice"), QStringList{"无主表数据！"});
 
     // A record being inserted is posted first, then owns the row.
     ds.append();
     addAttached(10.1);
     EXPECT_EQ(ds.text("打印序号"), "20240305_0001");
-    EXPECT_EQ(fb.text("打印序号1"), "20240305_0001");
-    EXPECT_EQ(fb.text("金额1"), "0");
+    EXPECT_EQ(rows.text("打印序号1"), "20240305_0001");
+    EXPECT_EQ(rows.text("金额1"), "0");
     addAttached(0.2);
     EXPECT_EQ(ds.state(), Dataset::State::Browse);
     EXPECT_EQ(ds.text("金额"), "10.3");
@@ -332,12 +333,12 @@ TEST_P(OfficeDataTest, AttachedRowsKeepTheRecordsAmountAndCount)
 
     // Attached rows go one by one, each after a question.
     prompter.answers = {false};
-    EXPECT_THROW(fb.remove(), Abort);
-    EXPECT_EQ(fb.recordCount(), 2);
+    EXPECT_THROW(rows.remove(), Abort);
+    EXPECT_EQ(rows.recordCount(), 2);
     prompter.answers = {true, true};
-    fb.remove();
+    rows.remove();
     EXPECT_EQ(ds.text("金额"), "10.1");
-    fb.remove();
+    rows.remove();
     EXPECT_EQ(ds.text("金额"), "0");
     EXPECT_EQ(ds.text("票据张数1"), "0");
     EXPECT_EQ(prompter.texts("ask"), (QStringList{"删除当前数据记录?", "删除当前数据记录?", "删除当前数据记录?"}));
@@ -351,7 +352,11 @@ TEST_P(OfficeDataTest, AttachedRowsKeepTheRecordsAmountAndCount)
 TEST_P(OfficeDataTest, TheSumOfAttachedRowsIsStoredWithThem)
 {
     const std::pair<const char *, std::function<void()>> nexts[] = {
-        {"another template and back", [this] { data->openPrintRecords(kBank, "现金支票"); data->openPrintRecords(kBank, kBill); }},
+        {"another template and back",
+            [this] {
+                data->openPrintRecords(kBank, "现金支票");
+                data->openPrintRecords(kBank, kBill);
+            }},
         {"the records read again", [this] { data->printRecords.refresh(); }},
         {"the end of the program", [this] { restart(); }},
     };
