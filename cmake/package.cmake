@@ -21,5 +21,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # run time (SQLite driver, fonts) are named by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libpq5: opened at run time for a PostgreSQL server, so shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-wqy-microhei, libpq5")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-wqy-microhei, libpq5, qt6-translations-l10n")
 include(CPack)

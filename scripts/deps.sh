@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libsqlite3-dev sqlite3 libpq-dev postgresql libjpeg62-turbo-dev libfreexl-dev libxlsxwriter-dev libminizip-dev libsodium-dev
   libgtest-dev libbenchmark-dev
   fonts-arphic-uming fonts-wqy-microhei

@@ -4,6 +4,7 @@
 #include "common/AppFolderChoice.h"
 #include "common/Fonts.h"
 #include "common/GuardedApplication.h"
+#include "common/QtTranslations.h"
 #include "store/OfficeData.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("zhipiao"));
     QApplication::setApplicationDisplayName(QStringLiteral("启衡支票打印软件"));
     installSongFace();
+    installQtTranslations(app);
     WidgetPrompter prompter;
     app.setPrompter(&prompter);
     QString layoutError;
