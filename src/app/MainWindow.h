@@ -117,6 +117,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // "关闭" and the window's close box: a bill typed but neither saved nor
+    // printed is not dropped without a question.
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -26,6 +26,7 @@
 #include "templates/Catalogue.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
@@ -353,4 +354,13 @@ void MainWindow::printPreview()
         preview.setBill(billContent());
     };
     prompter_.exec(preview);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (binding_ && binding_->state().typedUnsaved && !prompter_.ask(QStringLiteral("当前票据尚未保存，确定退出吗？"))) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }

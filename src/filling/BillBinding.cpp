@@ -105,6 +105,11 @@ void BillBinding::watchEditors()
     for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter})
         for (ItemEdit *e : canvas_.editors(g))
             e->installEventFilter(this);
+    // textEdited comes from the keyboard only: the program's own fills do not
+    // count as typing.
+    for (ItemGroup g : AllItemGroups)
+        for (ItemEdit *e : canvas_.editors(g))
+            connect(e, &QLineEdit::textEdited, this, [this] { state_.typedUnsaved = true; });
 }
 
 bool BillBinding::eventFilter(QObject *watched, QEvent *event)
@@ -294,6 +299,7 @@ void BillBinding::clearBillExceptRemitter()
 
 void BillBinding::fillBillFromRecord()
 {
+    state_.typedUnsaved = false;
     canvas_.setNamesShown(false);
     clearBillExceptRemitter();
     const Dataset &ds = data_.printRecords;
@@ -311,6 +317,7 @@ void BillBinding::fillBillFromRecord()
 
 void BillBinding::refillBillFromRecord()
 {
+    state_.typedUnsaved = false;
     const Dataset &ds = data_.printRecords;
     if (!ds.isOpen() || ds.isEmpty())
         return;
@@ -434,6 +441,7 @@ void BillBinding::fillRemitterFromAccount(render::DateEvent event)
 
 void BillBinding::startNewBill()
 {
+    state_.typedUnsaved = false;
     clearBillExceptRemitter();
     const QDate date = today();
     if (link_.setBillDate)

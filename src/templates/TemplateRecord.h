@@ -25,23 +25,24 @@ struct ItemFont {
 // The item groups of a template. Every group has rects and fonts and a count;
 // payee, remitter and the attached groups also have names.
 enum class ItemGroup {
-    Payee,          // payee items
-    Remitter,          // remitter items
-    DigitBoxes1,     // amount digit boxes ①
-    DigitBoxes2,     // amount digit boxes ②
-    PasswordBoxes1,        // password group 1
-    PasswordBoxes2,        // password group 2
-    CapitalBoxes,        // capital-amount characters
-    AttachedTable1,          // attached group 1 items (first row)
-    AttachedTable2,          // attached group 2 items (first row)
-    AttachedTable1DigitBoxes,  // attached group 1 digit boxes (first row)
-    AttachedTable2DigitBoxes,  // attached group 2 digit boxes (first row)
+    Payee,                      // payee items
+    Remitter,                   // remitter items
+    DigitBoxes1,                // amount digit boxes ①
+    DigitBoxes2,                // amount digit boxes ②
+    PasswordBoxes1,             // password group 1
+    PasswordBoxes2,             // password group 2
+    CapitalBoxes,               // capital-amount characters
+    AttachedTable1,             // attached group 1 items (first row)
+    AttachedTable2,             // attached group 2 items (first row)
+    AttachedTable1DigitBoxes,   // attached group 1 digit boxes (first row)
+    AttachedTable2DigitBoxes,   // attached group 2 digit boxes (first row)
 };
 
 inline constexpr std::array<ItemGroup, 11> AllItemGroups = {
-    ItemGroup::Payee,  ItemGroup::Remitter,  ItemGroup::DigitBoxes1,    ItemGroup::DigitBoxes2,
-    ItemGroup::PasswordBoxes1, ItemGroup::PasswordBoxes2, ItemGroup::CapitalBoxes,     ItemGroup::AttachedTable1,
-    ItemGroup::AttachedTable2,  ItemGroup::AttachedTable1DigitBoxes, ItemGroup::AttachedTable2DigitBoxes,
+    ItemGroup::Payee,          ItemGroup::Remitter,       ItemGroup::DigitBoxes1,
+    ItemGroup::DigitBoxes2,    ItemGroup::PasswordBoxes1, ItemGroup::PasswordBoxes2,
+    ItemGroup::CapitalBoxes,   ItemGroup::AttachedTable1, ItemGroup::AttachedTable2,
+    ItemGroup::AttachedTable1DigitBoxes, ItemGroup::AttachedTable2DigitBoxes,
 };
 
 // The parameter record of one bill template: exactly 60328 bytes, kept as they
