@@ -12,10 +12,11 @@ protected:
         return search::runCombinedQuery(*data, prompter, link, rows);
     }
 };
+ZP_STORE_ENGINES(CombinedQueryTest);
 
 // One search per operator and per relation over the fixture: which records
 // are found and their total. Records are named by their place in the fixture.
-TEST_F(CombinedQueryTest, OperatorsAndRelationsFindTheirRecordsAndTotal)
+TEST_P(CombinedQueryTest, OperatorsAndRelationsFindTheirRecordsAndTotal)
 {
     struct Case {
         const char *what;
@@ -66,7 +67,7 @@ TEST_F(CombinedQueryTest, OperatorsAndRelationsFindTheirRecordsAndTotal)
 
 // Whatever is typed is searched for as it stands; a name that is no column
 // and an amount that is no number are refused before anything runs.
-TEST_F(CombinedQueryTest, HostileValuesAreSearchedForOrRefused)
+TEST_P(CombinedQueryTest, HostileValuesAreSearchedForOrRefused)
 {
     struct Case {
         const char *what;
@@ -111,14 +112,14 @@ TEST_F(CombinedQueryTest, HostileValuesAreSearchedForOrRefused)
     EXPECT_EQ(data->database.scalar("select count(*) from 打印数据").toInt(), 6);
 }
 
-TEST_F(CombinedQueryTest, AmountWithATextOperatorIsANoticeEvenWhenOtherRowsAreValid)
+TEST_P(CombinedQueryTest, AmountWithATextOperatorIsANoticeEvenWhenOtherRowsAreValid)
 {
     run({{"收款人全称", "包含", "甲", ""}, {"金额", "前缀", "1", "同时满足"}});
     EXPECT_EQ(prompter.texts("notice"), QStringList{"金额查询条件错误！"});
     EXPECT_EQ(listed().size(), 5);
 }
 
-TEST_F(CombinedQueryTest, UnknownRelationAndNoBillTypeAreRefused)
+TEST_P(CombinedQueryTest, UnknownRelationAndNoBillTypeAreRefused)
 {
     EXPECT_FALSE(run({{"收款人全称", "包含", "甲", ""}, {"用途", "包含", "货款", "都满足"}}));
     EXPECT_EQ(prompter.texts("message"), QStringList{"查询设置错误！"});
