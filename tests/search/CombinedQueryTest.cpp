@@ -52,6 +52,15 @@ TEST_P(CombinedQueryTest, OperatorsAndRelationsFindTheirRecordsAndTotal)
         {"an unpadded date compares as a date", {{"年月日", "大于等于", "2024-10-1", ""}}, {"3", "4", "5"}, "35800.50"},
         {"dates across a year", {{"年月日", "大于等于", "2024-12-1", ""}, {"年月日", "小于", "2025-1-31", "同时满足"}},
          {"4", "5"}, "20800.00"},
+        {"包含 on a number field", {{"数1", "包含", "12", ""}}, {"1", "5"}, "32000.00"},
+        {"不包含 on a number field: an empty one neither contains nor lacks",
+         {{"数1", "不包含", "12", ""}}, {"3"}, "15000.50"},
+        {"前缀 on a number field", {{"数1", "前缀", "0.", ""}}, {"3"}, "15000.50"},
+        {"后缀 on the key", {{"ID", "后缀", "5", ""}}, {"5"}, "20000.00"},
+        {"包含 in either letter case", {{"收款人简称", "包含", "abc", ""}}, {"5"}, "20000.00"},
+        {"不包含 in either letter case", {{"收款人简称", "不包含", "TRAD", ""}}, {"1", "2", "3", "4"}, "28300.50"},
+        {"前缀 in either letter case", {{"收款人全称", "前缀", "o'", ""}}, {"4"}, "800.00"},
+        {"后缀 in either letter case", {{"收款人简称", "后缀", "MILE", ""}}, {"3"}, "15000.50"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,23 +140,26 @@ TEST_P(CombinedQueryTest, UnknownRelationAndNoBillTypeAreRefused)
 }
 
 // The values go to the statement's marks, never into its text: the amount as
-// a number, the others as typed, a like-value with its wildcards escaped; the
+// a number, the others as typed, a like-value with its wildcards escaped and
+// its letters A-Z small; every field name quoted as the table spells it; the
 // conditions in brackets after the bill type.
-TEST(CombinedQueryLines, ValuesBoundConditionsBracketed)
+TEST(CombinedQueryLines, ValuesBoundNamesQuotedConditionsBracketed)
 {
-    const QStringList columns = {"ID", "金额", "收款人全称", "年月日"};
+    const QStringList columns = {"ID", "金额", "收款人全称", "年月日", "Memo2"};
     const auto s = search::combinedQuery(search::CombinedHead, {"新版支票", "转账支票"},
-                                         {{"金额", "等于", "100.5", ""}, {"收款人全称", "等于", "100.5", "一个满足"}},
+                                         {{"金额", "等于", "100.5", ""}, {"memo2", "等于", "100.5", "一个满足"}},
                                          columns);
     ASSERT_TRUE(s.ok());
-    EXPECT_EQ(s.lines, (QStringList{"select *  from 打印数据", "where 银行名称 = ?", " and 票据名称 = ?",
-                                    "and (金额 = ?", "or 收款人全称 = ?", ")", " order by 打印序号"}));
+    EXPECT_EQ(s.lines, (QStringList{"select *  from 打印数据", "where \"银行名称\" = ?", " and \"票据名称\" = ?",
+                                    "and (\"金额\" = ?", "or \"Memo2\" = ?", ")", " order by \"打印序号\""}));
     EXPECT_EQ(s.values, (QVariantList{"新版支票", "转账支票", 100.5, "100.5"}));
     const auto t = search::combinedQuery(search::TotalHead, {"O'Bank", "b"},
-                                         {{"收款人全称", "包含", "5%_", ""}}, columns);
-    EXPECT_EQ(t.lines, (QStringList{"Select sum(金额) as Total from 打印数据", "where 银行名称 = ?",
-                                    " and 票据名称 = ?", "and (收款人全称 like ? escape '\\'", ")"}));
-    EXPECT_EQ(t.values, (QVariantList{"O'Bank", "b", "%5\\%\\_%"}));
+                                         {{"收款人全称", "包含", "5%_Ab", ""}}, columns);
+    EXPECT_EQ(t.lines, (QStringList{"Select sum(\"金额\") as Total from 打印数据", "where \"银行名称\" = ?",
+                                    " and \"票据名称\" = ?",
+                                    "and (lower(cast(\"收款人全称\" as text) collate \"C\") like ? escape '\\'",
+                                    ")"}));
+    EXPECT_EQ(t.values, (QVariantList{"O'Bank", "b", "%5\\%\\_ab%"}));
 }
 
 } // namespace

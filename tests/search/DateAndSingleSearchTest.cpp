@@ -38,8 +38,8 @@ TEST_P(DateRangeTest, RangesFindTheirDaysAcrossMonthsAndYears)
 TEST(DateRangeLines, LinesPadMonthAndDay)
 {
     const auto s = search::dateRange(search::ListHead, {"b", "x"}, {2024, 3, 1}, {2024, 3, 15});
-    EXPECT_EQ(s.lines, (QStringList{"select * from 打印数据", "where 年月日 >= ?", "and 年月日 <= ?",
-                                    "and 银行名称 = ?", " and 票据名称 = ?", " order by 打印序号"}));
+    EXPECT_EQ(s.lines, (QStringList{"select * from 打印数据", "where \"年月日\" >= ?", "and \"年月日\" <= ?",
+                                    "and \"银行名称\" = ?", " and \"票据名称\" = ?", " order by \"打印序号\""}));
     EXPECT_EQ(s.values, (QVariantList{"2024-03-01", "2024-03-15", "b", "x"}));
     EXPECT_EQ(search::dayText({2024, 9, 5}), "2024-09-05");
 }
@@ -70,9 +70,19 @@ TEST_P(SingleConditionTest, ContainsSearchesNewestFirst)
         {"用途", "50%", {"2"}, "500.00"},
         {"用途", "_", {"4"}, "800.00"},
         {"用途", "没有", {}, "0.00"},
+        // Number fields are searched in the text they show.
+        {"金额", "500", {"3", "2"}, "15500.50"},
+        {"ID", "5", {"5"}, "20000.00"},
+        {"数1", "12", {"5", "1"}, "32000.00"},
+        {"数1", "0.2", {"3"}, "15000.50"},
+        // Latin letters in either case; other letters as typed.
+        {"收款人简称", "abc", {"5"}, "20000.00"},
+        {"收款人简称", "TRADING", {"5"}, "20000.00"},
+        {"收款人全称", "o'neil", {"4"}, "800.00"},
+        {"收款人简称", "émile", {}, "0.00"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.value);
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
         search::runSingleCondition(*data, prompter, link, c.field, c.value);
         EXPECT_EQ(listed(), c.found);
         EXPECT_EQ(total, QStringLiteral("金额汇总：") + c.total + QStringLiteral("￥"));

@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         dir.write("data/zpdata.sql", schema.readAll());
         ZP_REQUIRE_ENGINE();
-        useEngine(dir, GetParam());
+        useDatabase();
         data = std::make_unique<OfficeData>(prompter);
         data->connectDatabase(dir.appDir());
         struct Row {
@@ -65,6 +65,9 @@ protected:
         link.showDataPage = [this] { ++dataPageShown; };
         data->openPrintRecords(Bank, Bill);
     }
+
+    // Points the application folder at a new database on the engine.
+    virtual void useDatabase() { useEngine(dir, GetParam()); }
 
     // The serials' counters of the listed records, in list order ("1" for
     // 20240305_0001, "6" for the other bill type's record).
