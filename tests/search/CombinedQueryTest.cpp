@@ -18,13 +18,7 @@ ZP_STORE_ENGINES(CombinedQueryTest);
 // are found and their total. Records are named by their place in the fixture.
 TEST_P(CombinedQueryTest, OperatorsAndRelationsFindTheirRecordsAndTotal)
 {
-    struct Case {
-        const char *what;
-        std::vector<ConditionRow> rows;
-        QStringList found;
-        QString total;
-    };
-    const Case cases[] = {
+    const CombinedCase cases[] = {
         {"no condition: the whole bill type", {}, {"1", "2", "3", "4", "5"}, "48300.50"},
         {"包含", {{"收款人全称", "包含", "甲", ""}}, {"1", "3"}, "27000.50"},
         {"不包含", {{"收款人全称", "不包含", "甲", ""}}, {"2", "4", "5"}, "21300.00"},
@@ -62,15 +56,8 @@ TEST_P(CombinedQueryTest, OperatorsAndRelationsFindTheirRecordsAndTotal)
         {"前缀 in either letter case", {{"收款人全称", "前缀", "o'", ""}}, {"4"}, "800.00"},
         {"后缀 in either letter case", {{"收款人简称", "后缀", "MILE", ""}}, {"3"}, "15000.50"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        total.clear();
-        const auto count = run(c.rows);
-        ASSERT_TRUE(count);
-        EXPECT_EQ(*count, c.found.size());
-        EXPECT_EQ(sorted(listed()), c.found);
-        EXPECT_EQ(total, QStringLiteral("金额汇总：") + c.total + QStringLiteral("￥"));
-    }
+    for (const CombinedCase &c : cases)
+        expectFound(c);
     EXPECT_TRUE(prompter.shown.empty()) << prompter.all().join('|').toStdString();
 }
 

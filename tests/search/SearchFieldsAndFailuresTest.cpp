@@ -2,8 +2,6 @@
 #include "search/SearchStatement.h"
 #include "store/StoreError.h"
 
-using search::ConditionRow;
-
 namespace {
 
 class SearchFieldsAndFailures : public SearchFixture {
@@ -24,26 +22,15 @@ TEST_P(SearchFieldsAndFailures, AFieldAddedWithCapitalsIsSearchedByEverySearch)
                            {QStringLiteral("Urgent"), QStringLiteral("20240920_0001"), QStringLiteral("20250102_0001")});
     ASSERT_TRUE(search::printColumns(*data).contains(QStringLiteral("Memo2")));
 
-    struct Case {
-        const char *what;
-        std::vector<ConditionRow> rows;
-        QStringList found;
-        QString total;
-    };
-    const Case cases[] = {
+    const CombinedCase cases[] = {
         {"包含", {{"Memo2", "包含", "urg", ""}}, {"2", "5"}, "20500.00"},
         {"等于", {{"Memo2", "等于", "Urgent", ""}}, {"2", "5"}, "20500.00"},
         {"named in other letters", {{"MEMO2", "不等于", "Urgent", ""}}, {}, "0.00"},
         {"with another field, or", {{"Memo2", "前缀", "U", ""}, {"数1", "等于", "0.25", "一个满足"}},
          {"2", "3", "5"}, "35500.50"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        total.clear();
-        EXPECT_EQ(search::runCombinedQuery(*data, prompter, link, c.rows), c.found.size());
-        EXPECT_EQ(sorted(listed()), c.found);
-        EXPECT_EQ(total, QStringLiteral("金额汇总：") + c.total + QStringLiteral("￥"));
-    }
+    for (const CombinedCase &c : cases)
+        expectFound(c);
     search::runSingleCondition(*data, prompter, link, QStringLiteral("memo2"), QStringLiteral("GEN"));
     EXPECT_EQ(listed(), (QStringList{"5", "2"}));
     EXPECT_EQ(total, QStringLiteral("金额汇总：20500.00￥"));

@@ -66,6 +66,23 @@ protected:
         data->openPrintRecords(Bank, Bill);
     }
 
+    // A combined query: its condition rows, the records it finds (named by
+    // their place in the fixture) and their total.
+    struct CombinedCase {
+        const char *what;
+        std::vector<search::ConditionRow> rows;
+        QStringList found;
+        QString total;
+    };
+    void expectFound(const CombinedCase &c)
+    {
+        SCOPED_TRACE(c.what);
+        total.clear();
+        EXPECT_EQ(search::runCombinedQuery(*data, prompter, link, c.rows), c.found.size());
+        EXPECT_EQ(sorted(listed()), c.found);
+        EXPECT_EQ(total, QStringLiteral("金额汇总：") + c.total + QStringLiteral("￥"));
+    }
+
     // Points the application folder at a new database on the engine.
     virtual void useDatabase() { useEngine(dir, GetParam()); }
 
