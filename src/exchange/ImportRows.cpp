@@ -6,6 +6,7 @@
 #include "store/StoreError.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace exchange {
 
@@ -15,6 +16,30 @@ const QString kSavepoint = QStringLiteral("zp_import_row");
 
 // The rows skipped that the summary names one by one.
 constexpr size_t kListedSkips = 20;
+
+// The length a text column's declared type names ("varchar(100)"); 0 when
+// it names none (a "text" column holds any length on both engines).
+int declaredLength(const std::vector<store::ColumnInfo> &columns, const QString &name)
+{
+    static const QRegularExpression length(QStringLiteral("\\(\\s*\\d+\\s*\\)"));
+    for (const store::ColumnInfo &c : columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return c.kind == store::FieldKind::Text && length.match(c.declaredType).hasMatch() ? c.size : 0;
+    return 0;
+}
+
+// Why a text set into a field of n characters cannot be stored: longer
+// than n. The server refuses it and a file would keep it whole; the import
+// says so the same way on both.
+QString lengthRefusal(store::Dataset &target, const QString &name, store::FieldKind kind, int size)
+{
+    if (kind != store::FieldKind::Text || size <= 0)
+        return {};
+    const qsizetype length = target.text(name).toUcs4().size();
+    if (length <= size)
+        return {};
+    return QStringLiteral("“%1”：有%2个字，长于这个字段能存的%3个字").arg(name).arg(length).arg(size);
+}
 
 } // namespace
 
@@ -62,9 +87,13 @@ ImportReport importRows(store::Dataset &target, const Sheet &sheet, const Import
 {
     store::Database &db = target.database();
     std::vector<store::FieldKind> kinds;
+    std::vector<int> sizes;
     kinds.reserve(plan.fields.size());
-    for (const auto &[name, column] : plan.fields)
+    const std::vector<store::ColumnInfo> columns = db.columns(target.tableName());
+    for (const auto &[name, column] : plan.fields) {
         kinds.push_back(target.fieldKind(name));
+        sizes.push_back(declaredLength(columns, name));
+    }
 
     ImportReport report;
     target.disableControls();
@@ -88,6 +117,7 @@ ImportReport importRows(store::Dataset &target, const Sheet &sheet, const Import
                     const QVariant cell = size_t(column) < row.size() ? row[size_t(column)] : QVariant();
                     try {
                         target.setValue(name, importValue(cell, kinds[f]));
+                        reason = lengthRefusal(target, name, kinds[f], sizes[f]);
                     } catch (const store::DatabaseError &e) {
                         reason = QStringLiteral("“%1”：%2").arg(name, e.text());
                     }

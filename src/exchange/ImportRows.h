@@ -40,7 +40,8 @@ struct ImportReport {
 
 // Stores every data row of the sheet as a new row of the dataset (open on the
 // target table, its rules attached), all in one write: a row that breaks a
-// rule or cannot take a value is rolled back alone, noted and skipped, the
+// rule or cannot take a value (a text longer than its field's declared length
+// among them, on both engines) is rolled back alone, noted and skipped, the
 // others are kept. A row the record rules refuse when it is stored ends the
 // import there: the rules have shown their reason, and what they refuse (no
 // serial number left to give) they would refuse for the rows after it too;

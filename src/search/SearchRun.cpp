@@ -4,6 +4,7 @@
 #include "common/Prompter.h"
 #include "store/StoreError.h"
 #include "store/OfficeData.h"
+#include "store/Sql.h"
 
 #include <utility>
 
@@ -19,23 +20,58 @@ QStringList printColumns(OfficeData &data)
     return data.database.columnNames(PrintTable);
 }
 
-void openPrintRecords(OfficeData &data, const Statement &statement)
+namespace {
+
+// The records on a statement with their attached rows, on row position
+// when there is one, the bill not filled.
+void openQuietly(OfficeData &data, const QString &command, const QVariantList &values, int position = 0)
 {
     store::Dataset &records = data.printRecords;
     data.attachedRows.close();
     records.close();
-    records.setCommandLines(statement.lines, statement.values);
-    // As when a template is opened: the first bill is filled after its
-    // attached rows are open, not before.
+    records.setCommandText(command, values);
     auto scrolled = std::exchange(records.events.afterScroll, {});
     try {
         records.open();
+        if (position > 1 && position <= records.recordCount())
+            records.moveTo(position);
         data.attachedRows.open();
     } catch (...) {
         records.events.afterScroll = std::move(scrolled);
         throw;
     }
     records.events.afterScroll = std::move(scrolled);
+}
+
+} // namespace
+
+void openPrintRecords(OfficeData &data, const Statement &statement)
+{
+    store::Dataset &records = data.printRecords;
+    const QString listed = records.commandText();
+    const QVariantList listedValues = records.commandValues();
+    const bool wasOpen = records.isOpen();
+    const int position = records.recNo();
+    try {
+        openQuietly(data, sql::join(statement.lines), statement.values);
+    } catch (const store::DatabaseError &) {
+        // The list the search was to replace comes back, on the clerk's
+        // record; the bill on screen is not filled again. Should the
+        // database be gone, the records stay closed on that list, and open
+        // on it again once it is back.
+        if (!listed.isEmpty()) {
+            try {
+                if (wasOpen)
+                    openQuietly(data, listed, listedValues, position);
+                else
+                    records.setCommandText(listed, listedValues);
+            } catch (const store::DatabaseError &) {
+            }
+        }
+        throw;
+    }
+    // As when a template is opened: the first bill is filled after its
+    // attached rows are open, not before.
     if (!records.isEmpty() && records.events.afterScroll)
         records.events.afterScroll(records);
 }

@@ -30,7 +30,9 @@ QStringList printColumns(OfficeData &data);
 
 // Reopens the print records (and after them their attached rows) on a
 // statement, the first bill filled once its attached rows are open. Raises
-// store::DatabaseError when the statement fails; the records stay closed.
+// store::DatabaseError when the statement fails; the records are then open
+// again on the list they held, on the same record, or, when the database
+// cannot give them, closed on that list.
 void openPrintRecords(OfficeData &data, const Statement &statement);
 
 // Runs a total statement on totals and shows its total, 0 when it fails or

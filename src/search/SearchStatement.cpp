@@ -8,10 +8,25 @@ namespace search {
 
 namespace {
 
+QString name(const QString &column)
+{
+    return sql::identifier(column);
+}
+
+const QString SerialField = QStringLiteral("打印序号");
+
 // The order of the lists of the combined query and the date range: the
 // order the records were made in. Without it they come as the engine finds
 // them, by amount within a day along the date index.
-const QString SerialOrder = QStringLiteral(" order by 打印序号");
+const QString SerialOrder = QStringLiteral(" order by ") + name(SerialField);
+
+} // namespace
+
+const QString CombinedHead = QStringLiteral("select *  from ") + PrintTable;
+const QString ListHead = QStringLiteral("select * from ") + PrintTable;
+const QString TotalHead = QStringLiteral("Select sum(%1) as Total from %2").arg(name(AmountField), PrintTable);
+
+namespace {
 
 enum Op { Contains, NotContains, Prefix, Suffix, Equal, NotEqual, AtLeast, Less, AtMost };
 
@@ -24,15 +39,13 @@ std::optional<QString> columnOf(const QString &field, const QStringList &columns
     return std::nullopt;
 }
 
-QString nameInStatement(const QString &column)
+// "column like ?" (or "not like ?") with the pattern of the value among the
+// wildcards.
+QString likeCondition(QVariantList &values, const QString &column, const char *like, const QString &before,
+                      const QString &value, const QString &after)
 {
-    return sql::isPlainName(column) ? column : sql::identifier(column);
-}
-
-QString likePiece(QVariantList &values, const QString &before, const QString &value, const QString &after)
-{
-    values << sql::likePattern(before, value, after);
-    return QStringLiteral("?") + sql::LikeEscape;
+    values << sql::caseBlindPattern(before, value, after);
+    return sql::caseBlindText(column) + QLatin1String(like) + QStringLiteral("?") + sql::LikeEscape;
 }
 
 // A typed date "2024-3-5" in the stored form "2024-03-05", so that it
@@ -48,7 +61,8 @@ QString storedDateForm(const QString &value)
 
 void templateLines(Statement &s, const QString &head, const Template &t)
 {
-    s.lines = {head, QStringLiteral("where 银行名称 = ?"), QStringLiteral(" and 票据名称 = ?")};
+    s.lines = {head, QStringLiteral("where %1 = ?").arg(name(BankField)),
+               QStringLiteral(" and %1 = ?").arg(name(BillField))};
     s.values = {t.bank, t.bill};
 }
 
@@ -57,28 +71,27 @@ void templateLines(Statement &s, const QString &head, const Template &t)
 // Its value is appended to values.
 std::optional<QString> condition(QVariantList &values, const QString &column, int op, const QString &value)
 {
-    const QString name = nameInStatement(column);
     static const char *const compare[] = {" = ?", " <> ?", " >= ?", " < ?", " <= ?"};
     if (column == AmountField) {
         if (!sql::numberLiteral(value))
             return std::nullopt;
         values << value.trimmed().toDouble();
-        return name + QString::fromLatin1(compare[op - Equal]);
+        return name(column) + QString::fromLatin1(compare[op - Equal]);
     }
     switch (op) {
     case Contains:
-        return name + QStringLiteral(" like ") + likePiece(values, "%", value, "%");
+        return likeCondition(values, column, " like ", "%", value, "%");
     case NotContains:
-        return name + QStringLiteral(" not like ") + likePiece(values, "%", value, "%");
+        return likeCondition(values, column, " not like ", "%", value, "%");
     case Prefix:
-        return name + QStringLiteral(" like ") + likePiece(values, {}, value, "%");
+        return likeCondition(values, column, " like ", {}, value, "%");
     case Suffix:
-        return name + QStringLiteral(" like ") + likePiece(values, "%", value, {});
+        return likeCondition(values, column, " like ", "%", value, {});
     default:
         break;
     }
     values << (column == DateField ? storedDateForm(value) : value);
-    return name + QString::fromLatin1(compare[op - Equal]);
+    return name(column) + QString::fromLatin1(compare[op - Equal]);
 }
 
 } // namespace
@@ -165,10 +178,9 @@ Statement singleCondition(const QString &head, const Template &t, const QString 
     }
     templateLines(s, head, t);
     if (!value.isEmpty())
-        s.lines << QStringLiteral("and ") + nameInStatement(*column) + QStringLiteral(" like ") +
-                       likePiece(s.values, "%", value, "%");
+        s.lines << QStringLiteral("and ") + likeCondition(s.values, *column, " like ", "%", value, "%");
     if (head != TotalHead)
-        s.lines << QStringLiteral(" order by 打印序号  DESC");
+        s.lines << QStringLiteral(" order by %1  DESC").arg(name(SerialField));
     return s;
 }
 
@@ -183,8 +195,9 @@ QString dayText(const RangeDay &d)
 Statement dateRange(const QString &head, const Template &t, const RangeDay &from, const RangeDay &to)
 {
     Statement s;
-    s.lines = {head, QStringLiteral("where 年月日 >= ?"), QStringLiteral("and 年月日 <= ?"),
-               QStringLiteral("and 银行名称 = ?"), QStringLiteral(" and 票据名称 = ?")};
+    s.lines = {head, QStringLiteral("where %1 >= ?").arg(name(DateField)),
+               QStringLiteral("and %1 <= ?").arg(name(DateField)), QStringLiteral("and %1 = ?").arg(name(BankField)),
+               QStringLiteral(" and %1 = ?").arg(name(BillField))};
     s.values = {dayText(from), dayText(to), t.bank, t.bill};
     if (head != TotalHead)
         s.lines << SerialOrder;

@@ -8,18 +8,23 @@
 // template, built as lines (joined by CR LF when run). Every value the
 // operator typed is a bound value of a '?' mark, its like-wildcards escaped,
 // so it is only ever searched for; a field name goes in only when it is a
-// column of 打印数据.
+// column of 打印数据, spelt as the table spells it and quoted, so that a name
+// with capitals means the same column on both engines. "Contains" and the
+// other like-operators take a number field in the text it shows and ignore
+// the letter case of A-Z, on both engines.
 namespace search {
 
 inline const QString PrintTable = QStringLiteral("打印数据");
 inline const QString AmountField = QStringLiteral("金额");
 inline const QString DateField = QStringLiteral("年月日");
+inline const QString BankField = QStringLiteral("银行名称");
+inline const QString BillField = QStringLiteral("票据名称");
 
 // First lines: the records of the combined query, those of the other two
 // searches, and the amount total of any of them.
-inline const QString CombinedHead = QStringLiteral("select *  from 打印数据");
-inline const QString ListHead = QStringLiteral("select * from 打印数据");
-inline const QString TotalHead = QStringLiteral("Select sum(金额) as Total from 打印数据");
+extern const QString CombinedHead;
+extern const QString ListHead;
+extern const QString TotalHead;
 
 // The template the records belong to: the bank and the bill type.
 struct Template {

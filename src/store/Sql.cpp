@@ -36,6 +36,20 @@ QString likePattern(const QString &before, const QString &value, const QString &
     return v + after;
 }
 
+QString caseBlindText(const QString &column)
+{
+    return QStringLiteral("lower(cast(%1 as text) collate \"C\")").arg(identifier(column));
+}
+
+QString caseBlindPattern(const QString &before, const QString &value, const QString &after)
+{
+    QString pattern = likePattern(before, value, after);
+    for (QChar &c : pattern)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return pattern;
+}
+
 QString join(const QStringList &lines)
 {
     return lines.join(QLatin1String("\r\n"));

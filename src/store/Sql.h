@@ -29,6 +29,16 @@ bool isPlainName(const QString &name);
 QString likePattern(const QString &before, const QString &value, const QString &after);
 inline const QString LikeEscape = QStringLiteral(" escape '\\'");
 
+// Searching with letter case ignored, one rule on both engines: the column's
+// value as text (a number in the text it shows; LIKE on the server takes no
+// number) with the Latin letters A-Z made small, every other character as
+// stored, whatever the server's locale would fold ("C" is byte order on both
+// engines). Compared by "like" with a caseBlindPattern; the column name is
+// one of the table's, checked before.
+QString caseBlindText(const QString &column);
+// likePattern with the Latin letters A-Z made small.
+QString caseBlindPattern(const QString &before, const QString &value, const QString &after);
+
 // The lines of a statement joined the way the program joins them (CR LF).
 QString join(const QStringList &lines);
 

@@ -3,6 +3,8 @@
 #include "store/Sql.h"
 #include "store/StoreError.h"
 
+#include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace store {
@@ -85,6 +87,14 @@ private:
     qint64 changes_ = 0;
 };
 
+// The server's "C" collation, byte order, so that a statement may name it on
+// both engines (UTF-8 byte order is code point order).
+int byteOrder(void *, int leftSize, const void *left, int rightSize, const void *right)
+{
+    const int common = std::memcmp(left, right, size_t(std::min(leftSize, rightSize)));
+    return common != 0 ? common : leftSize - rightSize;
+}
+
 } // namespace
 
 SqliteEngine::SqliteEngine(const QString &filePath, bool readOnly)
@@ -103,7 +113,8 @@ SqliteEngine::SqliteEngine(const QString &filePath, bool readOnly)
         // function with side effects (a file offered for restore is checked
         // for objects the program does not make; this holds besides).
         if (sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
-            || sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK)
+            || sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK
+            || sqlite3_create_collation_v2(db_, "C", SQLITE_UTF8, nullptr, byteOrder, nullptr) != SQLITE_OK)
             reason = messageOf(db_);
         // A page cache that holds a template's records (32 MB, the library's
         // default is 2 MB): opening them again, or scrolling back through

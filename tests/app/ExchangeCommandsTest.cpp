@@ -1,4 +1,5 @@
 #include "app/AppRun.h"
+#include "store/StoreEngines.h"
 #include "app/PanelStatusBar.h"
 #include "exchange/ExcelImportDialog.h"
 #include "exchange/Workbook.h"
@@ -41,7 +42,7 @@ QString numberOf(const ExcelImportDialog &d, const QString &field)
     return "0";
 }
 
-struct ExchangeCommands : ::testing::Test, AppRun {
+struct ExchangeCommands : ::testing::TestWithParam<StoreEngine>, AppRun {
     MainWindow *w = nullptr;
     QString bank, bill;
     // What the last import dialog showed.
@@ -51,7 +52,10 @@ struct ExchangeCommands : ::testing::Test, AppRun {
 
     void SetUp() override
     {
+        ZP_REQUIRE_ENGINE();
+        useEngine(dir, GetParam());
         w = &start();
+        ASSERT_EQ(data.database.isServer(), GetParam() == StoreEngine::PostgreSQL);
         bank = w->templateTree->currentItem()->parent()->text(0);
         bill = w->templateTree->currentItem()->text(0);
         prompter.shown.clear();
@@ -115,8 +119,9 @@ struct ExchangeCommands : ::testing::Test, AppRun {
         return out;
     }
 };
+ZP_STORE_ENGINES(ExchangeCommands);
 
-TEST_F(ExchangeCommands, AccountsImportIntoTheirTablesAndTheOpenListShowsThem)
+TEST_P(ExchangeCommands, AccountsImportIntoTheirTablesAndTheOpenListShowsThem)
 {
     struct Case {
         const char *command;
@@ -155,7 +160,7 @@ TEST_F(ExchangeCommands, AccountsImportIntoTheirTablesAndTheOpenListShowsThem)
     }
 }
 
-TEST_F(ExchangeCommands, PrintRecordsNeedABillTypeTakeTheGridFieldsAndSkipABadRow)
+TEST_P(ExchangeCommands, PrintRecordsNeedABillTypeTakeTheGridFieldsAndSkipABadRow)
 {
     QTreeWidgetItem *billNode = w->templateTree->currentItem();
     w->templateTree->setCurrentItem(billNode->parent());
@@ -186,7 +191,7 @@ TEST_F(ExchangeCommands, PrintRecordsNeedABillTypeTakeTheGridFieldsAndSkipABadRo
     EXPECT_FALSE(bool(data.importTable.events.beforePost));
 }
 
-TEST_F(ExchangeCommands, RefusalsStoreNothing)
+TEST_P(ExchangeCommands, RefusalsStoreNothing)
 {
     const QString file = dir.path("accounts.xlsx");
     writeBook(file, {"名称", "账号"}, {{"甲公司", "1"}, {"乙公司", "2"}});
@@ -204,10 +209,13 @@ TEST_F(ExchangeCommands, RefusalsStoreNothing)
         QStringList numbers;
         QString message;
     };
+    // The key column as the table spells it: "ID" on the file, "id" on the server.
+    const QString key = data.database.columnNames("收款人帐户信息").value(0);
+    ASSERT_EQ(key.toUpper(), "ID");
     for (const Case &c : {Case{{"0", "0"},
                                "导入数据项目没有填写对应号码！\r在对应号中填入左边的数据库标准项目中的项目名称前面的序号"},
                           Case{{"2", ""}, "导入数据项目第2列“账号”的对应号“”不是0或1到18之间的序号。\r没有导入任何数据。"},
-                          Case{{"1", "0"}, "导入数据项目第1列“名称”对应的“ID”由数据库自己填写，不能导入。\r没有导入任何数据。"}}) {
+                          Case{{"1", "0"}, "导入数据项目第1列“名称”对应的“" + key + "”由数据库自己填写，不能导入。\r没有导入任何数据。"}}) {
         prompter.shown.clear();
         runImport("导入收款人账户信息", file,
                   [&](const ExcelImportDialog &d, const QString &column) { return c.numbers[d.sheet().columns.indexOf(column)]; });
@@ -229,7 +237,7 @@ TEST_F(ExchangeCommands, RefusalsStoreNothing)
     EXPECT_EQ(prompter.all(), QStringList{"请选择一个数据库文件"});
 }
 
-TEST_F(ExchangeCommands, CancelInTheProgressWindowKeepsNothing)
+TEST_P(ExchangeCommands, CancelInTheProgressWindowKeepsNothing)
 {
     const QString file = dir.path("many.xlsx");
     Rows rows;
@@ -250,7 +258,7 @@ TEST_F(ExchangeCommands, CancelInTheProgressWindowKeepsNothing)
     EXPECT_EQ(count("汇款人帐户信息"), 0);
 }
 
-TEST_F(ExchangeCommands, AWideWorksheetGetsLinesForItsFirst120Columns)
+TEST_P(ExchangeCommands, AWideWorksheetGetsLinesForItsFirst120Columns)
 {
     QStringList columns;
     std::vector<QVariant> row;
@@ -277,7 +285,7 @@ TEST_F(ExchangeCommands, AWideWorksheetGetsLinesForItsFirst120Columns)
     EXPECT_TRUE(data.database.scalar("select 汇出公司名称 from 汇款人帐户信息").isNull());
 }
 
-TEST_F(ExchangeCommands, CancelInTheExportProgressWindowWritesNoFile)
+TEST_P(ExchangeCommands, CancelInTheExportProgressWindowWritesNoFile)
 {
     for (int i = 1; i <= 400; ++i)
         addRecord(QString("20240101_%1").arg(i, 4, 10, QChar('0')), QDate(2024, 1, 1), i, "甲公司");
@@ -295,7 +303,7 @@ TEST_F(ExchangeCommands, CancelInTheExportProgressWindowWritesNoFile)
     EXPECT_FALSE(QFile::exists(file));
 }
 
-TEST_F(ExchangeCommands, ABillTheRulesRefuseToStoreEndsTheExport)
+TEST_P(ExchangeCommands, ABillTheRulesRefuseToStoreEndsTheExport)
 {
     data.printRecords.append();
     data.printRecords.setValue("年月日", "2024-02-30");
@@ -308,7 +316,7 @@ TEST_F(ExchangeCommands, ABillTheRulesRefuseToStoreEndsTheExport)
     EXPECT_FALSE(data.printRecords.controlsDisabled());
 }
 
-TEST_F(ExchangeCommands, ExportAfterASearchRoundTripsThroughBothKinds)
+TEST_P(ExchangeCommands, ExportAfterASearchRoundTripsThroughBothKinds)
 {
     const QDate today = QDate::currentDate();
     addRecord(today.toString("yyyyMMdd_0001"), today, 1234.5, "甲公司");
@@ -320,7 +328,8 @@ TEST_F(ExchangeCommands, ExportAfterASearchRoundTripsThroughBothKinds)
         ASSERT_EQ(data.printRecords.recordCount(), 2);
         const QStringList fields = w->printFieldNames();
         QStringList compared = fields;
-        compared.removeAll("ID");
+        // The key column: "ID" on the file, folded to "id" on the server.
+        compared.removeIf([](const QString &f) { return f.compare("ID", Qt::CaseInsensitive) == 0; });
         const QList<QStringList> found = records(compared, today.toString("yyyy-MM-dd"));
         ASSERT_EQ(found.size(), 2);
 
@@ -344,7 +353,7 @@ TEST_F(ExchangeCommands, ExportAfterASearchRoundTripsThroughBothKinds)
     }
 }
 
-TEST_F(ExchangeCommands, ExportAsksBeforeReplacingAndSaysWhenItCannotWrite)
+TEST_P(ExchangeCommands, ExportAsksBeforeReplacingAndSaysWhenItCannotWrite)
 {
     dir.write("old.xls", "kept as it was");
     prompter.fileNames.push_back(dir.path("old.xls"));

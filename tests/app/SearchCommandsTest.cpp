@@ -1,8 +1,10 @@
 #include "app/AppRun.h"
+#include "store/StoreEngines.h"
 #include "app/PanelStatusBar.h"
 #include "app/Widgets.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,12 +14,15 @@
 
 namespace {
 
-struct SearchCommands : ::testing::Test, AppRun {
+struct SearchCommands : ::testing::TestWithParam<StoreEngine>, AppRun {
     MainWindow *w = nullptr;
 
     void SetUp() override
     {
+        ZP_REQUIRE_ENGINE();
+        useEngine(dir, GetParam());
         w = &start();
+        ASSERT_EQ(data.database.isServer(), GetParam() == StoreEngine::PostgreSQL);
         // Two bills of the loaded template, this month and last year.
         const QString bank = w->templateTree->currentItem()->parent()->text(0);
         const QString bill = w->templateTree->currentItem()->text(0);
@@ -30,8 +35,9 @@ struct SearchCommands : ::testing::Test, AppRun {
         prompter.shown.clear();
     }
 };
+ZP_STORE_ENGINES(SearchCommands);
 
-TEST_F(SearchCommands, DateRangeStartsAtTheMonthAndAnArrowSearches)
+TEST_P(SearchCommands, DateRangeStartsAtTheMonthAndAnArrowSearches)
 {
     const QDate today = QDate::currentDate();
     EXPECT_EQ(w->fromYearBox->value(), today.year());
@@ -51,7 +57,7 @@ TEST_F(SearchCommands, DateRangeStartsAtTheMonthAndAnArrowSearches)
     EXPECT_EQ(data.printRecords.recordCount(), 1);
 }
 
-TEST_F(SearchCommands, BothDialogsRunFromTheMainWindow)
+TEST_P(SearchCommands, BothDialogsRunFromTheMainWindow)
 {
     EXPECT_TRUE(w->queryButton->isEnabled());
     EXPECT_TRUE(w->command("综合查询")->isEnabled());
@@ -73,6 +79,18 @@ TEST_F(SearchCommands, BothDialogsRunFromTheMainWindow)
     // 票据号码 is empty in both records: nothing contains the text there.
     EXPECT_EQ(data.printRecords.recordCount(), 0);
     EXPECT_EQ(w->statusPanels()->panelText(1), "金额汇总：0.00￥");
+
+    // The amount, a number field, searched for the figures it shows.
+    prompter.dialogs.push_back([](QDialog &d) {
+        d.findChild<QComboBox *>("fieldBox")->setCurrentText("金额");
+        d.findChild<QLineEdit *>("valueEdit")->setText("234.5");
+        d.findChild<QPushButton *>("queryButton")->click();
+        return int(QDialog::Rejected);
+    });
+    w->queryButton->click();
+    EXPECT_EQ(data.printRecords.recordCount(), 1);
+    EXPECT_EQ(w->statusPanels()->panelText(1), "金额汇总：1234.50￥");
+    EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
 }
 
 } // namespace

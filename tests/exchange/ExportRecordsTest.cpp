@@ -1,5 +1,6 @@
 #include "exchange/ExportRecords.h"
 #include "store/OfficeData.h"
+#include "store/StoreEngines.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -10,8 +11,9 @@ using store::Dataset;
 
 namespace {
 
-// Print records of one template, read through the print-record dataset.
-class ExportRecords : public ::testing::Test {
+// Print records of one template, read through the print-record dataset, on
+// either engine.
+class ExportRecords : public ::testing::TestWithParam<StoreEngine> {
 protected:
     TestAppDir dir{false};
     ScriptedPrompter prompter;
@@ -22,6 +24,8 @@ protected:
         QFile schema(QStringLiteral(ZP_ASSETS_DIR) + "/data/zpdata.sql");
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         dir.write("data/zpdata.sql", schema.readAll());
+        ZP_REQUIRE_ENGINE();
+        useEngine(dir, GetParam());
         data.connectDatabase(dir.appDir());
         const QString insert = "insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 票据张数1, 用途, 收款人账号)"
                                " values (?, ?, ?, '银行', '支票', ?, ?, ?)";
@@ -35,13 +39,16 @@ protected:
         return cells[size_t(data.printRecords.fieldIndex(field))];
     }
 };
+ZP_STORE_ENGINES(ExportRecords);
 
-TEST_F(ExportRecords, HeaderIsEveryFieldAndCellsKeepTheirKinds)
+TEST_P(ExportRecords, HeaderIsEveryFieldAndCellsKeepTheirKinds)
 {
     const Dataset &ds = data.printRecords;
     const std::vector<QVariant> header = exchange::headerCells(ds);
     ASSERT_EQ(int(header.size()), ds.fieldCount());
-    EXPECT_EQ(header[0].toString(), "ID");
+    // The key column: "ID" on the file; the server folds the unquoted name
+    // the schema gives it to "id".
+    EXPECT_EQ(header[0].toString().toUpper(), "ID");
     EXPECT_EQ(header[size_t(ds.fieldIndex("年月日"))].toString(), "年月日");
 
     // Newest serial first, as the list shows them.
@@ -61,7 +68,7 @@ TEST_F(ExportRecords, HeaderIsEveryFieldAndCellsKeepTheirKinds)
     EXPECT_FALSE(cell(first, "用途").isValid());
 }
 
-TEST_F(ExportRecords, WrittenFileReadsBackTheSameCellsInBothKinds)
+TEST_P(ExportRecords, WrittenFileReadsBackTheSameCellsInBothKinds)
 {
     for (const QString name : {"out.xls", "out.xlsx"}) {
         SCOPED_TRACE(name.toStdString());
@@ -90,7 +97,7 @@ TEST_F(ExportRecords, WrittenFileReadsBackTheSameCellsInBothKinds)
     }
 }
 
-TEST_F(ExportRecords, StoppingLeavesNoFile)
+TEST_P(ExportRecords, StoppingLeavesNoFile)
 {
     const QString path = dir.path("stopped.xlsx");
     {

@@ -1,6 +1,7 @@
 #include "exchange/ImportRows.h"
 #include "store/StoreError.h"
 #include "store/OfficeData.h"
+#include "store/StoreEngines.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -18,10 +19,10 @@ namespace {
 const QString kBank = "新版支票";
 const QString kBill = "转账支票";
 
-// The data module on a new database, a bill type selected and 2024-03-15 on
-// screen; the import dataset open on a table with the import rules when it
-// holds print records.
-class ImportRows : public ::testing::Test {
+// The data module on a new database on either engine, a bill type selected
+// and 2024-03-15 on screen; the import dataset open on a table with the
+// import rules when it holds print records.
+class ImportRows : public ::testing::TestWithParam<StoreEngine> {
 protected:
     TestAppDir dir{false};
     ScriptedPrompter prompter;
@@ -33,6 +34,8 @@ protected:
         QFile schema(QStringLiteral(ZP_ASSETS_DIR) + "/data/zpdata.sql");
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         dir.write("data/zpdata.sql", schema.readAll());
+        ZP_REQUIRE_ENGINE();
+        useEngine(dir, GetParam());
         data = std::make_unique<OfficeData>(prompter);
         data->mainWindow.selectedBill = [this]() -> std::optional<OfficeData::SelectedBill> {
             if (!billSelected)
@@ -61,8 +64,9 @@ protected:
         return data->database.scalar("select " + field + " from " + table + " where " + where + " = ?", {v});
     }
 };
+ZP_STORE_ENGINES(ImportRows);
 
-TEST_F(ImportRows, PrintRecordsThroughTheRulesBadRowsSkippedAndNamed)
+TEST_P(ImportRows, PrintRecordsThroughTheRulesBadRowsSkippedAndNamed)
 {
     Dataset &ds = target("打印数据");
     Sheet sheet;
@@ -124,7 +128,7 @@ TEST_F(ImportRows, PrintRecordsThroughTheRulesBadRowsSkippedAndNamed)
     EXPECT_EQ(ds.recordCount(), 4);
 }
 
-TEST_F(ImportRows, ManyRecordsOfOneDateGetSerialsInTurnAfterThoseStored)
+TEST_P(ImportRows, ManyRecordsOfOneDateGetSerialsInTurnAfterThoseStored)
 {
     data->database.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称) values (?, ?, ?, ?, ?)",
                                {"20240315_0007", "2024-03-15", 1.0, kBank, kBill});
@@ -145,12 +149,12 @@ TEST_F(ImportRows, ManyRecordsOfOneDateGetSerialsInTurnAfterThoseStored)
     EXPECT_EQ(valueOf("打印数据", "打印序号", "金额", double(rows - 1)).toString(), "20240315_1507");
 }
 
-TEST_F(ImportRows, ARowTheRulesRefuseEndsTheImportWithTheRowsBeforeKept)
+TEST_P(ImportRows, ARowTheRulesRefuseEndsTheImportWithTheRowsBeforeKept)
 {
-    // A serial past four digits (a run that counted beyond 9999): the rules
+    // A serial whose counter is no number (typed so by hand): the rules
     // cannot count on from it, so a record without a serial is refused.
     data->database.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称) values (?, ?, ?, ?, ?)",
-                               {"99991231_10000", "9999-12-31", 1.0, kBank, kBill});
+                               {"99991231_ABCD", "9999-12-31", 1.0, kBank, kBill});
     Dataset &ds = target("打印数据");
     Sheet sheet;
     sheet.columns = {"年月日", "打印序号"};
@@ -170,7 +174,7 @@ TEST_F(ImportRows, ARowTheRulesRefuseEndsTheImportWithTheRowsBeforeKept)
     EXPECT_EQ(ds.state(), Dataset::State::Browse);
 }
 
-TEST_F(ImportRows, AccountsWithAFieldTheTableWillNotLeaveEmpty)
+TEST_P(ImportRows, AccountsWithAFieldTheTableWillNotLeaveEmpty)
 {
     data->database.execute("drop table 汇款人帐户信息");
     data->database.execute("create table 汇款人帐户信息 (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -194,7 +198,32 @@ TEST_F(ImportRows, AccountsWithAFieldTheTableWillNotLeaveEmpty)
     EXPECT_EQ(count("汇款人帐户信息"), 3);
 }
 
-TEST_F(ImportRows, CancelKeepsNothing)
+// A text longer than its field is no row's value on either engine (the
+// server refuses it, the file would keep it whole): the row is skipped and
+// says which field and how long; a text of the field's length is stored.
+TEST_P(ImportRows, TextLongerThanItsFieldSkipsTheRowOnBothEngines)
+{
+    Dataset &ds = target("打印数据");
+    ASSERT_EQ(ds.fieldSize("收款人全称"), 100);
+    Sheet sheet;
+    sheet.columns = {"收款人", "用途"};
+    const QString full(100, QChar(u'甲')), over(101, QChar(u'乙'));
+    sheet.rows = {{full, "货款"}, {over, "货款"}, {"丙", QString(101, 'x')}, {"丁", "运费"}};
+    ImportPlan plan;
+    plan.fields = {{"收款人全称", 0}, {"用途", 1}};
+    const ImportReport r = exchange::importRows(ds, sheet, plan, {});
+    EXPECT_EQ(r.stored, 2);
+    ASSERT_EQ(r.skipped.size(), 2u);
+    EXPECT_EQ(r.skipped[0].sheetRow, 3);
+    EXPECT_EQ(r.skipped[0].reason, "“收款人全称”：有101个字，长于这个字段能存的100个字");
+    EXPECT_EQ(r.skipped[1].sheetRow, 4);
+    EXPECT_EQ(r.skipped[1].reason, "“用途”：有101个字，长于这个字段能存的100个字");
+    EXPECT_EQ(count("打印数据"), 2);
+    EXPECT_EQ(valueOf("打印数据", "用途", "收款人全称", full).toString(), "货款");
+    EXPECT_EQ(valueOf("打印数据", "用途", "收款人全称", "丁").toString(), "运费");
+}
+
+TEST_P(ImportRows, CancelKeepsNothing)
 {
     Dataset &ds = target("打印数据");
     const int before = ds.recordCount();
@@ -216,7 +245,7 @@ TEST_F(ImportRows, CancelKeepsNothing)
     EXPECT_EQ(count("打印数据"), 2);
 }
 
-TEST_F(ImportRows, NoBillSelectedStopsTheWholeImport)
+TEST_P(ImportRows, NoBillSelectedStopsTheWholeImport)
 {
     Dataset &ds = target("打印数据");
     billSelected = false;

@@ -12,18 +12,13 @@ protected:
         return search::runCombinedQuery(*data, prompter, link, rows);
     }
 };
+ZP_STORE_ENGINES(CombinedQueryTest);
 
 // One search per operator and per relation over the fixture: which records
 // are found and their total. Records are named by their place in the fixture.
-TEST_F(CombinedQueryTest, OperatorsAndRelationsFindTheirRecordsAndTotal)
+TEST_P(CombinedQueryTest, OperatorsAndRelationsFindTheirRecordsAndTotal)
 {
-    struct Case {
-        const char *what;
-        std::vector<ConditionRow> rows;
-        QStringList found;
-        QString total;
-    };
-    const Case cases[] = {
+    const CombinedCase cases[] = {
         {"no condition: the whole bill type", {}, {"1", "2", "3", "4", "5"}, "48300.50"},
         {"包含", {{"收款人全称", "包含", "甲", ""}}, {"1", "3"}, "27000.50"},
         {"不包含", {{"收款人全称", "不包含", "甲", ""}}, {"2", "4", "5"}, "21300.00"},
@@ -51,22 +46,24 @@ TEST_F(CombinedQueryTest, OperatorsAndRelationsFindTheirRecordsAndTotal)
         {"an unpadded date compares as a date", {{"年月日", "大于等于", "2024-10-1", ""}}, {"3", "4", "5"}, "35800.50"},
         {"dates across a year", {{"年月日", "大于等于", "2024-12-1", ""}, {"年月日", "小于", "2025-1-31", "同时满足"}},
          {"4", "5"}, "20800.00"},
+        {"包含 on a number field", {{"数1", "包含", "12", ""}}, {"1", "5"}, "32000.00"},
+        {"不包含 on a number field: an empty one neither contains nor lacks",
+         {{"数1", "不包含", "12", ""}}, {"3"}, "15000.50"},
+        {"前缀 on a number field", {{"数1", "前缀", "0.", ""}}, {"3"}, "15000.50"},
+        {"后缀 on the key", {{"ID", "后缀", "5", ""}}, {"5"}, "20000.00"},
+        {"包含 in either letter case", {{"收款人简称", "包含", "abc", ""}}, {"5"}, "20000.00"},
+        {"不包含 in either letter case", {{"收款人简称", "不包含", "TRAD", ""}}, {"1", "2", "3", "4"}, "28300.50"},
+        {"前缀 in either letter case", {{"收款人全称", "前缀", "o'", ""}}, {"4"}, "800.00"},
+        {"后缀 in either letter case", {{"收款人简称", "后缀", "MILE", ""}}, {"3"}, "15000.50"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        total.clear();
-        const auto count = run(c.rows);
-        ASSERT_TRUE(count);
-        EXPECT_EQ(*count, c.found.size());
-        EXPECT_EQ(sorted(listed()), c.found);
-        EXPECT_EQ(total, QStringLiteral("金额汇总：") + c.total + QStringLiteral("￥"));
-    }
+    for (const CombinedCase &c : cases)
+        expectFound(c);
     EXPECT_TRUE(prompter.shown.empty()) << prompter.all().join('|').toStdString();
 }
 
 // Whatever is typed is searched for as it stands; a name that is no column
 // and an amount that is no number are refused before anything runs.
-TEST_F(CombinedQueryTest, HostileValuesAreSearchedForOrRefused)
+TEST_P(CombinedQueryTest, HostileValuesAreSearchedForOrRefused)
 {
     struct Case {
         const char *what;
@@ -111,14 +108,14 @@ TEST_F(CombinedQueryTest, HostileValuesAreSearchedForOrRefused)
     EXPECT_EQ(data->database.scalar("select count(*) from 打印数据").toInt(), 6);
 }
 
-TEST_F(CombinedQueryTest, AmountWithATextOperatorIsANoticeEvenWhenOtherRowsAreValid)
+TEST_P(CombinedQueryTest, AmountWithATextOperatorIsANoticeEvenWhenOtherRowsAreValid)
 {
     run({{"收款人全称", "包含", "甲", ""}, {"金额", "前缀", "1", "同时满足"}});
     EXPECT_EQ(prompter.texts("notice"), QStringList{"金额查询条件错误！"});
     EXPECT_EQ(listed().size(), 5);
 }
 
-TEST_F(CombinedQueryTest, UnknownRelationAndNoBillTypeAreRefused)
+TEST_P(CombinedQueryTest, UnknownRelationAndNoBillTypeAreRefused)
 {
     EXPECT_FALSE(run({{"收款人全称", "包含", "甲", ""}, {"用途", "包含", "货款", "都满足"}}));
     EXPECT_EQ(prompter.texts("message"), QStringList{"查询设置错误！"});
@@ -130,23 +127,26 @@ TEST_F(CombinedQueryTest, UnknownRelationAndNoBillTypeAreRefused)
 }
 
 // The values go to the statement's marks, never into its text: the amount as
-// a number, the others as typed, a like-value with its wildcards escaped; the
+// a number, the others as typed, a like-value with its wildcards escaped and
+// its letters A-Z small; every field name quoted as the table spells it; the
 // conditions in brackets after the bill type.
-TEST(CombinedQueryLines, ValuesBoundConditionsBracketed)
+TEST(CombinedQueryLines, ValuesBoundNamesQuotedConditionsBracketed)
 {
-    const QStringList columns = {"ID", "金额", "收款人全称", "年月日"};
+    const QStringList columns = {"ID", "金额", "收款人全称", "年月日", "Memo2"};
     const auto s = search::combinedQuery(search::CombinedHead, {"新版支票", "转账支票"},
-                                         {{"金额", "等于", "100.5", ""}, {"收款人全称", "等于", "100.5", "一个满足"}},
+                                         {{"金额", "等于", "100.5", ""}, {"memo2", "等于", "100.5", "一个满足"}},
                                          columns);
     ASSERT_TRUE(s.ok());
-    EXPECT_EQ(s.lines, (QStringList{"select *  from 打印数据", "where 银行名称 = ?", " and 票据名称 = ?",
-                                    "and (金额 = ?", "or 收款人全称 = ?", ")", " order by 打印序号"}));
+    EXPECT_EQ(s.lines, (QStringList{"select *  from 打印数据", "where \"银行名称\" = ?", " and \"票据名称\" = ?",
+                                    "and (\"金额\" = ?", "or \"Memo2\" = ?", ")", " order by \"打印序号\""}));
     EXPECT_EQ(s.values, (QVariantList{"新版支票", "转账支票", 100.5, "100.5"}));
     const auto t = search::combinedQuery(search::TotalHead, {"O'Bank", "b"},
-                                         {{"收款人全称", "包含", "5%_", ""}}, columns);
-    EXPECT_EQ(t.lines, (QStringList{"Select sum(金额) as Total from 打印数据", "where 银行名称 = ?",
-                                    " and 票据名称 = ?", "and (收款人全称 like ? escape '\\'", ")"}));
-    EXPECT_EQ(t.values, (QVariantList{"O'Bank", "b", "%5\\%\\_%"}));
+                                         {{"收款人全称", "包含", "5%_Ab", ""}}, columns);
+    EXPECT_EQ(t.lines, (QStringList{"Select sum(\"金额\") as Total from 打印数据", "where \"银行名称\" = ?",
+                                    " and \"票据名称\" = ?",
+                                    "and (lower(cast(\"收款人全称\" as text) collate \"C\") like ? escape '\\'",
+                                    ")"}));
+    EXPECT_EQ(t.values, (QVariantList{"O'Bank", "b", "%5\\%\\_ab%"}));
 }
 
 } // namespace

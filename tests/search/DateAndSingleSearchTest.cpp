@@ -8,8 +8,9 @@ using search::RangeDay;
 namespace {
 
 class DateRangeTest : public SearchFixture {};
+ZP_STORE_ENGINES(DateRangeTest);
 
-TEST_F(DateRangeTest, RangesFindTheirDaysAcrossMonthsAndYears)
+TEST_P(DateRangeTest, RangesFindTheirDaysAcrossMonthsAndYears)
 {
     struct Case {
         const char *what;
@@ -34,16 +35,16 @@ TEST_F(DateRangeTest, RangesFindTheirDaysAcrossMonthsAndYears)
     EXPECT_TRUE(prompter.shown.empty());
 }
 
-TEST_F(DateRangeTest, LinesPadMonthAndDay)
+TEST(DateRangeLines, LinesPadMonthAndDay)
 {
     const auto s = search::dateRange(search::ListHead, {"b", "x"}, {2024, 3, 1}, {2024, 3, 15});
-    EXPECT_EQ(s.lines, (QStringList{"select * from 打印数据", "where 年月日 >= ?", "and 年月日 <= ?",
-                                    "and 银行名称 = ?", " and 票据名称 = ?", " order by 打印序号"}));
+    EXPECT_EQ(s.lines, (QStringList{"select * from 打印数据", "where \"年月日\" >= ?", "and \"年月日\" <= ?",
+                                    "and \"银行名称\" = ?", " and \"票据名称\" = ?", " order by \"打印序号\""}));
     EXPECT_EQ(s.values, (QVariantList{"2024-03-01", "2024-03-15", "b", "x"}));
     EXPECT_EQ(search::dayText({2024, 9, 5}), "2024-09-05");
 }
 
-TEST_F(DateRangeTest, NoBillTypeSelectedIsANoticeAndNothingRuns)
+TEST_P(DateRangeTest, NoBillTypeSelectedIsANoticeAndNothingRuns)
 {
     billSelected = false;
     search::runDateRange(*data, prompter, link, {2024, 1, 1}, {2024, 1, 2});
@@ -53,8 +54,9 @@ TEST_F(DateRangeTest, NoBillTypeSelectedIsANoticeAndNothingRuns)
 }
 
 class SingleConditionTest : public SearchFixture {};
+ZP_STORE_ENGINES(SingleConditionTest);
 
-TEST_F(SingleConditionTest, ContainsSearchesNewestFirst)
+TEST_P(SingleConditionTest, ContainsSearchesNewestFirst)
 {
     struct Case {
         const char *field, *value;
@@ -68,9 +70,19 @@ TEST_F(SingleConditionTest, ContainsSearchesNewestFirst)
         {"用途", "50%", {"2"}, "500.00"},
         {"用途", "_", {"4"}, "800.00"},
         {"用途", "没有", {}, "0.00"},
+        // Number fields are searched in the text they show.
+        {"金额", "500", {"3", "2"}, "15500.50"},
+        {"ID", "5", {"5"}, "20000.00"},
+        {"数1", "12", {"5", "1"}, "32000.00"},
+        {"数1", "0.2", {"3"}, "15000.50"},
+        // Latin letters in either case; other letters as typed.
+        {"收款人简称", "abc", {"5"}, "20000.00"},
+        {"收款人简称", "TRADING", {"5"}, "20000.00"},
+        {"收款人全称", "o'neil", {"4"}, "800.00"},
+        {"收款人简称", "émile", {}, "0.00"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.value);
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
         search::runSingleCondition(*data, prompter, link, c.field, c.value);
         EXPECT_EQ(listed(), c.found);
         EXPECT_EQ(total, QStringLiteral("金额汇总：") + c.total + QStringLiteral("￥"));
@@ -78,7 +90,7 @@ TEST_F(SingleConditionTest, ContainsSearchesNewestFirst)
     EXPECT_TRUE(prompter.shown.empty());
 }
 
-TEST_F(SingleConditionTest, UnknownFieldIsRefusedAndNothingRuns)
+TEST_P(SingleConditionTest, UnknownFieldIsRefusedAndNothingRuns)
 {
     total = "before";
     search::runSingleCondition(*data, prompter, link, "收款人' or 1=1 --", "甲");
@@ -93,9 +105,11 @@ TEST_F(SingleConditionTest, UnknownFieldIsRefusedAndNothingRuns)
 
 namespace {
 
-TEST_F(DateRangeTest, ADatabaseMadeBeforeGetsTheDateIndexOnce)
+TEST_P(DateRangeTest, ADatabaseMadeBeforeGetsTheDateIndexOnce)
 {
-    const QString count = "select count(*) from sqlite_master where type = 'index' and name = '打印数据_日期'";
+    const QString count = GetParam() == StoreEngine::SQLite
+        ? "select count(*) from sqlite_master where type = 'index' and name = '打印数据_日期'"
+        : "select count(*) from pg_indexes where schemaname = current_schema() and indexname = '打印数据_日期'";
     EXPECT_EQ(data->database.scalar(count).toInt(), 1); // the schema makes it
     data->printRecords.close();
     data->attachedRows.close();

@@ -11,14 +11,16 @@
 namespace {
 
 class SearchDialogsTest : public SearchFixture {};
+ZP_STORE_ENGINES(SearchDialogsTest);
 
-TEST_F(SearchDialogsTest, CombinedQueryOpensWithRowsOffAndRunsAtOnce)
+TEST_P(SearchDialogsTest, CombinedQueryOpensWithRowsOffAndRunsAtOnce)
 {
     CombinedQueryDialog w(*data, prompter, link);
     EXPECT_EQ(w.windowTitle(), "综合查询窗口");
     EXPECT_EQ(w.size(), QSize(563, 239));
     QStringList columns = search::printColumns(*data);
-    columns.removeAll("ID");
+    // The key column: "ID" on the file, folded to "id" on the server.
+    columns.removeIf([](const QString &c) { return c.compare("ID", Qt::CaseInsensitive) == 0; });
     for (int i = 0; i < CombinedQueryDialog::RowCount; ++i) {
         EXPECT_EQ(w.fieldBox(i)->currentText(), columns[i]);
         EXPECT_EQ(w.fieldBox(i)->count(), columns.size());
@@ -58,12 +60,12 @@ TEST_F(SearchDialogsTest, CombinedQueryOpensWithRowsOffAndRunsAtOnce)
     EXPECT_EQ(dataPageShown, 2);
 }
 
-TEST_F(SearchDialogsTest, SingleConditionShowsTheBillNumberFieldAndRunsOnEnter)
+TEST_P(SearchDialogsTest, SingleConditionShowsTheBillNumberFieldAndRunsOnEnter)
 {
     SingleConditionDialog w(*data, prompter, link);
     EXPECT_EQ(w.windowTitle(), "单条件查询");
     EXPECT_EQ(w.fieldBox()->currentText(), "票据号码");
-    EXPECT_EQ(w.fieldBox()->itemText(0), "ID");
+    EXPECT_EQ(w.fieldBox()->itemText(0).toUpper(), "ID");
     w.fieldBox()->setCurrentText("收款人全称");
     w.valueEdit()->setText("甲");
     QTest::keyClick(w.valueEdit(), Qt::Key_Return);
@@ -73,13 +75,13 @@ TEST_F(SearchDialogsTest, SingleConditionShowsTheBillNumberFieldAndRunsOnEnter)
     EXPECT_EQ(dataPageShown, 1);
 }
 
-TEST_F(SearchDialogsTest, SingleConditionWithoutBillNumberColumnShowsTheFirstField)
+TEST_P(SearchDialogsTest, SingleConditionWithoutBillNumberColumnShowsTheFirstField)
 {
     data->printRecords.close();
     data->attachedRows.close();
     data->database.execute("alter table 打印数据 drop column 票据号码");
     SingleConditionDialog w(*data, prompter, link);
-    EXPECT_EQ(w.fieldBox()->currentText(), "ID");
+    EXPECT_EQ(w.fieldBox()->currentText().toUpper(), "ID");
 }
 
 } // namespace
