@@ -1,4 +1,5 @@
 #include "app/AppRun.h"
+#include "store/StoreEngines.h"
 #include "app/Widgets.h"
 #include "editor/BillCanvas.h"
 #include "filling/AccountPicker.h"
@@ -23,11 +24,14 @@ namespace {
 // The main window on its first template, whose payee and remitter items are
 // set here: two payee items picked together by 收款人全称, one that is no
 // account column, and two remitter items.
-struct AccountPickers : ::testing::Test, AppRun {
+// On the SQLite file and on a PostgreSQL server.
+struct AccountPickers : ::testing::TestWithParam<StoreEngine>, AppRun {
     MainWindow *w = nullptr;
 
     void SetUp() override
     {
+        ZP_REQUIRE_ENGINE();
+        useEngine(dir, GetParam());
         w = &start();
         TemplateRecord &r = w->record();
         const QStringList payee{"收款人全称", "收款人账号", "附加信息"};
@@ -94,7 +98,9 @@ struct AccountPickers : ::testing::Test, AppRun {
     }
 };
 
-TEST_F(AccountPickers, PayeeButtonSearchAndDoubleClickFillTheBill)
+ZP_STORE_ENGINES(AccountPickers);
+
+TEST_P(AccountPickers, PayeeButtonSearchAndDoubleClickFillTheBill)
 {
     QToolButton *button = w->canvas().accountButton(ItemGroup::Payee, 1);
     ASSERT_TRUE(button);
@@ -117,7 +123,7 @@ TEST_F(AccountPickers, PayeeButtonSearchAndDoubleClickFillTheBill)
     EXPECT_EQ(textfile::readGbkLines(dir.path("set/skr_field")).value_or(QStringList()), QStringList{"收款人全称"});
 }
 
-TEST_F(AccountPickers, SearchTextsAreTakenLiterally)
+TEST_P(AccountPickers, SearchTextsAreTakenLiterally)
 {
     const std::pair<const char *, QStringList> cases[] = {
         {"O'Brien", {"O'Brien 公司"}},
@@ -136,7 +142,7 @@ TEST_F(AccountPickers, SearchTextsAreTakenLiterally)
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
 }
 
-TEST_F(AccountPickers, ThePayeeTargets)
+TEST_P(AccountPickers, ThePayeeTargets)
 {
     // A print record and an attached row being entered.
     data.printRecords.append();
@@ -176,7 +182,7 @@ TEST_F(AccountPickers, ThePayeeTargets)
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
 }
 
-TEST_F(AccountPickers, EmptyListClosesWithoutTouchingTheBill)
+TEST_P(AccountPickers, EmptyListClosesWithoutTouchingTheBill)
 {
     data.database.execute("delete from 收款人帐户信息");
     item(ItemGroup::Payee, 1)->setText("手写");
@@ -187,7 +193,7 @@ TEST_F(AccountPickers, EmptyListClosesWithoutTouchingTheBill)
     EXPECT_EQ(item(ItemGroup::Payee, 1)->text(), "手写");
 }
 
-TEST_F(AccountPickers, RemitterDoubleClickFillsAndDatesTheBillButReturnDoesNot)
+TEST_P(AccountPickers, RemitterDoubleClickFillsAndDatesTheBillButReturnDoesNot)
 {
     w->yearBox->setValue(2003);
     Pick back{"", "", 0, "返回"};
@@ -206,7 +212,7 @@ TEST_F(AccountPickers, RemitterDoubleClickFillsAndDatesTheBillButReturnDoesNot)
     EXPECT_EQ(w->yearBox->value(), QDate::currentDate().year());
 }
 
-TEST_F(AccountPickers, AnItemWithItsOwnListOpensTheDictionaryChooser)
+TEST_P(AccountPickers, AnItemWithItsOwnListOpensTheDictionaryChooser)
 {
     ASSERT_TRUE(singleselect::save(dir.appDir(), {"收款人全称"}));
     prompter.dialogs.push_back([](QDialog &d) {
@@ -219,7 +225,7 @@ TEST_F(AccountPickers, AnItemWithItsOwnListOpensTheDictionaryChooser)
     EXPECT_EQ(item(ItemGroup::Payee, 1)->text(), "");
 }
 
-TEST_F(AccountPickers, ChooserButtonsOfListedItems)
+TEST_P(AccountPickers, ChooserButtonsOfListedItems)
 {
     ASSERT_TRUE(singleselect::save(dir.appDir(), {"汇出账号", "附加信息"}));
     data.database.execute("insert into 字典 (字段名称, 字典内容) values ('附加信息', '见附件'), ('附加信息', '急')");
@@ -243,7 +249,7 @@ TEST_F(AccountPickers, ChooserButtonsOfListedItems)
     EXPECT_EQ(prompter.texts("dialog"), (QStringList{"ValueChooser", "ValueChooser", "ValueChooser"}));
 }
 
-TEST_F(AccountPickers, SavingTheBillAddsItsNewAccountsOnce)
+TEST_P(AccountPickers, SavingTheBillAddsItsNewAccountsOnce)
 {
     w->newBillButton->click();
     item(ItemGroup::Payee, 1)->setText("O'Brien 新公司");
@@ -266,7 +272,7 @@ TEST_F(AccountPickers, SavingTheBillAddsItsNewAccountsOnce)
 
 // The structure editor dropped one side's name column from the print
 // records: saving still adds the other side's new account.
-TEST_F(AccountPickers, EachSideIsAddedWithoutTheOthersNameColumn)
+TEST_P(AccountPickers, EachSideIsAddedWithoutTheOthersNameColumn)
 {
     struct Case {
         const char *dropped;
@@ -299,7 +305,7 @@ TEST_F(AccountPickers, EachSideIsAddedWithoutTheOthersNameColumn)
     }
 }
 
-TEST_F(AccountPickers, ItemNamesOnTheBillBecomeNoAccounts)
+TEST_P(AccountPickers, ItemNamesOnTheBillBecomeNoAccounts)
 {
     const int before = data.database.scalar("select count(*) from 收款人帐户信息").toInt();
     w->command("位置调试状态提示")->trigger();
@@ -309,7 +315,7 @@ TEST_F(AccountPickers, ItemNamesOnTheBillBecomeNoAccounts)
     EXPECT_EQ(payeesNamed("收款人全称"), 0);
 }
 
-TEST_F(AccountPickers, SavingWithoutAPayeeNameAddsNoPayee)
+TEST_P(AccountPickers, SavingWithoutAPayeeNameAddsNoPayee)
 {
     const int before = data.database.scalar("select count(*) from 收款人帐户信息").toInt();
     w->newBillButton->click();
@@ -318,7 +324,7 @@ TEST_F(AccountPickers, SavingWithoutAPayeeNameAddsNoPayee)
     EXPECT_EQ(data.database.scalar("select count(*) from 收款人帐户信息").toInt(), before);
 }
 
-TEST_F(AccountPickers, TheLastSearchColumnIsPreselected)
+TEST_P(AccountPickers, TheLastSearchColumnIsPreselected)
 {
     const std::pair<QByteArray, QString> cases[] = {
         {"收款人账号\r\n", "收款人账号"},
@@ -337,7 +343,7 @@ TEST_F(AccountPickers, TheLastSearchColumnIsPreselected)
     }
 }
 
-TEST_F(AccountPickers, GridLayoutIsSharedWithTheEditorAndClearedForTheWindowOnly)
+TEST_P(AccountPickers, GridLayoutIsSharedWithTheEditorAndClearedForTheWindowOnly)
 {
     // A damaged file is reported and the picker shows every column.
     dir.write("danju/skr.dbg", "TPF0\x0F");
