@@ -3,6 +3,7 @@
 #include "app/Widgets.h"
 #include "editor/BillCanvas.h"
 #include "filling/AccountPicker.h"
+#include "maintenance/StructureRules.h"
 #include "views/DatasetGrid.h"
 #include "filling/AccountEditors.h"
 #include "views/DictionaryDialogs.h"
@@ -140,6 +141,37 @@ TEST_P(AccountPickers, SearchTextsAreTakenLiterally)
         EXPECT_EQ(item(ItemGroup::Payee, 1)->text(), ""); // 取消 copies nothing
     }
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
+}
+
+// One rule on both engines: Latin letters match in either case, a number
+// column is searched as its text, and a field added with capitals (as the
+// structure editor makes it) is found by its name.
+TEST_P(AccountPickers, SearchesFindTheSameAccountsOnBothEngines)
+{
+    data.database.execute(*maintenance::addFieldStatement("收款人帐户信息", "Memo2", 0, 20));
+    data.database.execute("update 收款人帐户信息 set \"Memo2\" = ? where 收款人全称 = ?", {"Urgent", "500 公司"});
+    const bool onServer = GetParam() == StoreEngine::PostgreSQL;
+    const struct {
+        const char *column, *text;
+        QStringList found;
+    } cases[] = {
+        {"收款人全称", "o'brien", {"O'Brien 公司"}},
+        {"收款人全称", "A_B", {"a_b 公司"}},
+        {"收款人账号", "帐号-AXB", {"axb 公司"}},
+        {"ID", "2", {"O'Brien 公司"}},
+        {"Memo2", "urgent", {"500 公司"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column + std::string(" ") + c.text);
+        prompter.shown.clear();
+        // The server keeps the schema's unquoted ID as id, and lists it so.
+        const QString column = onServer && QString(c.column) == "ID" ? QStringLiteral("id") : QString(c.column);
+        Pick pick{column, QString::fromUtf8(c.text), 0, "取消"};
+        inPicker(pick);
+        w->canvas().accountButton(ItemGroup::Payee, 1)->click();
+        EXPECT_EQ(pick.listed, c.found) << pick.listed.join('|').toStdString();
+        EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
+    }
 }
 
 TEST_P(AccountPickers, ThePayeeTargets)
