@@ -200,8 +200,9 @@ TEST_P(DatabaseTest, ChangingToAShorterTextRefusesLongerValuesOrCutsThemAlike)
         }
         EXPECT_EQ(values(c.column), c.after);
         EXPECT_EQ(column("打印数据", c.column).kind, c.kind);
-        if (c.kind == FieldKind::Text)
+        if (c.kind == FieldKind::Text) {
             EXPECT_EQ(column("打印数据", c.column).size, c.size);
+        }
     }
     // The statement form refuses too.
     EXPECT_THROW(db.execute("alter table 打印数据 alter column 金额 varchar(1)"), DatabaseError);
