@@ -7,6 +7,8 @@
 #include "store/Sql.h"
 #include "store/OfficeData.h"
 
+#include <algorithm>
+
 using store::Dataset;
 
 namespace accounts {
@@ -14,11 +16,6 @@ namespace accounts {
 namespace {
 
 const QString kId = QStringLiteral("ID");
-
-QString columnInStatement(const QString &column)
-{
-    return sql::isPlainName(column) ? column : sql::identifier(column);
-}
 
 } // namespace
 
@@ -37,9 +34,17 @@ SearchStatement searchStatement(Side side, const QString &column, const QString 
     SearchStatement s;
     s.lines = QStringList{QStringLiteral("select * from ") + t.table};
     if (!text.isEmpty()) {
-        if (!columns.contains(column, Qt::CaseInsensitive))
+        const auto spelt = std::find_if(columns.begin(), columns.end(), [&](const QString &c) {
+            return c.compare(column, Qt::CaseInsensitive) == 0;
+        });
+        if (spelt == columns.end())
             throw CommandError(QStringLiteral("“%1”不是%2的字段").arg(column, t.table));
-        s.lines << QStringLiteral("where ") + columnInStatement(column) + QStringLiteral(" like ?") + sql::LikeEscape;
+        // Quoted, or the server folds a name with capitals (Memo2) to lower
+        // case; as text, or the server has no like for numbers; both sides
+        // lowered, as SQLite's like ignores the case of Latin letters and the
+        // server's does not.
+        s.lines << QStringLiteral("where lower(cast(%1 as text)) like lower(?)").arg(sql::identifier(*spelt))
+                + sql::LikeEscape;
         s.values << sql::likePattern(QStringLiteral("%"), text, QStringLiteral("%"));
     }
     s.lines << QStringLiteral("order by ") + t.nameField;

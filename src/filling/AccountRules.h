@@ -31,9 +31,11 @@ const Table &table(Side side);
 enum class PayeeTarget { PrintRecord = 1, AttachedRow = 2, Bill = 3 };
 
 // The pickers' statement: every account, or those whose column contains the
-// text as typed (bound, its % and _ plain characters), in name order. The
-// column must be one of columns (a column of the table); another name raises
-// CommandError.
+// text as typed (bound, its % and _ plain characters), in name order. One rule
+// on both engines: Latin letters match in either case, and a number column is
+// searched as its text. The column must be one of columns (a column of the
+// table, letter case ignored; it goes into the statement quoted as the table
+// spells it); another name raises CommandError.
 struct SearchStatement {
     QStringList lines;
     QVariantList values;

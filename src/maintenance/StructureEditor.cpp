@@ -236,11 +236,22 @@ void StructureEditor::changeToTextField()
         return;
     }
     const QString column = c->name;
+    // Values longer than the new length would be cut (the server's cast
+    // does so without a word): the operator decides. Without their yes the
+    // change refuses any longer value, also one another desk writes meanwhile.
+    const int longer =
+        data_.database.scalar(maintenance::longerValuesStatement(table_, column), {*length}).toInt();
+    auto longerTexts = store::LongerTexts::Refuse;
+    if (longer > 0) {
+        if (!prompter_.ask(maintenance::cutValuesQuestion(column, longer, *length)))
+            return;
+        longerTexts = store::LongerTexts::Cut;
+    }
     // The table is rebuilt with the new type: rows read before may have
     // other keys afterwards, so the records are read again.
     closeRecords();
     try {
-        data_.database.changeColumnType(table_, column, maintenance::textFieldType(*length));
+        data_.database.changeColumnType(table_, column, maintenance::textFieldType(*length), longerTexts);
     } catch (const store::DatabaseError &e) {
         prompter_.error(e.text());
     }

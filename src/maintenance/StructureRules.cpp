@@ -106,4 +106,18 @@ QString textFieldType(int length)
     return QStringLiteral("varchar(%1)").arg(length);
 }
 
+QString longerValuesStatement(const QString &table, const QString &column)
+{
+    return QStringLiteral("select count(*) from %1 where length(cast(%2 as text)) > ?")
+        .arg(sql::identifier(table), sql::identifier(column));
+}
+
+QString cutValuesQuestion(const QString &column, int rows, int length)
+{
+    return QStringLiteral("字段“%1”有%2条记录超过%3个字，修改后超出的部分将被截掉，继续吗?")
+        .arg(column)
+        .arg(rows)
+        .arg(length);
+}
+
 } // namespace maintenance

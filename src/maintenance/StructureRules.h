@@ -39,5 +39,12 @@ std::optional<QString> addFieldStatement(const QString &table, const QString &na
 QString dropFieldStatement(const QString &table, const QString &column);
 // The declared type a modified field gets: text of the given length.
 QString textFieldType(int length);
+// Counts the rows whose value of the column, as text (numbers and dates
+// too), is longer than the length bound to its one mark: the rows a change to
+// a text of that length would cut. The same statement on both engines.
+QString longerValuesStatement(const QString &table, const QString &column);
+// Asked before such a change: it cuts the rows counted unless the operator
+// says no.
+QString cutValuesQuestion(const QString &column, int rows, int length);
 
 } // namespace maintenance

@@ -416,7 +416,8 @@ QVariant Database::scalar(const QString &statement, const QVariantList &values) 
     return st->step() ? columnValue(*st, 0) : QVariant();
 }
 
-void Database::changeColumnType(const QString &table, const QString &column, const QString &declaredType)
+void Database::changeColumnType(const QString &table, const QString &column, const QString &declaredType,
+                                LongerTexts longer)
 {
     noteStructureChange();
     const QString t = findTable(table);
@@ -437,7 +438,11 @@ void Database::changeColumnType(const QString &table, const QString &column, con
     if (!m.hasMatch())
         throw DatabaseError(QStringLiteral("字段类型“%1”不正确。").arg(declaredType));
     const QString type = m.captured(1).trimmed() + m.captured(2).simplified().remove(QLatin1Char(' '));
-    engine().changeColumnType(t, c, type);
+    static const QRegularExpression lengthBound(QStringLiteral("^(n?varchar|n?char|character( varying)?)\\((\\d+)\\)$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const auto bound = lengthBound.match(type);
+    const int textLength = bound.hasMatch() ? bound.captured(3).toInt() : 0;
+    engine().changeColumnType(t, c, type, textLength, longer);
     noteStructureChange();
 }
 

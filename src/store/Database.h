@@ -69,7 +69,8 @@ public:
 
     // Runs one statement that returns no rows (data definition included).
     // "alter table T alter column C <type>" changes the column's type with
-    // its rows kept. A failure raises DatabaseError with the engine's text.
+    // its rows kept, as changeColumnType with longer texts refused. A failure
+    // raises DatabaseError with the engine's text.
     void execute(const QString &statement);
     // Runs one statement with bound values; returns the rows affected.
     int execute(const QString &statement, const QVariantList &values);
@@ -77,8 +78,12 @@ public:
     // when there is no row).
     QVariant scalar(const QString &statement, const QVariantList &values = {}) const;
 
-    // Changes a column's declared type, keeping the rows and the other columns.
-    void changeColumnType(const QString &table, const QString &column, const QString &declaredType);
+    // Changes a column's declared type, keeping the rows and the other
+    // columns. To a text type of a length (varchar(n), char(n)), a stored
+    // value longer than n, as text, refuses the change with DatabaseError and
+    // nothing changes; or, when longer says Cut, keeps its first n characters.
+    void changeColumnType(const QString &table, const QString &column, const QString &declaredType,
+                          LongerTexts longer = LongerTexts::Refuse);
 
     // Writes a compacted copy of the whole database to a new file.
     void compactInto(const QString &destinationPath);

@@ -17,6 +17,11 @@ namespace store {
 
 enum class ValueType : unsigned char { Null, Integer, Real, Text };
 
+// What a column's change to a text type of some length does with a stored
+// value longer than that: the change refused, nothing changed; or the value
+// cut to the length (its first characters, on both engines alike).
+enum class LongerTexts : unsigned char { Refuse, Cut };
+
 // One prepared statement, kept and run again with new values.
 class Statement {
 public:
@@ -71,8 +76,11 @@ public:
     virtual QStringList tableNames() = 0;
     virtual std::vector<ColumnInfo> columns(const QString &table) = 0;
     // Changes a column's declared type with the rows kept (names already
-    // checked against the table, the type a plain type name).
-    virtual void changeColumnType(const QString &table, const QString &column, const QString &type) = 0;
+    // checked against the table, the type a plain type name). textLength is
+    // the length of a text type (0 for any other type), which values longer
+    // than it meet as `longer` says, compared as text, numbers too.
+    virtual void changeColumnType(const QString &table, const QString &column, const QString &type, int textLength,
+                                  LongerTexts longer) = 0;
     // Writes a compacted copy of the whole database to a new file, where the
     // engine keeps one.
     virtual void compactInto(const QString &destinationPath) = 0;

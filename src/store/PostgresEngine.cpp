@@ -496,11 +496,16 @@ bool PostgresEngine::isHiddenColumn(const QString &name) const
     return name == QLatin1String("rowid");
 }
 
-void PostgresEngine::changeColumnType(const QString &table, const QString &column, const QString &type)
+void PostgresEngine::changeColumnType(const QString &table, const QString &column, const QString &type, int textLength,
+                                      LongerTexts longer)
 {
     const QString t = mappedTypes(type);
-    execute(QStringLiteral("alter table %1 alter column %2 type %3 using %2::%3")
-                .arg(sql::identifier(table), sql::identifier(column), t));
+    // An explicit cast to a text of some length cuts longer values without
+    // a word; the value as text, put into the column as an assignment, makes
+    // a longer one an error ("value too long") that undoes the change.
+    const QString from = textLength > 0 && longer == LongerTexts::Refuse ? QStringLiteral("text") : t;
+    execute(QStringLiteral("alter table %1 alter column %2 type %3 using %2::%4")
+                .arg(sql::identifier(table), sql::identifier(column), t, from));
 }
 
 void PostgresEngine::compactInto(const QString &)

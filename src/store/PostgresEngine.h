@@ -30,7 +30,8 @@ public:
     QString errorText() const override;
     QStringList tableNames() override;
     std::vector<ColumnInfo> columns(const QString &table) override;
-    void changeColumnType(const QString &table, const QString &column, const QString &type) override;
+    void changeColumnType(const QString &table, const QString &column, const QString &type, int textLength,
+                          LongerTexts longer) override;
     void compactInto(const QString &destinationPath) override;
 
     // A value a unique index holds already makes the insert write nothing

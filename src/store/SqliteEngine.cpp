@@ -231,7 +231,8 @@ std::vector<ColumnInfo> SqliteEngine::columns(const QString &table)
     return out;
 }
 
-void SqliteEngine::changeColumnType(const QString &table, const QString &column, const QString &type)
+void SqliteEngine::changeColumnType(const QString &table, const QString &column, const QString &type, int textLength,
+                                    LongerTexts longer)
 {
     auto st = prepare(QStringLiteral("select sql from sqlite_master where type = 'table' and name = ?"));
     st->bindText(0, table.toUtf8());
@@ -243,7 +244,10 @@ void SqliteEngine::changeColumnType(const QString &table, const QString &column,
 
     st = prepare(QStringLiteral("select name, type, \"notnull\", dflt_value, pk from pragma_table_info(?) order by cid"));
     st->bindText(0, table.toUtf8());
-    QStringList definitions, names, keys;
+    // SQLite keeps any text in any column: the new length is kept here as
+    // the server keeps it, so that both engines end with the same values.
+    const bool cut = textLength > 0 && longer == LongerTexts::Cut;
+    QStringList definitions, names, copied, keys;
     while (st->step()) {
         const QString name = QString::fromUtf8(st->columnText(0));
         const bool changed = name == column;
@@ -256,6 +260,8 @@ void SqliteEngine::changeColumnType(const QString &table, const QString &column,
             def += QLatin1String(" default ") + QString::fromUtf8(st->columnText(3));
         definitions << def;
         names << sql::identifier(name);
+        copied << (changed && cut ? QStringLiteral("substr(%1, 1, %2)").arg(sql::identifier(name)).arg(textLength)
+                                  : sql::identifier(name));
     }
     st.reset();
     if (keys.size() == 1) {
@@ -290,7 +296,18 @@ void SqliteEngine::changeColumnType(const QString &table, const QString &column,
     begin();
     try {
         execute(QStringLiteral("create table %1 (%2)").arg(work, definitions.join(QLatin1String(", "))));
-        execute(QStringLiteral("insert into %1 (%2) select %2 from %3").arg(work, cols, sql::identifier(table)));
+        if (textLength > 0 && longer == LongerTexts::Refuse) {
+            auto count = prepare(QStringLiteral("select count(*) from %1 where length(%2) > ?")
+                                     .arg(sql::identifier(table), sql::identifier(column)));
+            count->bindInteger(0, textLength);
+            if (count->step() && count->columnInteger(0) > 0)
+                throw DatabaseError(QStringLiteral("字段“%1”有%2条记录超过%3个字，类型没有改变。")
+                                        .arg(column)
+                                        .arg(count->columnInteger(0))
+                                        .arg(textLength));
+        }
+        execute(QStringLiteral("insert into %1 (%2) select %3 from %4").arg(work, cols, copied.join(QLatin1String(", ")),
+                                                                                     sql::identifier(table)));
         execute(QStringLiteral("drop table %1").arg(sql::identifier(table)));
         execute(QStringLiteral("alter table %1 rename to %2").arg(work, sql::identifier(table)));
         for (const QString &index : indexes)

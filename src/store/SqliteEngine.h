@@ -27,7 +27,8 @@ public:
     QStringList tableNames() override;
     std::vector<ColumnInfo> columns(const QString &table) override;
     // SQLite has no "alter column": the table is rebuilt inside a transaction.
-    void changeColumnType(const QString &table, const QString &column, const QString &type) override;
+    void changeColumnType(const QString &table, const QString &column, const QString &type, int textLength,
+                          LongerTexts longer) override;
     void compactInto(const QString &destinationPath) override;
     // Copies the whole database, as committed, into a new file through the
     // library's online backup, while this connection stays open. Refused

@@ -1,4 +1,5 @@
 #include "app/AppRun.h"
+#include "store/StoreEngines.h"
 #include "app/Widgets.h"
 #include "editor/BillCanvas.h"
 #include "editor/PrintItemsDialog.h"
@@ -36,10 +37,13 @@ void typeText(QLineEdit *edit, const QString &text)
     QApplication::sendEvent(edit, &press);
 }
 
-struct AccountCommands : ::testing::Test, AppRun {
+// On the SQLite file and on a PostgreSQL server.
+struct AccountCommands : ::testing::TestWithParam<StoreEngine>, AppRun {
     MainWindow *w = nullptr;
     void SetUp() override
     {
+        ZP_REQUIRE_ENGINE();
+        useEngine(dir, GetParam());
         w = &start();
         prompter.shown.clear();
     }
@@ -86,7 +90,9 @@ struct AccountCommands : ::testing::Test, AppRun {
     }
 };
 
-TEST_F(AccountCommands, MenuCommandsOpenTheirDialogs)
+ZP_STORE_ENGINES(AccountCommands);
+
+TEST_P(AccountCommands, MenuCommandsOpenTheirDialogs)
 {
     const std::pair<const char *, const char *> commands[] = {
         {"定义打印需单独选择内容的项目", "PickListItemsDialog"},
@@ -105,7 +111,7 @@ TEST_F(AccountCommands, MenuCommandsOpenTheirDialogs)
     }
 }
 
-TEST_F(AccountCommands, CurrencyBoxDoubleClickEditsTheDictionary)
+TEST_P(AccountCommands, CurrencyBoxDoubleClickEditsTheDictionary)
 {
     prompter.dialogs.push_back([this](QDialog &d) {
         auto &editor = dynamic_cast<views::DictionaryEditor &>(d);
@@ -129,7 +135,7 @@ TEST_F(AccountCommands, CurrencyBoxDoubleClickEditsTheDictionary)
 
 // The sign the bill shows deleted from the dictionary: the box shows another
 // sign, and the bill, its template and the box agree on it.
-TEST_F(AccountCommands, DeletingTheShownCurrencyMovesTheBillWithTheBox)
+TEST_P(AccountCommands, DeletingTheShownCurrencyMovesTheBillWithTheBox)
 {
     w->currencyBox->setCurrentIndex(w->currencyBox->findText("$"));
     w->binding().currencyChanged();
@@ -155,7 +161,7 @@ TEST_F(AccountCommands, DeletingTheShownCurrencyMovesTheBillWithTheBox)
     EXPECT_EQ(onDisk.currencySignIndex(), 0);
 }
 
-TEST_F(AccountCommands, AtStartTheBillTakesTheSignTheBoxShows)
+TEST_P(AccountCommands, AtStartTheBillTakesTheSignTheBoxShows)
 {
     // The template prints "$", which the dictionary no longer holds when the
     // window is activated again (as after a restore): the box falls back to
@@ -175,7 +181,7 @@ TEST_F(AccountCommands, AtStartTheBillTakesTheSignTheBoxShows)
     EXPECT_EQ(w->record().currencySignIndex(), 0);
 }
 
-TEST_F(AccountCommands, PayeeItemsAreSavedToTheFileAndShownByName)
+TEST_P(AccountCommands, PayeeItemsAreSavedToTheFileAndShownByName)
 {
     prompter.dialogs.push_back([](QDialog &d) {
         auto &dialog = dynamic_cast<PrintItemsDialog &>(d);
@@ -224,7 +230,7 @@ TEST_F(AccountCommands, PayeeItemsAreSavedToTheFileAndShownByName)
     EXPECT_EQ(onDisk.count(ItemGroup::Remitter), remitters);
 }
 
-TEST_F(AccountCommands, RecordGridLayoutIsSavedResetAndReadOnOpening)
+TEST_P(AccountCommands, RecordGridLayoutIsSavedResetAndReadOnOpening)
 {
     w->pages->setCurrentIndex(1);
     QTableView *grid = w->recordGrid;
@@ -280,7 +286,7 @@ TEST_F(AccountCommands, RecordGridLayoutIsSavedResetAndReadOnOpening)
     }
 }
 
-TEST_F(AccountCommands, DamagedLayoutFilesFallBack)
+TEST_P(AccountCommands, DamagedLayoutFilesFallBack)
 {
     dir.write("danju/中国建设银行/转账支票.dbg", "TPF0 broken");
     dir.write("danju/中国建设银行/转账支票.fb1", "TPF0 broken");
@@ -294,7 +300,7 @@ TEST_F(AccountCommands, DamagedLayoutFilesFallBack)
     EXPECT_EQ(shownColumns(w->attachedRowGrid), QStringList{"金额"});
 }
 
-TEST_F(AccountCommands, EntryDialogsFromTheDataPage)
+TEST_P(AccountCommands, EntryDialogsFromTheDataPage)
 {
     w->pages->setCurrentIndex(1);
     data.database.execute("insert into 收款人帐户信息 (收款人全称, 收款人账号) values ('甲', '1')");
@@ -350,7 +356,7 @@ TEST_F(AccountCommands, EntryDialogsFromTheDataPage)
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
 }
 
-TEST_F(AccountCommands, AccountEditorsKeysAndButtons)
+TEST_P(AccountCommands, AccountEditorsKeysAndButtons)
 {
     data.database.execute("insert into 收款人帐户信息 (收款人全称) values ('乙')");
     prompter.dialogs.push_back([](QDialog &d) {

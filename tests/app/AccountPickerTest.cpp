@@ -1,7 +1,9 @@
 #include "app/AppRun.h"
+#include "store/StoreEngines.h"
 #include "app/Widgets.h"
 #include "editor/BillCanvas.h"
 #include "filling/AccountPicker.h"
+#include "maintenance/StructureRules.h"
 #include "views/DatasetGrid.h"
 #include "filling/AccountEditors.h"
 #include "views/DictionaryDialogs.h"
@@ -23,11 +25,14 @@ namespace {
 // The main window on its first template, whose payee and remitter items are
 // set here: two payee items picked together by 收款人全称, one that is no
 // account column, and two remitter items.
-struct AccountPickers : ::testing::Test, AppRun {
+// On the SQLite file and on a PostgreSQL server.
+struct AccountPickers : ::testing::TestWithParam<StoreEngine>, AppRun {
     MainWindow *w = nullptr;
 
     void SetUp() override
     {
+        ZP_REQUIRE_ENGINE();
+        useEngine(dir, GetParam());
         w = &start();
         TemplateRecord &r = w->record();
         const QStringList payee{"收款人全称", "收款人账号", "附加信息"};
@@ -94,7 +99,9 @@ struct AccountPickers : ::testing::Test, AppRun {
     }
 };
 
-TEST_F(AccountPickers, PayeeButtonSearchAndDoubleClickFillTheBill)
+ZP_STORE_ENGINES(AccountPickers);
+
+TEST_P(AccountPickers, PayeeButtonSearchAndDoubleClickFillTheBill)
 {
     QToolButton *button = w->canvas().accountButton(ItemGroup::Payee, 1);
     ASSERT_TRUE(button);
@@ -117,7 +124,7 @@ TEST_F(AccountPickers, PayeeButtonSearchAndDoubleClickFillTheBill)
     EXPECT_EQ(textfile::readGbkLines(dir.path("set/skr_field")).value_or(QStringList()), QStringList{"收款人全称"});
 }
 
-TEST_F(AccountPickers, SearchTextsAreTakenLiterally)
+TEST_P(AccountPickers, SearchTextsAreTakenLiterally)
 {
     const std::pair<const char *, QStringList> cases[] = {
         {"O'Brien", {"O'Brien 公司"}},
@@ -136,7 +143,38 @@ TEST_F(AccountPickers, SearchTextsAreTakenLiterally)
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
 }
 
-TEST_F(AccountPickers, ThePayeeTargets)
+// One rule on both engines: Latin letters match in either case, a number
+// column is searched as its text, and a field added with capitals (as the
+// structure editor makes it) is found by its name.
+TEST_P(AccountPickers, SearchesFindTheSameAccountsOnBothEngines)
+{
+    data.database.execute(*maintenance::addFieldStatement("收款人帐户信息", "Memo2", 0, 20));
+    data.database.execute("update 收款人帐户信息 set \"Memo2\" = ? where 收款人全称 = ?", {"Urgent", "500 公司"});
+    const bool onServer = GetParam() == StoreEngine::PostgreSQL;
+    const struct {
+        const char *column, *text;
+        QStringList found;
+    } cases[] = {
+        {"收款人全称", "o'brien", {"O'Brien 公司"}},
+        {"收款人全称", "A_B", {"a_b 公司"}},
+        {"收款人账号", "帐号-AXB", {"axb 公司"}},
+        {"ID", "2", {"O'Brien 公司"}},
+        {"Memo2", "urgent", {"500 公司"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column + std::string(" ") + c.text);
+        prompter.shown.clear();
+        // The server keeps the schema's unquoted ID as id, and lists it so.
+        const QString column = onServer && QString(c.column) == "ID" ? QStringLiteral("id") : QString(c.column);
+        Pick pick{column, QString::fromUtf8(c.text), 0, "取消"};
+        inPicker(pick);
+        w->canvas().accountButton(ItemGroup::Payee, 1)->click();
+        EXPECT_EQ(pick.listed, c.found) << pick.listed.join('|').toStdString();
+        EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
+    }
+}
+
+TEST_P(AccountPickers, ThePayeeTargets)
 {
     // A print record and an attached row being entered.
     data.printRecords.append();
@@ -176,7 +214,7 @@ TEST_F(AccountPickers, ThePayeeTargets)
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('\n').toStdString();
 }
 
-TEST_F(AccountPickers, EmptyListClosesWithoutTouchingTheBill)
+TEST_P(AccountPickers, EmptyListClosesWithoutTouchingTheBill)
 {
     data.database.execute("delete from 收款人帐户信息");
     item(ItemGroup::Payee, 1)->setText("手写");
@@ -187,7 +225,7 @@ TEST_F(AccountPickers, EmptyListClosesWithoutTouchingTheBill)
     EXPECT_EQ(item(ItemGroup::Payee, 1)->text(), "手写");
 }
 
-TEST_F(AccountPickers, RemitterDoubleClickFillsAndDatesTheBillButReturnDoesNot)
+TEST_P(AccountPickers, RemitterDoubleClickFillsAndDatesTheBillButReturnDoesNot)
 {
     w->yearBox->setValue(2003);
     Pick back{"", "", 0, "返回"};
@@ -206,7 +244,7 @@ TEST_F(AccountPickers, RemitterDoubleClickFillsAndDatesTheBillButReturnDoesNot)
     EXPECT_EQ(w->yearBox->value(), QDate::currentDate().year());
 }
 
-TEST_F(AccountPickers, AnItemWithItsOwnListOpensTheDictionaryChooser)
+TEST_P(AccountPickers, AnItemWithItsOwnListOpensTheDictionaryChooser)
 {
     ASSERT_TRUE(singleselect::save(dir.appDir(), {"收款人全称"}));
     prompter.dialogs.push_back([](QDialog &d) {
@@ -219,7 +257,7 @@ TEST_F(AccountPickers, AnItemWithItsOwnListOpensTheDictionaryChooser)
     EXPECT_EQ(item(ItemGroup::Payee, 1)->text(), "");
 }
 
-TEST_F(AccountPickers, ChooserButtonsOfListedItems)
+TEST_P(AccountPickers, ChooserButtonsOfListedItems)
 {
     ASSERT_TRUE(singleselect::save(dir.appDir(), {"汇出账号", "附加信息"}));
     data.database.execute("insert into 字典 (字段名称, 字典内容) values ('附加信息', '见附件'), ('附加信息', '急')");
@@ -243,7 +281,7 @@ TEST_F(AccountPickers, ChooserButtonsOfListedItems)
     EXPECT_EQ(prompter.texts("dialog"), (QStringList{"ValueChooser", "ValueChooser", "ValueChooser"}));
 }
 
-TEST_F(AccountPickers, SavingTheBillAddsItsNewAccountsOnce)
+TEST_P(AccountPickers, SavingTheBillAddsItsNewAccountsOnce)
 {
     w->newBillButton->click();
     item(ItemGroup::Payee, 1)->setText("O'Brien 新公司");
@@ -266,7 +304,7 @@ TEST_F(AccountPickers, SavingTheBillAddsItsNewAccountsOnce)
 
 // The structure editor dropped one side's name column from the print
 // records: saving still adds the other side's new account.
-TEST_F(AccountPickers, EachSideIsAddedWithoutTheOthersNameColumn)
+TEST_P(AccountPickers, EachSideIsAddedWithoutTheOthersNameColumn)
 {
     struct Case {
         const char *dropped;
@@ -299,7 +337,7 @@ TEST_F(AccountPickers, EachSideIsAddedWithoutTheOthersNameColumn)
     }
 }
 
-TEST_F(AccountPickers, ItemNamesOnTheBillBecomeNoAccounts)
+TEST_P(AccountPickers, ItemNamesOnTheBillBecomeNoAccounts)
 {
     const int before = data.database.scalar("select count(*) from 收款人帐户信息").toInt();
     w->command("位置调试状态提示")->trigger();
@@ -309,7 +347,7 @@ TEST_F(AccountPickers, ItemNamesOnTheBillBecomeNoAccounts)
     EXPECT_EQ(payeesNamed("收款人全称"), 0);
 }
 
-TEST_F(AccountPickers, SavingWithoutAPayeeNameAddsNoPayee)
+TEST_P(AccountPickers, SavingWithoutAPayeeNameAddsNoPayee)
 {
     const int before = data.database.scalar("select count(*) from 收款人帐户信息").toInt();
     w->newBillButton->click();
@@ -318,7 +356,7 @@ TEST_F(AccountPickers, SavingWithoutAPayeeNameAddsNoPayee)
     EXPECT_EQ(data.database.scalar("select count(*) from 收款人帐户信息").toInt(), before);
 }
 
-TEST_F(AccountPickers, TheLastSearchColumnIsPreselected)
+TEST_P(AccountPickers, TheLastSearchColumnIsPreselected)
 {
     const std::pair<QByteArray, QString> cases[] = {
         {"收款人账号\r\n", "收款人账号"},
@@ -337,7 +375,7 @@ TEST_F(AccountPickers, TheLastSearchColumnIsPreselected)
     }
 }
 
-TEST_F(AccountPickers, GridLayoutIsSharedWithTheEditorAndClearedForTheWindowOnly)
+TEST_P(AccountPickers, GridLayoutIsSharedWithTheEditorAndClearedForTheWindowOnly)
 {
     // A damaged file is reported and the picker shows every column.
     dir.write("danju/skr.dbg", "TPF0\x0F");

@@ -305,13 +305,27 @@ TEST_P(Login, AfterFiveWrongPasswordsTheDialogWaitsLongerEachTime)
     EXPECT_TRUE(w.loggedIn());
 }
 
+// The program started on the SQLite file or on a PostgreSQL server.
+struct LoginAtStart : ::testing::TestWithParam<StoreEngine> {
+    void SetUp() override { ZP_REQUIRE_ENGINE(); }
+    // A run of the program whose folder names the engine's database.
+    std::unique_ptr<AppRun> newRun() const
+    {
+        auto run = std::make_unique<AppRun>();
+        useEngine(run->dir, GetParam());
+        return run;
+    }
+};
+ZP_STORE_ENGINES(LoginAtStart);
+
 // Leaving the login without success ends the program: the window closes at
 // its first activation.
-TEST(LoginAtStart, QuittingOrClosingTheLoginClosesTheMainWindow)
+TEST_P(LoginAtStart, QuittingOrClosingTheLoginClosesTheMainWindow)
 {
     for (bool pressQuit : {true, false}) {
         SCOPED_TRACE(pressQuit ? "退出" : "closed by its frame");
-        AppRun run;
+        auto owned = newRun();
+        AppRun &run = *owned;
         run.prompter.dialogs.push_back([](QDialog &) { return int(QDialog::Rejected); }); // the splash
         run.prompter.dialogs.push_back([pressQuit](QDialog &d) {
             if (pressQuit)
@@ -343,9 +357,10 @@ QStringList startedState(AppRun &run)
 // The login dialog as the operator meets it: on screen, the program left alone
 // until the main window and its last template are ready behind it, then 登录
 // or 退出. Logged in, the window is as after a login pressed at once.
-TEST(LoginAtStart, TheWindowIsMadeReadyWhileTheOperatorTypes)
+TEST_P(LoginAtStart, TheWindowIsMadeReadyWhileTheOperatorTypes)
 {
-    AppRun atOnce;
+    auto ownedAtOnce = newRun();
+    AppRun &atOnce = *ownedAtOnce;
     atOnce.start();
     const QStringList ordinary = startedState(atOnce);
     ASSERT_EQ(ordinary.at(0), "转账支票");
@@ -353,7 +368,8 @@ TEST(LoginAtStart, TheWindowIsMadeReadyWhileTheOperatorTypes)
     for (const char *button : {"loginButton", "quitButton"}) {
         const bool logIn = qstrcmp(button, "loginButton") == 0;
         SCOPED_TRACE(logIn ? "登录" : "退出");
-        AppRun run;
+        auto owned = newRun();
+        AppRun &run = *owned;
         bool builtBeforeTheDialog = true, readyBehindTheDialog = false;
         run.prompter.dialogs.push_back([](QDialog &) { return int(QDialog::Rejected); }); // the splash
         run.prompter.dialogs.push_back([&](QDialog &d) {
@@ -389,10 +405,13 @@ TEST(LoginAtStart, TheWindowIsMadeReadyWhileTheOperatorTypes)
 }
 
 // The menu command works on the logged-in operator's row, also after the
-// database file was compacted or restored under it.
-TEST(LoginAtStart, PasswordChangeIsAMenuCommandAlsoAfterCompactionAndRestore)
+// database file was compacted or restored under it (on the server, after
+// those commands said the server keeps the data).
+TEST_P(LoginAtStart, PasswordChangeIsAMenuCommandAlsoAfterCompactionAndRestore)
 {
-    AppRun run;
+    const bool onServer = GetParam() == StoreEngine::PostgreSQL;
+    auto owned = newRun();
+    AppRun &run = *owned;
     MainWindow &w = run.start();
     ASSERT_TRUE(w.command("修改密码")->isEnabled());
     auto change = [&](const QString &current, const QString &next) {
@@ -415,14 +434,15 @@ TEST(LoginAtStart, PasswordChangeIsAMenuCommandAlsoAfterCompactionAndRestore)
     run.prompter.fileNames = {run.dir.path("b.db")};
     w.command("备份数据库文件")->trigger();
     w.command("整理压缩数据文件")->trigger();
-    ASSERT_TRUE(run.prompter.texts("message").contains("操作成功"));
+    ASSERT_TRUE(run.prompter.texts("message").contains(onServer ? "数据保存在数据库服务器上，由服务器整理（VACUUM），不能在这里压缩。"
+                                                                : "操作成功"));
     change("7", "8");
 
     run.prompter.answers = {true};
     run.prompter.fileNames = {run.dir.path("b.db")};
     w.command("恢复数据库文件")->trigger();
-    ASSERT_TRUE(run.prompter.texts("message").value(0).startsWith("数据已经恢复。"));
-    change("7", "9"); // the backup's password
+    ASSERT_TRUE(run.prompter.texts("message").value(0).startsWith(onServer ? "数据保存在数据库服务器上" : "数据已经恢复。"));
+    change(onServer ? "8" : "7", "9"); // on the file, the backup's password
 }
 
 ZP_STORE_ENGINES(Login);

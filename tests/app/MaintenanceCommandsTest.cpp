@@ -2,6 +2,7 @@
 #include "app/PanelStatusBar.h"
 #include "app/Widgets.h"
 #include "maintenance/StructureEditor.h"
+#include "store/StoreEngines.h"
 #include "views/DatasetGrid.h"
 #include "views/DatasetModel.h"
 
@@ -18,13 +19,17 @@
 
 namespace {
 
-struct MaintenanceCommands : ::testing::Test, AppRun {
+// The main window on the SQLite file or on a PostgreSQL server.
+struct MaintenanceCommands : ::testing::TestWithParam<StoreEngine>, AppRun {
     MainWindow *w = nullptr;
     QString bank, bill;
 
     void SetUp() override
     {
+        ZP_REQUIRE_ENGINE();
+        useEngine(dir, GetParam());
         w = &start();
+        ASSERT_EQ(data.database.isServer(), GetParam() == StoreEngine::PostgreSQL);
         bank = w->templateTree->currentItem()->parent()->text(0);
         bill = w->templateTree->currentItem()->text(0);
         prompter.shown.clear();
@@ -47,7 +52,13 @@ struct MaintenanceCommands : ::testing::Test, AppRun {
     }
 };
 
-TEST_F(MaintenanceCommands, RestoreShowsTheBackupsRecordsInPlaceOfASearchResult)
+ZP_STORE_ENGINES(MaintenanceCommands);
+
+// Backup, restore and compaction copy and replace the database file: SQLite's.
+struct FileMaintenanceCommands : MaintenanceCommands {};
+INSTANTIATE_TEST_SUITE_P(Engines, FileMaintenanceCommands, ::testing::Values(StoreEngine::SQLite), engineName);
+
+TEST_P(FileMaintenanceCommands, RestoreShowsTheBackupsRecordsInPlaceOfASearchResult)
 {
     for (const char *caption : {"备份数据库文件", "恢复数据库文件", "整理压缩数据文件", "改变数据库结构"})
         EXPECT_TRUE(w->command(caption)->isEnabled()) << caption;
@@ -94,7 +105,7 @@ TEST_F(MaintenanceCommands, RestoreShowsTheBackupsRecordsInPlaceOfASearchResult)
     EXPECT_FALSE(prompter.texts("dialog").contains("printParametersGuide"));
 }
 
-TEST_F(MaintenanceCommands, CompactionWithNoBillTypeSelectedKeepsTheLoadedRecords)
+TEST_P(FileMaintenanceCommands, CompactionWithNoBillTypeSelectedKeepsTheLoadedRecords)
 {
     addRecord(QDate::currentDate(), 1);
     w->reloadTemplate();
@@ -113,7 +124,38 @@ TEST_F(MaintenanceCommands, CompactionWithNoBillTypeSelectedKeepsTheLoadedRecord
     EXPECT_EQ(data.printRecords.recordCount(), 1);
 }
 
-TEST_F(MaintenanceCommands, AFieldAddedInTheStructureEditorShowsInTheGrid)
+// On the server the data is the server's to back up, restore and compact:
+// each command says so, asks nothing, chooses no file and leaves the records
+// as they are.
+struct ServerMaintenanceCommands : MaintenanceCommands {};
+INSTANTIATE_TEST_SUITE_P(Engines, ServerMaintenanceCommands, ::testing::Values(StoreEngine::PostgreSQL), engineName);
+
+TEST_P(ServerMaintenanceCommands, FileCommandsSayTheServerKeepsTheData)
+{
+    addRecord(QDate::currentDate(), 1);
+    w->reloadTemplate();
+    ASSERT_EQ(data.printRecords.recordCount(), 1);
+    const std::pair<const char *, const char *> commands[] = {
+        {"备份数据库文件", "数据保存在数据库服务器上，请在服务器上备份（pg_dump）。"},
+        {"恢复数据库文件", "数据保存在数据库服务器上，请在服务器上恢复（pg_restore）。"},
+        {"整理压缩数据文件", "数据保存在数据库服务器上，由服务器整理（VACUUM），不能在这里压缩。"},
+    };
+    for (const auto &[caption, said] : commands) {
+        SCOPED_TRACE(caption);
+        ASSERT_TRUE(w->command(caption)->isEnabled());
+        prompter.shown.clear();
+        prompter.answers = {true};
+        prompter.fileNames = {dir.path("b.db")};
+        w->command(caption)->trigger();
+        EXPECT_EQ(prompter.all(), QStringList{QString::fromUtf8(said)});
+        EXPECT_FALSE(QFileInfo::exists(dir.path("b.db")));
+        EXPECT_FALSE(QFileInfo::exists(dir.path("data/zpdata.db")));
+        ASSERT_TRUE(data.printRecords.isOpen());
+        EXPECT_EQ(data.printRecords.recordCount(), 1);
+    }
+}
+
+TEST_P(MaintenanceCommands, AFieldAddedInTheStructureEditorShowsInTheGrid)
 {
     addRecord(QDate::currentDate(), 1);
     w->reloadTemplate();

@@ -15,6 +15,8 @@ protected:
     void SetUp() override
     {
         BillFixture::SetUp();
+        if (IsSkipped())
+            return;
         loadShippedCheque();
     }
     ItemEdit *payee(const QString &name) const
@@ -31,7 +33,9 @@ protected:
     }
 };
 
-TEST_F(ChequeTest, EnterTurnsTheTypedFiguresIntoCapitalsAmountAndBoxes)
+ZP_STORE_ENGINES(ChequeTest);
+
+TEST_P(ChequeTest, EnterTurnsTheTypedFiguresIntoCapitalsAmountAndBoxes)
 {
     start();
     type(payee("金额大写"), "1200.5");
@@ -47,7 +51,7 @@ TEST_F(ChequeTest, EnterTurnsTheTypedFiguresIntoCapitalsAmountAndBoxes)
     EXPECT_EQ(payee("金额大写")->text(), "壹仟贰佰元伍角");
 }
 
-TEST_F(ChequeTest, EnterWithAnAmountTheBillCannotCarryChangesNothingAndSaysWhy)
+TEST_P(ChequeTest, EnterWithAnAmountTheBillCannotCarryChangesNothingAndSaysWhy)
 {
     start();
     type(payee("金额大写"), "12");
@@ -77,7 +81,7 @@ TEST_F(ChequeTest, EnterWithAnAmountTheBillCannotCarryChangesNothingAndSaysWhy)
     }
 }
 
-TEST_F(ChequeTest, ABillWhoseAmountsDisagreeIsNeitherWrittenNorItsAmountTurnedIntoZero)
+TEST_P(ChequeTest, ABillWhoseAmountsDisagreeIsNeitherWrittenNorItsAmountTurnedIntoZero)
 {
     putRecord("20100101_0001", {{"金额", -5}, {"收款人全称", "甲"}});
     start();
@@ -101,7 +105,7 @@ TEST_F(ChequeTest, ABillWhoseAmountsDisagreeIsNeitherWrittenNorItsAmountTurnedIn
     EXPECT_FALSE(data.printRecords.state() == store::Dataset::State::Insert);
 }
 
-TEST_F(ChequeTest, EnterMovesOnThroughPayeeThenPasswordAndRemitterThenPayee)
+TEST_P(ChequeTest, EnterMovesOnThroughPayeeThenPasswordAndRemitterThenPayee)
 {
     start();
     QTest::keyClick(payee("用途"), Qt::Key_Return);
@@ -112,7 +116,7 @@ TEST_F(ChequeTest, EnterMovesOnThroughPayeeThenPasswordAndRemitterThenPayee)
     EXPECT_EQ(window.focusWidget(), edit(ItemGroup::Payee, 1));
 }
 
-TEST_F(ChequeTest, NewBillBlanksThePayeeAndFillsRemitterAccountDateAndSeal)
+TEST_P(ChequeTest, NewBillBlanksThePayeeAndFillsRemitterAccountDateAndSeal)
 {
     data.database.execute("insert into 汇款人帐户信息 (汇出银行, 汇出账号) values ('工行', '6222')");
     putRecord("20100101_0001", {{"金额", 88}, {"收款人全称", "甲"}});
@@ -132,7 +136,7 @@ TEST_F(ChequeTest, NewBillBlanksThePayeeAndFillsRemitterAccountDateAndSeal)
     EXPECT_EQ(texts(ItemGroup::DigitBoxes1), seal);
 }
 
-TEST_F(ChequeTest, WriteBackAppendsTheNewBillWhichGetsItsSerialOnPosting)
+TEST_P(ChequeTest, WriteBackAppendsTheNewBillWhichGetsItsSerialOnPosting)
 {
     start();
     binding->newBillClicked();
@@ -166,7 +170,7 @@ TEST_F(ChequeTest, WriteBackAppendsTheNewBillWhichGetsItsSerialOnPosting)
     EXPECT_EQ(ds.text("收款人全称"), "丁");
 }
 
-TEST_F(ChequeTest, WriteBackWithoutAmountShowsTheSealAndARefusedPostKeepsTheScrollReaction)
+TEST_P(ChequeTest, WriteBackWithoutAmountShowsTheSealAndARefusedPostKeepsTheScrollReaction)
 {
     start();
     binding->newBillClicked();
@@ -182,7 +186,7 @@ TEST_F(ChequeTest, WriteBackWithoutAmountShowsTheSealAndARefusedPostKeepsTheScro
     EXPECT_TRUE(data.printRecords.events.afterScroll);
 }
 
-TEST_F(ChequeTest, CurrencyChangeTakesTheSignSavesItsIndexAndReplacesTheSeal)
+TEST_P(ChequeTest, CurrencyChangeTakesTheSignSavesItsIndexAndReplacesTheSeal)
 {
     start();
     sealPosition = 1; // 万
@@ -204,7 +208,9 @@ TEST_F(ChequeTest, CurrencyChangeTakesTheSignSavesItsIndexAndReplacesTheSeal)
 class RemitterTest : public BillFixture {
 };
 
-TEST_F(RemitterTest, AccountFillSkipsItemsThatAreNoAccountColumn)
+ZP_STORE_ENGINES(RemitterTest);
+
+TEST_P(RemitterTest, AccountFillSkipsItemsThatAreNoAccountColumn)
 {
     data.database.execute("insert into 汇款人帐户信息 (汇出账号, 税号) values ('6222', 'T1')");
     addItem(ItemGroup::Payee, "收款人全称");
@@ -221,7 +227,7 @@ TEST_F(RemitterTest, AccountFillSkipsItemsThatAreNoAccountColumn)
     EXPECT_TRUE(prompter.all().isEmpty());
 }
 
-TEST_F(RemitterTest, EnterInTheRemitterCapitalItemAndInAPurposeTwoItem)
+TEST_P(RemitterTest, EnterInTheRemitterCapitalItemAndInAPurposeTwoItem)
 {
     addItem(ItemGroup::Payee, "用途");
     addItem(ItemGroup::Payee, "用途");

@@ -10,6 +10,8 @@ protected:
     void SetUp() override
     {
         BillFixture::SetUp();
+        if (IsSkipped())
+            return;
         data.database.execute(QStringLiteral("alter table 打印数据 add 手续费 DECIMAL"));
         addItem(ItemGroup::Payee, "收款人全称");
         addItem(ItemGroup::Payee, "金额");
@@ -24,7 +26,9 @@ protected:
     }
 };
 
-TEST_F(BillFillTest, ShowsTheRecordWithItsAmountInCapitalsFiguresAndBoxes)
+ZP_STORE_ENGINES(BillFillTest);
+
+TEST_P(BillFillTest, ShowsTheRecordWithItsAmountInCapitalsFiguresAndBoxes)
 {
     putRecord("20100105_0001", {{"金额", 1234.56}, {"收款人全称", "甲公司"}, {"手续费", 12.5},
                                 {"汇出银行", "工行"}, {"对勾", "x"}});
@@ -39,7 +43,7 @@ TEST_F(BillFillTest, ShowsTheRecordWithItsAmountInCapitalsFiguresAndBoxes)
     EXPECT_EQ(binding->state().fieldNames, data.printRecords.fieldNames());
 }
 
-TEST_F(BillFillTest, ZeroAmountAndZeroDecimalLeaveTheRemitterItemsAndBoxesBlank)
+TEST_P(BillFillTest, ZeroAmountAndZeroDecimalLeaveTheRemitterItemsAndBoxesBlank)
 {
     putRecord("20100105_0002", {{"金额", 1234.56}, {"收款人全称", "乙"}});
     putRecord("20100105_0001", {{"金额", 0}, {"手续费", 0}});
@@ -54,7 +58,7 @@ TEST_F(BillFillTest, ZeroAmountAndZeroDecimalLeaveTheRemitterItemsAndBoxesBlank)
     EXPECT_EQ(texts(ItemGroup::CapitalBoxes), QStringList(8, QString()));
 }
 
-TEST_F(BillFillTest, FillEndsTheNewBillAndTheNamesShown)
+TEST_P(BillFillTest, FillEndsTheNewBillAndTheNamesShown)
 {
     putRecord("20100105_0001", {{"金额", 5}});
     start();
@@ -67,7 +71,7 @@ TEST_F(BillFillTest, FillEndsTheNewBillAndTheNamesShown)
     EXPECT_EQ(text(ItemGroup::Remitter, 2), "5.00");
 }
 
-TEST_F(BillFillTest, NoRecordsLeavesTheBillBlankExceptTheRemitterItems)
+TEST_P(BillFillTest, NoRecordsLeavesTheBillBlankExceptTheRemitterItems)
 {
     start();
     binding->fillBillFromRecord();
@@ -76,7 +80,7 @@ TEST_F(BillFillTest, NoRecordsLeavesTheBillBlankExceptTheRemitterItems)
     EXPECT_EQ(text(ItemGroup::Remitter, 5), "汇出银行");
 }
 
-TEST_F(BillFillTest, AnAmountTheBillCannotShowIsReportedAndTheRestIsFilled)
+TEST_P(BillFillTest, AnAmountTheBillCannotShowIsReportedAndTheRestIsFilled)
 {
     putRecord("20100105_0001", {{"金额", -3}, {"收款人全称", "丙"}});
     start();
@@ -92,6 +96,8 @@ protected:
     void SetUp() override
     {
         BillFixture::SetUp();
+        if (IsSkipped())
+            return;
         addItem(ItemGroup::Payee, "收款人全称");
         for (const char *n : {"付款人名称", "序号", "金额", "课税数量"})
             addItem(ItemGroup::AttachedTable1, n);
@@ -130,7 +136,9 @@ protected:
     }
 };
 
-TEST_F(AttachedRowsTest, GroupOneShowsTheRowsNumberedWithTheirFormatsAndDigits)
+ZP_STORE_ENGINES(AttachedRowsTest);
+
+TEST_P(AttachedRowsTest, GroupOneShowsTheRowsNumberedWithTheirFormatsAndDigits)
 {
     putRows(3);
     fill();
@@ -147,7 +155,7 @@ TEST_F(AttachedRowsTest, GroupOneShowsTheRowsNumberedWithTheirFormatsAndDigits)
     EXPECT_TRUE(prompter.all().isEmpty());
 }
 
-TEST_F(AttachedRowsTest, GroupTwoRepeatsTheRowsInTheSameOrderWithoutBlankingZeros)
+TEST_P(AttachedRowsTest, GroupTwoRepeatsTheRowsInTheSameOrderWithoutBlankingZeros)
 {
     record.setAttachedTable2SameRows(true);
     putRows(3);
@@ -158,7 +166,7 @@ TEST_F(AttachedRowsTest, GroupTwoRepeatsTheRowsInTheSameOrderWithoutBlankingZero
     EXPECT_EQ(row(ItemGroup::AttachedTable2DigitBoxes, 3), (QStringList{"", "", "", "", "0", "0"}));
 }
 
-TEST_F(AttachedRowsTest, GroupTwoTakesTheRowsAfterGroupOne)
+TEST_P(AttachedRowsTest, GroupTwoTakesTheRowsAfterGroupOne)
 {
     record.setAttachedTable1Rows(1);
     putRows(3);
@@ -169,7 +177,7 @@ TEST_F(AttachedRowsTest, GroupTwoTakesTheRowsAfterGroupOne)
     EXPECT_EQ(row(ItemGroup::AttachedTable2, 3), (QStringList{"", ""}));
 }
 
-TEST_F(AttachedRowsTest, MoreRowsThanTheBillPrintsAreRefusedWithTheMainItemsFilled)
+TEST_P(AttachedRowsTest, MoreRowsThanTheBillPrintsAreRefusedWithTheMainItemsFilled)
 {
     record.setAttachedTable2Rows(0);
     putRows(4);

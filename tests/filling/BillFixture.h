@@ -2,6 +2,7 @@
 #include "editor/BillCanvas.h"
 #include "filling/BillBinding.h"
 #include "store/OfficeData.h"
+#include "store/StoreEngines.h"
 #include "support/CanvasHostWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
@@ -13,15 +14,20 @@
 #include <memory>
 
 // A bill on screen: the data module over a new database in a fresh
-// application folder, the canvas on plain host widgets, and the binding
-// between them, with the main window's controls played by plain values.
-class BillFixture : public ::testing::Test {
+// application folder (the SQLite file or a PostgreSQL server, the test's
+// parameter), the canvas on plain host widgets, and the binding between them,
+// with the main window's controls played by plain values.
+class BillFixture : public ::testing::TestWithParam<StoreEngine> {
 protected:
     const QString bank = QStringLiteral("新版支票");
     const QString bill = QStringLiteral("转账支票");
 
+    // Derived fixtures go on only when this returns with the test going on:
+    // if (IsSkipped()) return;
     void SetUp() override
     {
+        ZP_REQUIRE_ENGINE();
+        useEngine(app, GetParam());
 
         data.mainWindow.selectedBill = [this]() -> std::optional<OfficeData::SelectedBill> {
             if (!billSelected)

@@ -61,7 +61,9 @@ struct EntryDialogs : BillFixture {
     }
 };
 
-TEST_F(EntryDialogs, TheListFileChoosesTheFields)
+ZP_STORE_ENGINES(EntryDialogs);
+
+TEST_P(EntryDialogs, TheListFileChoosesTheFields)
 {
     loadShippedCheque();
     start();
@@ -90,7 +92,7 @@ TEST_F(EntryDialogs, TheListFileChoosesTheFields)
     EXPECT_TRUE(prompter.all().isEmpty()) << prompter.all().join('\n').toStdString();
 }
 
-TEST_F(EntryDialogs, EditsFollowTheRowAndEnterInTheLastAddsARecord)
+TEST_P(EntryDialogs, EditsFollowTheRowAndEnterInTheLastAddsARecord)
 {
     loadShippedCheque();
     putRecord("20100105_0001", {{"用途", "房租"}, {"金额", 12.5}});
@@ -117,7 +119,7 @@ TEST_F(EntryDialogs, EditsFollowTheRowAndEnterInTheLastAddsARecord)
     EXPECT_EQ(edits[0]->text(), "");
 }
 
-TEST_F(EntryDialogs, NoBillTypeGivesNoEdits)
+TEST_P(EntryDialogs, NoBillTypeGivesNoEdits)
 {
     start();
     billSelected = false;
@@ -127,7 +129,7 @@ TEST_F(EntryDialogs, NoBillTypeGivesNoEdits)
     EXPECT_TRUE(EntryDialog::attachedEntryOpen());
 }
 
-TEST_F(EntryDialogs, FieldListEditor)
+TEST_P(EntryDialogs, FieldListEditor)
 {
     start();
     const QString file = listFile(2);

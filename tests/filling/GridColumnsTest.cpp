@@ -15,6 +15,8 @@ struct GridColumnsTest : BillFixture {
     void SetUp() override
     {
         BillFixture::SetUp();
+        if (IsSkipped())
+            return;
         data.openPayeeAccounts();
         grid.setDataset(data.payeeAccounts, prompter);
     }
@@ -30,7 +32,9 @@ struct GridColumnsTest : BillFixture {
     }
 };
 
-TEST_F(GridColumnsTest, ALayoutShowsItsColumnsAndDropsUnknownOnes)
+ZP_STORE_ENGINES(GridColumnsTest);
+
+TEST_P(GridColumnsTest, ALayoutShowsItsColumnsAndDropsUnknownOnes)
 {
     GridColumns &columns = GridColumns::of(grid);
     EXPECT_EQ(&GridColumns::of(grid), &columns);
@@ -53,7 +57,7 @@ TEST_F(GridColumnsTest, ALayoutShowsItsColumnsAndDropsUnknownOnes)
     EXPECT_EQ(grid.horizontalHeader()->sectionSize(account), grid.horizontalHeader()->defaultSectionSize());
 }
 
-TEST_F(GridColumnsTest, Files)
+TEST_P(GridColumnsTest, Files)
 {
     GridColumns &columns = GridColumns::of(grid);
     QString error;

@@ -1,5 +1,6 @@
 #pragma once
 #include "store/OfficeData.h"
+#include "store/StoreEngines.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
@@ -8,6 +9,7 @@
 
 // The data module on data/zpdata.db made from the shipped schema, with the
 // print records of one bill type open, as the main window leaves them.
+// chooseEngine may put the data on a PostgreSQL server instead.
 struct MaintenanceFixture : ::testing::Test {
     static inline const QString kBank = QStringLiteral("新版支票");
     static inline const QString kBill = QStringLiteral("转账支票");
@@ -22,9 +24,15 @@ struct MaintenanceFixture : ::testing::Test {
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         dir.write("data/zpdata.sql", schema.readAll());
         data.mainWindow.selectedBill = [] { return std::optional(OfficeData::SelectedBill{kBank, kBill}); };
+        if (!chooseEngine())
+            GTEST_SKIP() << TestServer::instance().unavailable().toStdString();
         data.connectDatabase(dir.appDir());
         data.openPrintRecords(kBank, kBill);
     }
+
+    // Before connecting: where the data lives (the folder's file unless
+    // overridden); false skips the test (no server to be had).
+    virtual bool chooseEngine() { return true; }
 
     QString database() const { return OfficeData::databaseFile(dir.appDir()); }
 
@@ -45,4 +53,18 @@ struct MaintenanceFixture : ::testing::Test {
     {
         return data.database.scalar(QStringLiteral("select count(*) from ") + table).toInt();
     }
+};
+
+// The same on the SQLite file and on a PostgreSQL server, the engine a
+// parameter: TEST_P over it and ZP_STORE_ENGINES(Suite) put the engine in the
+// test names.
+struct MaintenanceOnEngines : MaintenanceFixture, ::testing::WithParamInterface<StoreEngine> {
+    bool chooseEngine() override
+    {
+        if (!engineReady(GetParam()))
+            return false;
+        useEngine(dir, GetParam());
+        return true;
+    }
+    bool onServer() const { return GetParam() == StoreEngine::PostgreSQL; }
 };

@@ -9,12 +9,14 @@
 
 namespace {
 
-struct StructureEditorTest : MaintenanceFixture {
+struct StructureEditorTest : MaintenanceOnEngines {
     std::unique_ptr<StructureEditor> w;
 
     void SetUp() override
     {
-        MaintenanceFixture::SetUp();
+        MaintenanceOnEngines::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         addRecords(3);
         data.openPrintRecords(kBank, kBill);
         w = std::make_unique<StructureEditor>(data, prompter);
@@ -27,9 +29,12 @@ struct StructureEditorTest : MaintenanceFixture {
         w->tableList->setCurrentItem(found[0]);
         w->showChosenTable();
     }
+    // The name as the database keeps it: the server folds the schema's
+    // unquoted ID to id, and the editor lists it so.
+    QString kept(const QString &field) const { return onServer() && field == "ID" ? QStringLiteral("id") : field; }
     void clickField(const QString &field)
     {
-        const auto found = w->fieldList->findItems(field, Qt::MatchExactly);
+        const auto found = w->fieldList->findItems(kept(field), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << field.toStdString();
         w->fieldList->setCurrentItem(found[0]);
         w->showChosenField();
@@ -58,7 +63,9 @@ struct StructureEditorTest : MaintenanceFixture {
     {
         QStringList out;
         store::Database::Use st(data.database,
-                                "select name from sqlite_master where type = 'index' and tbl_name = ? order by name");
+                                onServer() ? "select indexdef from pg_indexes where tablename = ? order by indexname"
+                                           : "select sql from sqlite_master where type = 'index' and tbl_name = ? "
+                                             "order by name");
         st->bindText(0, table.toUtf8());
         while (st->step())
             out << QString::fromUtf8(st->columnText(0));
@@ -66,7 +73,7 @@ struct StructureEditorTest : MaintenanceFixture {
     }
 };
 
-TEST_F(StructureEditorTest, ListsTablesAndShowsTheKindOfAClickedField)
+TEST_P(StructureEditorTest, ListsTablesAndShowsTheKindOfAClickedField)
 {
     EXPECT_EQ(w->windowTitle(), "数据库结构更改");
     EXPECT_EQ(w->size(), QSize(536, 295));
@@ -100,7 +107,7 @@ TEST_F(StructureEditorTest, ListsTablesAndShowsTheKindOfAClickedField)
         selectTable(c.table);
         EXPECT_EQ(w->currentTable(), c.table);
         clickField(c.field);
-        EXPECT_EQ(w->fieldNameEdit->text(), c.field);
+        EXPECT_EQ(w->fieldNameEdit->text(), kept(c.field));
         EXPECT_EQ(w->lengthEdit->text(), c.length);
         const bool unknown = QString(c.choice) == "未知类型";
         EXPECT_EQ(w->typeBox->currentIndex() < 0, unknown);
@@ -108,7 +115,7 @@ TEST_F(StructureEditorTest, ListsTablesAndShowsTheKindOfAClickedField)
     }
 }
 
-TEST_F(StructureEditorTest, AddsAFieldAndTheRecordsSeeIt)
+TEST_P(StructureEditorTest, AddsAFieldAndTheRecordsSeeIt)
 {
     selectTable("打印数据");
     type("用途2", "40", 0);
@@ -131,7 +138,7 @@ TEST_F(StructureEditorTest, AddsAFieldAndTheRecordsSeeIt)
     EXPECT_TRUE(prompter.shown.empty());
 }
 
-TEST_F(StructureEditorTest, RefusesAddsThatCannotBeMadeAndChangesNothing)
+TEST_P(StructureEditorTest, RefusesAddsThatCannotBeMadeAndChangesNothing)
 {
     selectTable("打印数据");
     const QStringList before = data.database.columnNames("打印数据");
@@ -167,7 +174,7 @@ TEST_F(StructureEditorTest, RefusesAddsThatCannotBeMadeAndChangesNothing)
     }
 }
 
-TEST_F(StructureEditorTest, DropsAFieldButNotOneTheProgramNeeds)
+TEST_P(StructureEditorTest, DropsAFieldButNotOneTheProgramNeeds)
 {
     selectTable("打印数据");
     clickField("用途");
@@ -193,30 +200,45 @@ TEST_F(StructureEditorTest, DropsAFieldButNotOneTheProgramNeeds)
         prompter.shown.clear();
         w->fieldNameEdit->setText(QString::fromUtf8(c.name));
         w->dropButton->click();
-        EXPECT_EQ(prompter.texts("message"), QStringList{QString::fromUtf8(c.shown)});
+        EXPECT_EQ(prompter.texts("message"), QStringList{QString::fromUtf8(c.shown).replace("“ID”", "“" + kept("ID") + "”")});
         EXPECT_EQ(data.database.columnNames("打印数据"), before);
     }
 
-    // A drop the database refuses (an index uses the field) is reported; the
-    // records are open again all the same.
-    data.database.execute("create index 打印数据_票据号码 on 打印数据 (票据号码)");
-    prompter.shown.clear();
-    clickField("票据号码");
-    w->dropButton->click();
-    EXPECT_EQ(prompter.texts("error").size(), 1);
-    EXPECT_TRUE(listed().contains("票据号码"));
-    EXPECT_TRUE(data.database.hasColumn("打印数据", "票据号码"));
-    EXPECT_TRUE(data.printRecords.isOpen());
-    EXPECT_TRUE(data.attachedRows.isOpen());
-    EXPECT_EQ(data.printRecords.recordCount(), 3);
+    // A drop the database refuses (a view uses the field; on SQLite an index
+    // too, which the server drops with the field) is reported; the records
+    // are open again all the same.
+    const struct {
+        const char *make, *remove;
+        bool onServer;
+    } refusals[] = {
+        {"create view 票据号码表 as select 票据号码 from 打印数据", "drop view 票据号码表", true},
+        {"create index 打印数据_票据号码 on 打印数据 (票据号码)", "drop index 打印数据_票据号码", false},
+    };
+    for (const auto &r : refusals) {
+        if (onServer() && !r.onServer)
+            continue;
+        SCOPED_TRACE(r.make);
+        data.database.execute(r.make);
+        prompter.shown.clear();
+        clickField("票据号码");
+        w->dropButton->click();
+        EXPECT_EQ(prompter.texts("error").size(), 1);
+        EXPECT_TRUE(listed().contains("票据号码"));
+        EXPECT_TRUE(data.database.hasColumn("打印数据", "票据号码"));
+        EXPECT_TRUE(data.printRecords.isOpen());
+        EXPECT_TRUE(data.attachedRows.isOpen());
+        EXPECT_EQ(data.printRecords.recordCount(), 3);
+        data.database.execute(r.remove);
+    }
 }
 
-TEST_F(StructureEditorTest, ModifyMakesATextFieldKeepingRowsIndexesAndNumbers)
+TEST_P(StructureEditorTest, ModifyMakesATextFieldKeepingRowsIndexesAndNumbers)
 {
     selectTable("打印数据");
     data.database.execute("update 打印数据 set 数1 = 7.5", {});
     const QStringList indexesBefore = indexes("打印数据");
-    ASSERT_EQ(indexesBefore.size(), 3);
+    // The program's three; the server's own two besides (the key, the hidden rowid).
+    ASSERT_EQ(indexesBefore.size(), onServer() ? 5 : 3);
     // The last record deleted: its number must not be handed out again.
     const int lastId = data.database.scalar("select max(ID) from 打印数据").toInt();
     data.database.execute("delete from 打印数据 where ID = ?", {lastId});
@@ -243,7 +265,8 @@ TEST_F(StructureEditorTest, ModifyMakesATextFieldKeepingRowsIndexesAndNumbers)
     EXPECT_ANY_THROW(addRecords(1, 1));
     data.database.rollbackWrite();
     addRecords(1, 40);
-    EXPECT_EQ(data.database.scalar("select max(ID) from 打印数据").toInt(), lastId + 1);
+    // The server's sequence counts the refused insert too: a gap, never a number again.
+    EXPECT_EQ(data.database.scalar("select max(ID) from 打印数据").toInt(), lastId + (onServer() ? 2 : 1));
 
     const struct {
         const char *name, *length, *shown;
@@ -259,13 +282,92 @@ TEST_F(StructureEditorTest, ModifyMakesATextFieldKeepingRowsIndexesAndNumbers)
         w->fieldNameEdit->setText(QString::fromUtf8(c.name));
         w->lengthEdit->setText(QString::fromUtf8(c.length));
         w->changeButton->click();
-        EXPECT_EQ(prompter.texts("message"), QStringList{QString::fromUtf8(c.shown)});
+        EXPECT_EQ(prompter.texts("message"), QStringList{QString::fromUtf8(c.shown).replace("“ID”", "“" + kept("ID") + "”")});
     }
     EXPECT_EQ(column("打印数据", "数2").kind, store::FieldKind::Float);
     EXPECT_EQ(column("打印数据", "金额").kind, store::FieldKind::Float);
 }
 
-TEST_F(StructureEditorTest, ReturnClosesWithTheRecordsOpen)
+// 修改 to a text shorter than values stored: the operator is told how many
+// rows would be cut and nothing changes unless they agree; agreed, both
+// engines keep the same first characters of each value.
+TEST_P(StructureEditorTest, ModifyToAShorterTextAsksBeforeCuttingValues)
+{
+    const QString eleven = QStringLiteral("一二三四五六七八九十甲");
+    const QVariant values[] = {eleven, eleven.left(10), QVariant(), QStringLiteral("O'B")};
+    data.database.execute("delete from 打印数据", {});
+    for (int i = 0; i < 4; ++i)
+        data.database.execute("insert into 打印数据 (打印序号, 用途, 数1, 银行名称, 票据名称) values (?, ?, ?, ?, ?)",
+                              {QStringLiteral("20240501_000%1").arg(i + 1), values[i], i == 0 ? 1234567.5 : 12.5,
+                               kBank, kBill});
+    data.openPrintRecords(kBank, kBill);
+    auto valuesOf = [this](const QString &name) {
+        QStringList out;
+        store::Database::Use st(data.database,
+                                QStringLiteral("select %1 from 打印数据 order by 打印序号").arg(name));
+        while (st->step())
+            out << (st->columnType(0) == store::ValueType::Null ? QStringLiteral("<null>")
+                                                                : QString::fromUtf8(st->columnText(0)));
+        return out;
+    };
+    const QStringList purposes = valuesOf("用途"), numbers = valuesOf("数1");
+    selectTable("打印数据");
+
+    const struct {
+        const char *field, *length;
+        int longer;
+        QStringList agreed; // the field's values once the operator said 是
+    } cases[] = {
+        {"用途", "10", 1, {eleven.left(10), eleven.left(10), "<null>", "O'B"}},
+        {"用途", "3", 2, {"一二三", "一二三", "<null>", "O'B"}},
+        {"数1", "4", 1, {"1234", "12.5", "12.5", "12.5"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field + std::string(" ") + c.length);
+        const store::ColumnInfo before = column("打印数据", c.field);
+        const QString question = QStringLiteral("字段“%1”有%2条记录超过%3个字，修改后超出的部分将被截掉，继续吗?")
+                                     .arg(QString::fromUtf8(c.field))
+                                     .arg(c.longer)
+                                     .arg(QString::fromUtf8(c.length));
+        // 否: nothing changes.
+        prompter.shown.clear();
+        prompter.answers = {false};
+        clickField(c.field);
+        w->lengthEdit->setText(c.length);
+        w->changeButton->click();
+        EXPECT_EQ(prompter.all(), QStringList{question});
+        EXPECT_EQ(column("打印数据", c.field).kind, before.kind);
+        EXPECT_EQ(column("打印数据", c.field).size, before.size);
+        EXPECT_EQ(valuesOf(c.field), QString(c.field) == "用途" ? purposes : numbers);
+        EXPECT_TRUE(data.printRecords.isOpen());
+        EXPECT_EQ(data.printRecords.recordCount(), 4);
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field + std::string(" ") + c.length);
+        // 是: the values are cut to the new length, the same on both engines.
+        prompter.shown.clear();
+        prompter.answers = {true};
+        clickField(c.field);
+        w->lengthEdit->setText(c.length);
+        w->changeButton->click();
+        EXPECT_EQ(prompter.texts("ask").size(), 1);
+        EXPECT_EQ(prompter.texts("error"), QStringList()) << prompter.all().join('|').toStdString();
+        EXPECT_EQ(column("打印数据", c.field).kind, store::FieldKind::Text);
+        EXPECT_EQ(column("打印数据", c.field).size, QString(c.length).toInt());
+        EXPECT_EQ(valuesOf(c.field), c.agreed);
+        ASSERT_TRUE(data.printRecords.isOpen());
+        EXPECT_EQ(data.printRecords.recordCount(), 4);
+    }
+    // Longer again: nothing to cut, nothing asked.
+    prompter.shown.clear();
+    clickField("用途");
+    w->lengthEdit->setText("100");
+    w->changeButton->click();
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.all().join('|').toStdString();
+    EXPECT_EQ(column("打印数据", "用途").size, 100);
+}
+
+TEST_P(StructureEditorTest, ReturnClosesWithTheRecordsOpen)
 {
     data.printRecords.close();
     data.attachedRows.close();
@@ -275,5 +377,7 @@ TEST_F(StructureEditorTest, ReturnClosesWithTheRecordsOpen)
     EXPECT_TRUE(data.attachedRows.isOpen());
     EXPECT_EQ(data.printRecords.recordCount(), 3);
 }
+
+ZP_STORE_ENGINES(StructureEditorTest);
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "maintenance/StructureRules.h"
+#include "store/Sql.h"
+#include "store/StoreEngines.h"
 
 #include <gtest/gtest.h>
 
@@ -60,3 +62,73 @@ TEST(StructureRules, KindsShownAndColumnsTheProgramNeeds)
     EXPECT_FALSE(isProgramColumn("附表", "打印序号"));
     EXPECT_FALSE(isProgramColumn("其他表", "ID"));
 }
+
+namespace {
+
+// The rules' statements as the database runs them, on the SQLite file and on
+// a PostgreSQL server: what they make and count is the same on both.
+struct StructureStatements : ::testing::TestWithParam<StoreEngine> {
+    TestAppDir dir{false};
+    store::Database db;
+
+    void SetUp() override
+    {
+        ZP_REQUIRE_ENGINE();
+        dir.write("data/s.sql", "create table 表 (ID integer primary key autoincrement, 名 varchar(20), 数 number, 日 date);\n"
+                                "insert into 表 (名, 数, 日) values ('O''Brien 公司', 1234.5, '2024-05-01');\n"
+                                "insert into 表 (名, 数, 日) values ('甲', 3, NULL);\n"
+                                "insert into 表 (名, 数, 日) values (NULL, NULL, NULL);\n");
+        openTestDatabase(db, GetParam(), dir, "data/s.sql");
+    }
+    store::ColumnInfo column(const QString &name) const
+    {
+        for (const store::ColumnInfo &c : db.columns("表"))
+            if (c.name == name)
+                return c;
+        return {};
+    }
+};
+
+ZP_STORE_ENGINES(StructureStatements);
+
+TEST_P(StructureStatements, AddedFieldsKeepTheirNameAsTypedAndDropAgain)
+{
+    const struct {
+        const char *name;
+        int type;
+        store::FieldKind kind;
+    } cases[] = {
+        {"Memo2", 0, store::FieldKind::Text},
+        {"到期", 2, store::FieldKind::Date},
+        {"数9", 1, store::FieldKind::Float},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute(*addFieldStatement("表", c.name, c.type, 40));
+        // Letter case kept: the server would fold a bare Memo2 to memo2.
+        EXPECT_EQ(column(c.name).kind, c.kind);
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from 表 where %1 is null").arg(sql::identifier(c.name)))
+                      .toInt(),
+                  3);
+        db.execute(dropFieldStatement("表", c.name));
+        EXPECT_FALSE(db.hasColumn("表", c.name));
+    }
+}
+
+TEST_P(StructureStatements, LongerValuesAreCountedAsTextNumbersAndDatesToo)
+{
+    const struct {
+        const char *column;
+        int length, rows;
+    } cases[] = {
+        {"名", 1, 1},  {"名", 10, 0}, {"名", 9, 1}, // O'Brien 公司: 10 characters, the quote one of them
+        {"数", 1, 1},  {"数", 5, 1},  {"数", 6, 0}, // 1234.5 and 3 as they read as text
+        {"日", 9, 1},  {"日", 10, 0},                // a date as yyyy-mm-dd; no value is never longer
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db.scalar(longerValuesStatement("表", c.column), {c.length}).toInt(), c.rows)
+            << c.column << " " << c.length;
+    EXPECT_EQ(cutValuesQuestion("用途", 3, 20), "字段“用途”有3条记录超过20个字，修改后超出的部分将被截掉，继续吗?");
+}
+
+} // namespace

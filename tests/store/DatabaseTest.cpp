@@ -165,6 +165,51 @@ TEST_P(DatabaseTest, ChangingAColumnToTextRebuildsTheTableWithItsRows)
     EXPECT_EQ(column("打印数据", "用途").size, 30);
 }
 
+// A text shorter than values stored: the change is refused and nothing
+// changes, unless cutting is asked for; then both engines keep the same first
+// characters (numbers cut as their text).
+TEST_P(DatabaseTest, ChangingToAShorterTextRefusesLongerValuesOrCutsThemAlike)
+{
+    auto values = [this](const QString &column) {
+        QStringList out;
+        Database::Use st(db, QStringLiteral("select %1 from 打印数据 order by ID").arg(column));
+        while (st->step())
+            out << (st->columnType(0) == ValueType::Null ? QStringLiteral("<null>") : QString::fromUtf8(st->columnText(0)));
+        return out;
+    };
+    const struct {
+        const char *column, *type;
+        LongerTexts longer;
+        bool refused;
+        QStringList after;
+        FieldKind kind;
+        int size;
+    } cases[] = {
+        {"用途", "varchar(1)", LongerTexts::Refuse, true, {"房租", "<null>"}, FieldKind::Text, 30},
+        {"金额", "varchar(3)", LongerTexts::Refuse, true, {"12.5", "3"}, FieldKind::Float, 0},
+        {"用途", "varchar(2)", LongerTexts::Refuse, false, {"房租", "<null>"}, FieldKind::Text, 2},
+        {"金额", "varchar(3)", LongerTexts::Cut, false, {"12.", "3"}, FieldKind::Text, 3},
+        {"用途", "varchar(1)", LongerTexts::Cut, false, {"房", "<null>"}, FieldKind::Text, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column + std::string(" ") + c.type + (c.longer == LongerTexts::Cut ? " cut" : " refused"));
+        if (c.refused) {
+            EXPECT_THROW(db.changeColumnType("打印数据", c.column, c.type, c.longer), DatabaseError);
+        } else {
+            EXPECT_NO_THROW(db.changeColumnType("打印数据", c.column, c.type, c.longer));
+        }
+        EXPECT_EQ(values(c.column), c.after);
+        EXPECT_EQ(column("打印数据", c.column).kind, c.kind);
+        if (c.kind == FieldKind::Text) {
+            EXPECT_EQ(column("打印数据", c.column).size, c.size);
+        }
+    }
+    // The statement form refuses too.
+    EXPECT_THROW(db.execute("alter table 打印数据 alter column 金额 varchar(1)"), DatabaseError);
+    EXPECT_EQ(values("金额"), (QStringList{"12.", "3"}));
+    EXPECT_EQ(db.scalar("select count(*) from 打印数据").toInt(), 2);
+}
+
 TEST_P(DatabaseTest, OneStatementAtATime)
 {
     EXPECT_THROW(db.execute("alter table 打印数据 add x number; drop table 打印数据"), DatabaseError);
