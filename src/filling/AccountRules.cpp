@@ -39,13 +39,10 @@ SearchStatement searchStatement(Side side, const QString &column, const QString 
         });
         if (spelt == columns.end())
             throw CommandError(QStringLiteral("“%1”不是%2的字段").arg(column, t.table));
-        // Quoted, or the server folds a name with capitals (Memo2) to lower
-        // case; as text, or the server has no like for numbers; both sides
-        // lowered, as SQLite's like ignores the case of Latin letters and the
-        // server's does not.
-        s.lines << QStringLiteral("where lower(cast(%1 as text)) like lower(?)").arg(sql::identifier(*spelt))
-                + sql::LikeEscape;
-        s.values << sql::likePattern(QStringLiteral("%"), text, QStringLiteral("%"));
+        // The searches' one rule on both engines: the column quoted, as text,
+        // A-Z compared without case.
+        s.lines << QStringLiteral("where %1 like ?").arg(sql::caseBlindText(*spelt)) + sql::LikeEscape;
+        s.values << sql::caseBlindPattern(QStringLiteral("%"), text, QStringLiteral("%"));
     }
     s.lines << QStringLiteral("order by ") + t.nameField;
     return s;
