@@ -191,6 +191,45 @@ void PostgresEngine::setUpSession()
 {
     libPq().PQsetClientEncoding(conn_, "UTF8");
     libPq().PQclear(libPq().PQexec(conn_, "set client_min_messages = warning"));
+    // Every run planned for its own values: after five runs the server
+    // would keep one generic plan for a kept statement, and for a template's
+    // records (bank and bill type bound, ordered by serial) that plan made
+    // opening them half again as slow as the same statement sent with its
+    // values. Planning these short statements costs far less.
+    libPq().PQclear(libPq().PQexec(conn_, "set plan_cache_mode = force_custom_plan"));
+    if (!listenStatement_.isEmpty()) {
+        libPq().PQclear(libPq().PQexec(conn_, listenStatement_.constData()));
+        // What others committed while this desk had no session went unheard.
+        news_ << QString();
+    }
+}
+
+void PostgresEngine::watchCommits(const QString &channel)
+{
+    listenStatement_ = "listen " + sql::identifier(channel).toUtf8();
+    libPq().PQclear(run([&](PGconn *conn) { return libPq().PQexec(conn, listenStatement_.constData()); },
+                        [] { return true; }));
+}
+
+void PostgresEngine::keepNews()
+{
+    const int self = libPq().PQbackendPID(conn_);
+    while (PGnotify *notice = libPq().PQnotifies(conn_)) {
+        if (notice->be_pid != self && !listenStatement_.isEmpty())
+            news_ << QString::fromUtf8(notice->extra);
+        libPq().PQfreemem(notice);
+    }
+}
+
+QStringList PostgresEngine::commitsElsewhere()
+{
+    if (libPq().PQstatus(conn_) == CONNECTION_OK) {
+        readWhatWaits();
+        keepNews();
+    }
+    QStringList news = std::exchange(news_, {});
+    news.removeDuplicates();
+    return news;
 }
 
 void PostgresEngine::lockSchema()
