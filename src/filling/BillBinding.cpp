@@ -12,12 +12,20 @@
 #include "store/OfficeData.h"
 
 #include <QKeyEvent>
+#include <functional>
 #include <utility>
 
 using store::Dataset;
 using store::FieldKind;
 
 namespace {
+
+// Runs its work however the scope ends: every way out of a fill leaves the
+// bill as filled.
+struct AtScopeEnd {
+    std::function<void()> work;
+    ~AtScopeEnd() { work(); }
+};
 
 const QString kAmount = QStringLiteral("金额");
 const QString kCapital = QStringLiteral("金额大写");
@@ -294,6 +302,7 @@ void BillBinding::clearBillExceptRemitter()
 
 void BillBinding::fillBillFromRecord()
 {
+    const AtScopeEnd untyped{[this] { noteBillUntyped(); }};
     canvas_.setNamesShown(false);
     clearBillExceptRemitter();
     const Dataset &ds = data_.printRecords;
@@ -309,8 +318,28 @@ void BillBinding::fillBillFromRecord()
     canvas_.setNamesShown(false);
 }
 
+QStringList BillBinding::itemTexts() const
+{
+    QStringList texts;
+    for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter, ItemGroup::AttachedTable1, ItemGroup::AttachedTable2})
+        for (const ItemEdit *e : canvas_.editors(g))
+            texts << e->text();
+    return texts;
+}
+
+void BillBinding::noteBillUntyped()
+{
+    untypedTexts_ = itemTexts();
+}
+
+bool BillBinding::billTyped() const
+{
+    return itemTexts() != untypedTexts_;
+}
+
 void BillBinding::refillBillFromRecord()
 {
+    const AtScopeEnd untyped{[this] { noteBillUntyped(); }};
     const Dataset &ds = data_.printRecords;
     if (!ds.isOpen() || ds.isEmpty())
         return;
@@ -441,6 +470,7 @@ void BillBinding::startNewBill()
     state_.newBill = true;
     state_.amountText = kNoAmount;
     fillRemitterFromAccount(render::DateEvent::NewBill);
+    noteBillUntyped();
 }
 
 void BillBinding::newBillClicked()
