@@ -191,12 +191,6 @@ void PostgresEngine::setUpSession()
 {
     libPq().PQsetClientEncoding(conn_, "UTF8");
     libPq().PQclear(libPq().PQexec(conn_, "set client_min_messages = warning"));
-    // Every run planned for its own values: after five runs the server
-    // would keep one generic plan for a kept statement, and for a template's
-    // records (bank and bill type bound, ordered by serial) that plan made
-    // opening them half again as slow as the same statement sent with its
-    // values. Planning these short statements costs far less.
-    libPq().PQclear(libPq().PQexec(conn_, "set plan_cache_mode = force_custom_plan"));
     if (!listenStatement_.isEmpty()) {
         libPq().PQclear(libPq().PQexec(conn_, listenStatement_.constData()));
         // What others committed while this desk had no session went unheard.
