@@ -84,6 +84,7 @@ void MainWindow::buildWindow()
     connect(clockTimer, &QTimer::timeout, this, guarded(prompter_, [this] { tickClock(); }));
     clockTimer->start();
     tickClock();
+    followOtherDesks();
 }
 
 MainWindow::~MainWindow() = default;

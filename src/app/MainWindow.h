@@ -36,6 +36,9 @@ class BillContent;
 namespace search {
 struct SearchLink;
 }
+namespace store {
+class PrintRecordNews;
+}
 namespace views {
 class DatasetGrid;
 class DatasetNavigator;
@@ -176,6 +179,10 @@ private:
     void paperSizeEntered(bool width);
     // Whether the bill now shown may go to the printer; says why not.
     bool billReadyToPrint();
+    // Records other desks change: followed while the clerk only browses.
+    void followOtherDesks();
+    bool browsingRecords() const;
+    void showOtherDesksChanges();
 
     AppDir appDir_;
     Prompter &prompter_;
@@ -201,6 +208,9 @@ private:
     // The bank and bill type whose print records are open: new bills are filed
     // under them, whichever node the tree has highlighted.
     QString loadedBank_, loadedBill_;
+    store::PrintRecordNews *recordNews_ = nullptr;
+    // Another desk changed the records shown, not yet shown here.
+    bool otherDesksChanged_ = false;
 
 public:
     // Controls other rooms reach by name; they are children of the window.

@@ -13,6 +13,7 @@
 #include "editor/CountDialogs.h"
 #include "editor/DateTablesDialog.h"
 #include "search/SearchIndexes.h"
+#include "store/ConnectionFile.h"
 #include "store/OfficeData.h"
 
 #include <QAction>
@@ -35,6 +36,10 @@ void MainWindow::connectAndLogIn()
         prompter_.message(error);
     SplashScreen splash(this);
     prompter_.exec(splash);
+    const QString exposed = store::exposedPasswordWarning(OfficeData::connectionFile(appDir_),
+                                                          OfficeData::serverConnection(appDir_));
+    if (!exposed.isEmpty())
+        prompter_.message(exposed);
     try {
         data_.connectDatabase(appDir_);
         search::addSearchIndexes(data_.database);

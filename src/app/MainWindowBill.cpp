@@ -358,7 +358,7 @@ void MainWindow::printPreview()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (binding_ && binding_->state().typedUnsaved && !prompter_.ask(QStringLiteral("当前票据尚未保存，确定退出吗？"))) {
+    if (binding_ && binding_->billTyped() && !prompter_.ask(QStringLiteral("当前票据尚未保存，确定退出吗？"))) {
         event->ignore();
         return;
     }

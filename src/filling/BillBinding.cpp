@@ -12,12 +12,20 @@
 #include "store/OfficeData.h"
 
 #include <QKeyEvent>
+#include <functional>
 #include <utility>
 
 using store::Dataset;
 using store::FieldKind;
 
 namespace {
+
+// Runs its work however the scope ends: every way out of a fill leaves the
+// bill as filled.
+struct AtScopeEnd {
+    std::function<void()> work;
+    ~AtScopeEnd() { work(); }
+};
 
 const QString kAmount = QStringLiteral("金额");
 const QString kCapital = QStringLiteral("金额大写");
@@ -105,11 +113,6 @@ void BillBinding::watchEditors()
     for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter})
         for (ItemEdit *e : canvas_.editors(g))
             e->installEventFilter(this);
-    // textEdited comes from the keyboard only: the program's own fills do not
-    // count as typing.
-    for (ItemGroup g : AllItemGroups)
-        for (ItemEdit *e : canvas_.editors(g))
-            connect(e, &QLineEdit::textEdited, this, [this] { state_.typedUnsaved = true; });
 }
 
 bool BillBinding::eventFilter(QObject *watched, QEvent *event)
@@ -299,7 +302,7 @@ void BillBinding::clearBillExceptRemitter()
 
 void BillBinding::fillBillFromRecord()
 {
-    state_.typedUnsaved = false;
+    const AtScopeEnd untyped{[this] { noteBillUntyped(); }};
     canvas_.setNamesShown(false);
     clearBillExceptRemitter();
     const Dataset &ds = data_.printRecords;
@@ -315,9 +318,28 @@ void BillBinding::fillBillFromRecord()
     canvas_.setNamesShown(false);
 }
 
+QStringList BillBinding::itemTexts() const
+{
+    QStringList texts;
+    for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter, ItemGroup::AttachedTable1, ItemGroup::AttachedTable2})
+        for (const ItemEdit *e : canvas_.editors(g))
+            texts << e->text();
+    return texts;
+}
+
+void BillBinding::noteBillUntyped()
+{
+    untypedTexts_ = itemTexts();
+}
+
+bool BillBinding::billTyped() const
+{
+    return itemTexts() != untypedTexts_;
+}
+
 void BillBinding::refillBillFromRecord()
 {
-    state_.typedUnsaved = false;
+    const AtScopeEnd untyped{[this] { noteBillUntyped(); }};
     const Dataset &ds = data_.printRecords;
     if (!ds.isOpen() || ds.isEmpty())
         return;
@@ -441,7 +463,6 @@ void BillBinding::fillRemitterFromAccount(render::DateEvent event)
 
 void BillBinding::startNewBill()
 {
-    state_.typedUnsaved = false;
     clearBillExceptRemitter();
     const QDate date = today();
     if (link_.setBillDate)
@@ -449,6 +470,7 @@ void BillBinding::startNewBill()
     state_.newBill = true;
     state_.amountText = kNoAmount;
     fillRemitterFromAccount(render::DateEvent::NewBill);
+    noteBillUntyped();
 }
 
 void BillBinding::newBillClicked()

@@ -88,6 +88,10 @@ public:
     void sealPositionChanged();
     // The Enter key in a payee or remitter editor.
     void enterPressed(ItemEdit *editor, int key);
+    // Whether the clerk has changed the bill since it was last started,
+    // filled from its record or written back: the texts of its payee,
+    // remitter and attached items then differ from those it had.
+    bool billTyped() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -112,5 +116,10 @@ private:
     Prompter &prompter_;
     const render::CapitalDateTables &dateTables_;
     BillWindowLink link_;
+    // Notes the texts billTyped compares with.
+    void noteBillUntyped();
+    QStringList itemTexts() const;
+
     BillState state_;
+    QStringList untypedTexts_;
 };

@@ -16,8 +16,4 @@ struct BillState {
     QStringList fieldNames;
     // The text of the currency box.
     QString currencySign = QStringLiteral("￥");
-    // The clerk typed into the bill, or picked a value for it, since it was
-    // last filled from its record, stored or started blank: closing the
-    // program would lose that work.
-    bool typedUnsaved = false;
 };

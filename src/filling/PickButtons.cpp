@@ -3,7 +3,6 @@
 #include "common/RunCommand.h"
 #include "editor/BillCanvas.h"
 #include "filling/AccountPicker.h"
-#include "filling/BillBinding.h"
 #include "views/DictionaryDialogs.h"
 #include "store/SingleSelectList.h"
 
@@ -20,28 +19,18 @@ PickButtons::PickButtons(BillCanvas &canvas, BillBinding &binding, OfficeData &d
 
 void PickButtons::accountPick(ItemGroup group, int k)
 {
-    // A value picked for the bill is the clerk's work as much as a typed one.
-    const QStringList before = billTexts();
     if (group == ItemGroup::Remitter) {
         accounts::selectRemitter(data_, prompter_, appDir_, binding_, window_);
-    } else if (group == ItemGroup::Payee) {
-        // An item with a list of its own takes its value from the dictionary.
-        if (singleselect::load(appDir_).contains(record_.name(group, k)))
-            singlePick(group, k);
-        else
-            accounts::selectPayee(data_, prompter_, appDir_, accounts::PayeeTarget::Bill, &canvas_, &record_, window_);
+        return;
     }
-    if (billTexts() != before)
-        binding_.state().typedUnsaved = true;
-}
-
-QStringList PickButtons::billTexts() const
-{
-    QStringList texts;
-    for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter})
-        for (ItemEdit *e : canvas_.editors(g))
-            texts << e->text();
-    return texts;
+    if (group != ItemGroup::Payee)
+        return;
+    // An item with a list of its own takes its value from the dictionary.
+    if (singleselect::load(appDir_).contains(record_.name(group, k))) {
+        singlePick(group, k);
+        return;
+    }
+    accounts::selectPayee(data_, prompter_, appDir_, accounts::PayeeTarget::Bill, &canvas_, &record_, window_);
 }
 
 void PickButtons::singlePick(ItemGroup group, int k)
@@ -49,8 +38,6 @@ void PickButtons::singlePick(ItemGroup group, int k)
     ItemEdit *editor = canvas_.editor(group, k);
     if (!editor)
         return;
-    if (auto value = views::chooseDictionaryValue(data_, prompter_, record_.name(group, k), window_)) {
+    if (auto value = views::chooseDictionaryValue(data_, prompter_, record_.name(group, k), window_))
         editor->setText(*value);
-        binding_.state().typedUnsaved = true;
-    }
 }

@@ -28,9 +28,6 @@ public:
     void singlePick(ItemGroup group, int k);
 
 private:
-    // The payee and remitter items' texts, to see whether a pick changed the bill.
-    QStringList billTexts() const;
-
     BillCanvas &canvas_;
     BillBinding &binding_;
     OfficeData &data_;

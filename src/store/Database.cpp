@@ -211,6 +211,7 @@ void Database::open(const QString &filePath)
     path_ = filePath;
     connection_.clear();
     noteStructureChange();
+    startWatching();
 }
 
 void Database::runSchema(const QString &schemaPath, Engine &engine)
@@ -298,6 +299,24 @@ void Database::connectServer(const QString &connectionString, const QString &sch
     schemaPath_ = schemaPath;
     path_.clear();
     noteStructureChange();
+    startWatching();
+}
+
+void Database::watchCommits(const QString &channel)
+{
+    watchedChannel_ = channel;
+    startWatching();
+}
+
+void Database::startWatching()
+{
+    if (engine_ && !watchedChannel_.isEmpty())
+        engine_->watchCommits(watchedChannel_);
+}
+
+QStringList Database::commitsElsewhere()
+{
+    return engine_ ? engine_->commitsElsewhere() : QStringList();
 }
 
 void Database::reopen()

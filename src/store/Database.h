@@ -119,6 +119,12 @@ public:
     // write, and with it every other program's saves.
     void whenNotWriting(std::function<void()> work);
 
+    // News of what other programs commit (Engine::watchCommits), kept on
+    // across reconnections: every engine connected from now on watches the
+    // channel. Nothing while no database is connected.
+    void watchCommits(const QString &channel);
+    QStringList commitsElsewhere();
+
     // For the store's own classes: the engine, and a kept statement for a
     // text, reset when the use ends. A text in use already gets a new one.
     Engine &engine() const;
@@ -147,6 +153,7 @@ private:
         bool busy = false;
     };
     void noteStructureChange();
+    void startWatching();
     void runAfterWrite();
     void runSchema(const QString &schemaPath, Engine &engine);
 
@@ -162,6 +169,7 @@ private:
     // The connected file as the file system knows it (device, inode).
     quint64 fileDevice_ = 0, fileNode_ = 0;
     std::vector<std::function<void()>> afterWrite_;
+    QString watchedChannel_;
 };
 
 } // namespace store

@@ -98,6 +98,15 @@ public:
     virtual QString definition(const QString &statement) const { return statement; }
     // True for a result column that is the engine's own, not the table's.
     virtual bool isHiddenColumn(const QString &name) const { Q_UNUSED(name); return false; }
+
+    // News of what other connections commit. After watchCommits(channel),
+    // commitsElsewhere gives what they committed since the last call: the
+    // texts PostgreSQL sessions sent on the channel (NOTIFY), or one empty
+    // text where the engine can only tell that something changed (SQLite: the
+    // file's data version). Cheap enough to poll: the server is not asked,
+    // what has come on the connection is read.
+    virtual void watchCommits(const QString &channel) = 0;
+    virtual QStringList commitsElsewhere() = 0;
 };
 
 } // namespace store

@@ -22,12 +22,14 @@ LibPq load()
         throw DatabaseError(QStringLiteral("无法载入PostgreSQL客户端库 libpq（Debian软件包 libpq5）：%1")
                                 .arg(library.errorString()));
     LibPq found;
+    resolve(library, found.PQbackendPID, "PQbackendPID");
     resolve(library, found.PQclear, "PQclear");
     resolve(library, found.PQcmdTuples, "PQcmdTuples");
     resolve(library, found.PQconnectdbParams, "PQconnectdbParams");
     resolve(library, found.PQconnectdb, "PQconnectdb");
     resolve(library, found.PQconninfo, "PQconninfo");
     resolve(library, found.PQconninfoFree, "PQconninfoFree");
+    resolve(library, found.PQconninfoParse, "PQconninfoParse");
     resolve(library, found.PQconsumeInput, "PQconsumeInput");
     resolve(library, found.PQdescribePrepared, "PQdescribePrepared");
     resolve(library, found.PQerrorMessage, "PQerrorMessage");
@@ -35,11 +37,13 @@ LibPq load()
     resolve(library, found.PQexecPrepared, "PQexecPrepared");
     resolve(library, found.PQfinish, "PQfinish");
     resolve(library, found.PQfname, "PQfname");
+    resolve(library, found.PQfreemem, "PQfreemem");
     resolve(library, found.PQftype, "PQftype");
     resolve(library, found.PQgetisnull, "PQgetisnull");
     resolve(library, found.PQgetlength, "PQgetlength");
     resolve(library, found.PQgetvalue, "PQgetvalue");
     resolve(library, found.PQnfields, "PQnfields");
+    resolve(library, found.PQnotifies, "PQnotifies");
     resolve(library, found.PQntuples, "PQntuples");
     resolve(library, found.PQprepare, "PQprepare");
     resolve(library, found.PQreset, "PQreset");

@@ -9,12 +9,14 @@ namespace store {
 // own database file never needs. The members are the library's functions of
 // the same names.
 struct LibPq {
+    decltype(&::PQbackendPID) PQbackendPID = nullptr;
     decltype(&::PQclear) PQclear = nullptr;
     decltype(&::PQcmdTuples) PQcmdTuples = nullptr;
     decltype(&::PQconnectdbParams) PQconnectdbParams = nullptr;
     decltype(&::PQconnectdb) PQconnectdb = nullptr;
     decltype(&::PQconninfo) PQconninfo = nullptr;
     decltype(&::PQconninfoFree) PQconninfoFree = nullptr;
+    decltype(&::PQconninfoParse) PQconninfoParse = nullptr;
     decltype(&::PQconsumeInput) PQconsumeInput = nullptr;
     decltype(&::PQdescribePrepared) PQdescribePrepared = nullptr;
     decltype(&::PQerrorMessage) PQerrorMessage = nullptr;
@@ -22,11 +24,13 @@ struct LibPq {
     decltype(&::PQexecPrepared) PQexecPrepared = nullptr;
     decltype(&::PQfinish) PQfinish = nullptr;
     decltype(&::PQfname) PQfname = nullptr;
+    decltype(&::PQfreemem) PQfreemem = nullptr;
     decltype(&::PQftype) PQftype = nullptr;
     decltype(&::PQgetisnull) PQgetisnull = nullptr;
     decltype(&::PQgetlength) PQgetlength = nullptr;
     decltype(&::PQgetvalue) PQgetvalue = nullptr;
     decltype(&::PQnfields) PQnfields = nullptr;
+    decltype(&::PQnotifies) PQnotifies = nullptr;
     decltype(&::PQntuples) PQntuples = nullptr;
     decltype(&::PQprepare) PQprepare = nullptr;
     decltype(&::PQreset) PQreset = nullptr;

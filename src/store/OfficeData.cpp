@@ -1,4 +1,5 @@
 #include "store/OfficeData.h"
+#include "store/PrintRecordNews.h"
 #include "store/SerialNumber.h"
 #include "store/StoreError.h"
 
@@ -129,9 +130,10 @@ void OfficeData::connectDatabase(const AppDir &appDir)
 {
     closeDatasets();
     const QString server = serverConnection(appDir);
-    if (!server.isEmpty())
+    if (!server.isEmpty()) {
         database.connectServer(server, schemaFile(appDir));
-    else
+        store::PrintRecordNews::prepareServer(database);
+    } else
         database.openOrCreate(databaseFile(appDir), schemaFile(appDir));
 }
 

@@ -191,6 +191,39 @@ void PostgresEngine::setUpSession()
 {
     libPq().PQsetClientEncoding(conn_, "UTF8");
     libPq().PQclear(libPq().PQexec(conn_, "set client_min_messages = warning"));
+    if (!listenStatement_.isEmpty()) {
+        libPq().PQclear(libPq().PQexec(conn_, listenStatement_.constData()));
+        // What others committed while this desk had no session went unheard.
+        news_ << QString();
+    }
+}
+
+void PostgresEngine::watchCommits(const QString &channel)
+{
+    listenStatement_ = "listen " + sql::identifier(channel).toUtf8();
+    libPq().PQclear(run([&](PGconn *conn) { return libPq().PQexec(conn, listenStatement_.constData()); },
+                        [] { return true; }));
+}
+
+void PostgresEngine::keepNews()
+{
+    const int self = libPq().PQbackendPID(conn_);
+    while (PGnotify *notice = libPq().PQnotifies(conn_)) {
+        if (notice->be_pid != self && !listenStatement_.isEmpty())
+            news_ << QString::fromUtf8(notice->extra);
+        libPq().PQfreemem(notice);
+    }
+}
+
+QStringList PostgresEngine::commitsElsewhere()
+{
+    if (libPq().PQstatus(conn_) == CONNECTION_OK) {
+        readWhatWaits();
+        keepNews();
+    }
+    QStringList news = std::exchange(news_, {});
+    news.removeDuplicates();
+    return news;
 }
 
 void PostgresEngine::lockSchema()

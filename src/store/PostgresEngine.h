@@ -64,6 +64,11 @@ public:
     // changes nothing (a read, or nothing run yet).
     PGresult *run(const std::function<PGresult *(PGconn *)> &send, const std::function<bool()> &harmlessTwice);
 
+    // Listens on the channel in this session and every later one; news sent
+    // by this session itself is left out.
+    void watchCommits(const QString &channel) override;
+    QStringList commitsElsewhere() override;
+
 private:
     // Reads what the server sent while the connection was idle, so that a
     // server that has closed its end shows as a broken connection.
@@ -73,11 +78,15 @@ private:
     // Keeps whether the server holds a transaction open for this session, for
     // when the connection is lost and the server can no longer be asked.
     void noteTransaction();
+    // Moves the notices libpq holds into news_.
+    void keepNews();
 
     PGconn *conn_ = nullptr;
     int connections_ = 1;
     int nextName_ = 0;
     bool inTransaction_ = false;
+    QByteArray listenStatement_; // empty until watched
+    QStringList news_;           // heard while reading something else
 };
 
 } // namespace store

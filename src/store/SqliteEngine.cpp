@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
+#include <utility>
 
 namespace store {
 
@@ -371,6 +372,28 @@ void SqliteEngine::backupInto(const QString &destinationPath)
     sqlite3_close_v2(copy);
     if (!reason.isEmpty())
         throw DatabaseError(reason);
+}
+
+qint64 SqliteEngine::dataVersion()
+{
+    auto st = prepare(QStringLiteral("pragma data_version"));
+    return st->step() ? st->columnInteger(0) : 0;
+}
+
+void SqliteEngine::watchCommits(const QString &)
+{
+    watched_ = true;
+    dataVersion_ = dataVersion();
+}
+
+QStringList SqliteEngine::commitsElsewhere()
+{
+    if (!watched_)
+        return {};
+    const qint64 now = dataVersion();
+    if (now == std::exchange(dataVersion_, now))
+        return {};
+    return {QString()};
 }
 
 } // namespace store

@@ -34,9 +34,16 @@ public:
     // library's online backup, while this connection stays open. Refused
     // inside a transaction: the copy would hold its uncommitted rows.
     void backupInto(const QString &destinationPath);
+    // The file's data version tells that another program committed, not what.
+    void watchCommits(const QString &channel) override;
+    QStringList commitsElsewhere() override;
 
 private:
+    qint64 dataVersion();
+
     sqlite3 *db_ = nullptr;
+    bool watched_ = false;
+    qint64 dataVersion_ = -1; // as last read
 };
 
 } // namespace store

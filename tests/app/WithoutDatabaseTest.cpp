@@ -5,7 +5,7 @@
 //
 // This file sorts after ServerLibraryTest.cpp on purpose: that test wants the
 // server's client library not loaded yet, and these load it.
-#include "app/AppRun.h"
+#include "app/EngineAppRun.h"
 #include "app/CommandTable.h"
 #include "app/Widgets.h"
 #include "common/GuardedApplication.h"
@@ -27,16 +27,11 @@
 
 namespace {
 
-class WithoutDatabase : public ::testing::TestWithParam<StoreEngine>, public AppRun {
+class WithoutDatabase : public EngineAppRun {
 protected:
     void SetUp() override
     {
-        ZP_REQUIRE_ENGINE();
-        useEngine(dir, GetParam());
-        w = &start();
-        ASSERT_TRUE(data.printRecords.isOpen());
-        ASSERT_EQ(data.database.isServer(), GetParam() == StoreEngine::PostgreSQL);
-        printToPdf(dir.path("bill.pdf"));
+        EngineAppRun::SetUp();
         prompter.shown.clear(); // the start-up windows
     }
 
@@ -55,10 +50,6 @@ protected:
         EXPECT_EQ(payee("收款人全称")->text(), payeeName);
         EXPECT_EQ(payee("金额")->text(), amount);
     }
-
-    // Started again however the test ends, for the tests after it.
-    ServerRestart restart{GetParam()};
-    MainWindow *w = nullptr;
 };
 
 ZP_STORE_ENGINES(WithoutDatabase);
