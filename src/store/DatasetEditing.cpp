@@ -119,9 +119,10 @@ void Dataset::post()
     db_.beginWrite();
     try {
         fire(events.beforePost);
-        // A value that must be unique, taken by another program since the
-        // rules looked (PostgreSQL lets desks write side by side): the rule
-        // that gave it gives the next one, a few times at most.
+        // A value that must be unique, taken since the rules looked by a
+        // writer that does not wait for the program's write lock (another
+        // program on the server): the rule that gave it gives the next one,
+        // a few times at most.
         constexpr int conflictRetries = 8;
         bool reread = false;
         for (int attempt = 0;; ++attempt) {
@@ -134,9 +135,6 @@ void Dataset::post()
             } catch (const UniqueConflict &) {
                 if (attempt >= conflictRetries || !events.uniqueConflict || !db_.engine().canGoOn())
                     throw;
-                // From here on the other writers wait for this one, so the
-                // value the handler finds next is still free when written.
-                db_.engine().writeAlone();
                 if (!events.uniqueConflict(*this))
                     throw;
             }

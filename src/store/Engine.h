@@ -55,13 +55,11 @@ public:
     virtual std::unique_ptr<Statement> prepare(const QString &statement) = 0;
     // Runs a statement that returns no rows.
     virtual void execute(const QString &statement) = 0;
-    // A transaction; beginWrite starts one that writes (SQLite: the file's
-    // write lock at once, so no other connection writes until commit).
+    // A transaction; beginWrite starts one that writes, and no other
+    // connection of the program writes until it ends (SQLite: the file's
+    // write lock at once; PostgreSQL: the program's write lock).
     virtual void begin() = 0;
     virtual void beginWrite() = 0;
-    // Inside beginWrite: makes the other connections' writes wait until this
-    // transaction ends (already so on SQLite).
-    virtual void writeAlone() {}
     virtual void commit() = 0;
     // False when a failed statement has spoilt the transaction (PostgreSQL
     // after an error), so nothing more can be tried in it.

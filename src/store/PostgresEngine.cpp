@@ -351,8 +351,8 @@ void PostgresEngine::begin()
 }
 
 namespace {
-// The advisory lock the program's writes share, and a write that lost a
-// race takes alone.
+// The advisory lock every write of the program takes, alone, until its
+// transaction ends.
 const QString kWriteLock = QStringLiteral("20260305");
 } // namespace
 
@@ -363,21 +363,19 @@ bool PostgresEngine::canGoOn()
 
 void PostgresEngine::beginWrite()
 {
-    // Desks write side by side under the unique index; a serial another desk
-    // took meanwhile shows as a conflict the post answers by counting on,
-    // alone (writeAlone) so that it cannot lose again.
+    // One desk writes at a time, as on the file: the serial a post looks up
+    // is still free when it is written, and a waiting desk holds nothing
+    // another waits for, so any number of desks wait their turn and none
+    // deadlocks. A lock taken shared and then alone after a lost race
+    // deadlocked as soon as two of three desks lost at once; the retry after
+    // a conflict is left for writers that do not take this lock.
     try {
-        execute(QStringLiteral("begin; select pg_advisory_xact_lock_shared(%1)").arg(kWriteLock));
+        execute(QStringLiteral("begin; select pg_advisory_xact_lock(%1)").arg(kWriteLock));
     } catch (const DatabaseError &) {
         // A begin that failed half way must not leave a transaction no one ends.
         rollback();
         throw;
     }
-}
-
-void PostgresEngine::writeAlone()
-{
-    execute(QStringLiteral("select pg_advisory_xact_lock(%1)").arg(kWriteLock));
 }
 
 void PostgresEngine::commit()

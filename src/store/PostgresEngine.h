@@ -22,7 +22,6 @@ public:
     void execute(const QString &statement) override;
     void begin() override;
     void beginWrite() override;
-    void writeAlone() override;
     bool canGoOn() override;
     void commit() override;
     void rollback() override;

@@ -64,23 +64,30 @@ TEST_F(ServerTest, PostgreSQLAFirstStartMakesTheTablesOnce)
     EXPECT_EQ(a.data.database.columns("附表").at(7).kind, store::FieldKind::Currency);
 }
 
-TEST_F(ServerTest, PostgreSQLTwoDesksRacingForOneSerialBothGetOne)
+// Desks of the program wait for each other's writes (DesksAtOnce); a writer
+// that does not, such as another program on the server, can still take the
+// serial a post looked up before the post writes it.
+TEST_F(ServerTest, PostgreSQLASerialTakenByAnotherWriterIsCountedOn)
 {
     Desk a(dir), b(dir);
-    // b looks its serial up; before it writes, a posts the same number.
+    // b looks its serial up; before it writes, another writer stores the same number.
     store::Dataset &bs = b.data.printRecords;
     auto rule = bs.events.beforePost;
-    QString aSerial;
+    QString taken;
     bs.events.beforePost = [&](store::Dataset &ds) {
         rule(ds);
-        if (aSerial.isEmpty())
-            aSerial = a.post();
+        if (taken.isEmpty()) {
+            taken = ds.text("打印序号");
+            a.data.database.execute("insert into 打印数据 (打印序号, 年月日, 银行名称, 票据名称) values (?, ?, ?, ?)",
+                                    {taken, "2026-03-05", kBank, kBill});
+        }
     };
     const QString bSerial = b.post();
     bs.events.beforePost = rule;
-    EXPECT_EQ(aSerial, "20260305_0001");
+    EXPECT_EQ(taken, "20260305_0001");
     EXPECT_EQ(bSerial, "20260305_0002"); // b lost the race and counted on
     EXPECT_EQ(a.data.database.scalar("select count(*) from 打印数据").toInt(), 2);
+    const QString aSerial = taken;
 
     // A serial typed by the operator is not renumbered: the post is refused
     // and the row stays as typed.
