@@ -4,8 +4,10 @@
 #include "store/StoreError.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <sqlite3.h>
+#include <thread>
 #include <utility>
 
 namespace store {
@@ -107,8 +109,7 @@ SqliteEngine::SqliteEngine(const QString &filePath, bool readOnly)
     if (rc != SQLITE_OK) {
         reason = db_ ? messageOf(db_) : QString::fromUtf8(sqlite3_errstr(rc));
     } else {
-        // Another program writing the file is waited for, a while.
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_handler(db_, &SqliteEngine::waitForTheFile, this);
         // The schema of a file is not trusted: no statement may corrupt the
         // file on purpose (defensive), and what the schema holds may call no
         // function with side effects (a file offered for restore is checked
@@ -129,6 +130,23 @@ SqliteEngine::SqliteEngine(const QString &filePath, bool readOnly)
         db_ = nullptr;
         throw DatabaseError(reason);
     }
+}
+
+int SqliteEngine::waitForTheFile(void *engine, int triesBefore)
+{
+    // Another program writing the file is waited for, up to five seconds,
+    // looking again every millisecond. The library's own wait looks less and
+    // less often, at last every tenth of a second; a program that looks that
+    // seldom finds the file taken again each time while other desks save one
+    // bill after another, until its wait has run out (one save in some
+    // hundreds failed "database is locked" with three desks at once).
+    QElapsedTimer &since = static_cast<SqliteEngine *>(engine)->waitingSince_;
+    if (triesBefore == 0)
+        since.start();
+    if (since.hasExpired(5000))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
 }
 
 SqliteEngine::~SqliteEngine()

@@ -1,6 +1,8 @@
 #pragma once
 #include "store/Engine.h"
 
+#include <QElapsedTimer>
+
 struct sqlite3;
 
 namespace store {
@@ -40,10 +42,14 @@ public:
 
 private:
     qint64 dataVersion();
+    // The library's busy handler: waits for another program's lock on the
+    // file, a while.
+    static int waitForTheFile(void *engine, int triesBefore);
 
     sqlite3 *db_ = nullptr;
     bool watched_ = false;
     qint64 dataVersion_ = -1; // as last read
+    QElapsedTimer waitingSince_;
 };
 
 } // namespace store

@@ -7,7 +7,10 @@
 
 #include <QDate>
 #include <QSignalSpy>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace store;
 
@@ -289,6 +292,55 @@ TEST_P(DatasetTest, AnInsertWhoseRulesFailIsCancelled)
         ds.last();
         ds.first();
         EXPECT_EQ(rowsInTable("t"), 3);
+    }
+}
+
+// A post waits for another program's write on the file: it goes through
+// when that write ends within the wait, and is given up with the row as
+// typed when it does not.
+TEST_F(DatasetFileTest, APostWaitsForAnotherProgramsWriteAWhile)
+{
+    ds.open();
+    struct Case {
+        const char *name;
+        bool posted; // else the other program holds the file until the post gave up
+    };
+    for (const Case c : {Case{"a short write", true}, Case{"a write that holds on", false}}) {
+        SCOPED_TRACE(c.name);
+        const int rowsBefore = rowsInTable("t");
+        std::promise<void> holding, gaveUp;
+        std::thread other([&] {
+            Database writer;
+            writer.open(dir.path("data/t.db"));
+            writer.execute("begin immediate");
+            writer.execute("update t set 次 = 2 where ID = 1", {});
+            holding.set_value();
+            if (c.posted)
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            else
+                gaveUp.get_future().wait();
+            writer.execute("commit");
+        });
+        holding.get_future().wait();
+        ds.append();
+        ds.setValue("名称", "新");
+        if (c.posted) {
+            ds.post();
+            EXPECT_EQ(rowsInTable("t"), rowsBefore + 1);
+        } else {
+            try {
+                ds.post();
+                ADD_FAILURE() << "posted while another program wrote the file";
+            } catch (const DatabaseError &e) {
+                EXPECT_EQ(e.text(), "database is locked");
+            }
+            gaveUp.set_value();
+            EXPECT_EQ(ds.state(), Dataset::State::Insert);
+            EXPECT_EQ(ds.text("名称"), "新");
+            ds.cancel();
+        }
+        other.join();
+        EXPECT_EQ(db.scalar("select 次 from t where ID = 1").toInt(), 2);
     }
 }
 

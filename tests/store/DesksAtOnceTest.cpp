@@ -23,7 +23,8 @@ namespace {
 
 const char *kFolderVariable = "ZP_DESK_FOLDER";
 const char *kDeskVariable = "ZP_DESK_NAME";
-const char *kBillsVariable = "ZP_DESK_BILLS";
+const char *kBillsVariable = "ZP_DESK_BILLS_EACH";
+const char *kTwoDesksBillsVariable = "ZP_DESK_BILLS";
 const QString kBank = QStringLiteral("新版支票");
 const QString kBill = QStringLiteral("转账支票");
 
@@ -129,8 +130,13 @@ TEST_P(DesksAtOnce, SaveBillsOfOneDate)
         int desks, billsEach;
     };
     // Three desks is where the deadlock showed; two desks with many bills
-    // each is an office's busy morning.
-    const Case cases[] = {{3, 200}, {2, 1000}};
+    // each is an office's busy morning. Every save on the file waits for the
+    // disk, so it gets fewer bills by default (1,000 took 17 to 28 seconds
+    // there); ZP_DESK_BILLS sets the two desks' count on both engines.
+    const int twoDesksBills = qEnvironmentVariableIsSet(kTwoDesksBillsVariable)
+        ? qEnvironmentVariableIntValue(kTwoDesksBillsVariable)
+        : GetParam() == StoreEngine::PostgreSQL ? 1000 : 300;
+    const Case cases[] = {{3, 200}, {2, twoDesksBills}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.desks << " desks, " << c.billsEach << " bills each");
         OfficeData check(prompter);
