@@ -254,33 +254,30 @@ void OfficeData::openRemitterAccounts()
 QString OfficeData::nextSerialNumber()
 {
     computedSerial_.clear();
+    serialsUsedUp_ = false;
     const auto date = serial::parseBillDate(validatedDate_);
     if (!date)
         return computedSerial_;
     // Only the greatest serial is wanted: one value found through the index
     // on 打印序号, however many records come later.
-    std::optional<QString> greatest;
-    const QVariant found = database.scalar(QStringLiteral("select max(打印序号) from 打印数据 where 打印序号 > ?"),
-                                                 {serial::base(*date)});
-    if (!found.isNull())
-        greatest = found.toString();
-
-    QString candidate = serial::next(*date, greatest, serialCounter_);
-    // The greatest serial may belong to a later date while this date already
-    // holds the candidate: count on until the serial is unused. When it is of
-    // this date, every serial of the date lies below the candidate.
-    const bool laterDate = greatest && !greatest->startsWith(serial::datePart(*date) + QLatin1Char('_'));
-    while (!candidate.isEmpty() && laterDate
-           && database
-                      .scalar(QStringLiteral("select count(*) from 打印数据 where 打印序号 = ?"), {candidate})
-                      .toInt()
-                  > 0) {
-        ++serialCounter_;
-        candidate = serial::datePart(*date) + QLatin1Char('_') + serial::counterText(serialCounter_);
-        if (candidate.size() != 13)
-            candidate.clear();
-    }
-    computedSerial_ = candidate;
+    auto greatestIn = [this](const QString &statement, const QVariantList &bounds) -> std::optional<QString> {
+        const QVariant found = database.scalar(statement, bounds);
+        if (found.isNull())
+            return std::nullopt;
+        return found.toString();
+    };
+    const std::optional<QString> greatest
+        = greatestIn(QStringLiteral("select max(打印序号) from 打印数据 where 打印序号 > ?"), {serial::base(*date)});
+    // The greatest may belong to a later date: the date's own greatest too,
+    // so the new serial comes after every serial of its date.
+    const QString prefix = serial::datePart(*date) + QLatin1Char('_');
+    std::optional<QString> greatestOfDate = greatest;
+    if (greatest && !greatest->startsWith(prefix))
+        greatestOfDate = greatestIn(QStringLiteral("select max(打印序号) from 打印数据 where 打印序号 > ? and 打印序号 <= ?"),
+                                    {serial::base(*date), prefix + serial::counterText(serial::kLastCounter)});
+    const serial::NextSerial made = serial::next(*date, greatest, greatestOfDate, serialCounter_);
+    serialsUsedUp_ = made.usedUp;
+    computedSerial_ = made.serial;
     return computedSerial_;
 }
 
@@ -359,7 +356,10 @@ void OfficeData::beforePrintRecordPost(Dataset &ds)
     if (!ds.text(QStringLiteral("打印序号")).isEmpty())
         return;
     if (nextSerialNumber().isEmpty()) {
-        notice(QStringLiteral("打印序号不能为空！"));
+        notice(serialsUsedUp_ ? QStringLiteral("%1的打印序号已用完（每天最多%2张），这张票据没有保存。")
+                                    .arg(date)
+                                    .arg(serial::kLastCounter)
+                              : QStringLiteral("打印序号不能为空！"));
         throw store::Abort();
     }
     ds.setValue(QStringLiteral("打印序号"), computedSerial_);

@@ -96,8 +96,10 @@ public:
     void openPayeeAccounts();
     void openRemitterAccounts();
 
-    // The serial for the validated date (empty when none can be made).
+    // The serial for the validated date (empty when none can be made;
+    // serialsUsedUp then says whether the date has no serial left).
     QString nextSerialNumber();
+    bool serialsUsedUp() const { return serialsUsedUp_; }
 
     // The notice window.
     void notice(const QString &text);
@@ -150,6 +152,7 @@ private:
     Prompter &prompter_;
     int serialCounter_ = 0;
     QString computedSerial_;
+    bool serialsUsedUp_ = false;
     QString validatedDate_;
     bool serialGiven_ = false; // the post being made got its serial from the rules
     int answer_ = 0;

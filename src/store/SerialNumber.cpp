@@ -33,20 +33,36 @@ QString counterText(int counter)
     return QStringLiteral("%1").arg(counter, 4, 10, QLatin1Char('0'));
 }
 
-QString next(const QDate &date, const std::optional<QString> &greatestFound, int &counter)
+std::optional<int> counterOf(const QString &serial)
 {
-    if (!greatestFound)
-        return datePart(date) + QStringLiteral("_0001");
-    const QString &s = *greatestFound;
-    if (s.size() != 13)
-        return {};
     static const QRegularExpression digits(QStringLiteral("^\\d{4}$"));
-    const QString tail = s.right(4);
-    if (!digits.match(tail).hasMatch())
+    const QString tail = serial.right(4);
+    if (serial.size() != 13 || !digits.match(tail).hasMatch())
+        return std::nullopt;
+    return tail.toInt();
+}
+
+NextSerial next(const QDate &date, const std::optional<QString> &greatestFound,
+                const std::optional<QString> &greatestOfDate, int &counter)
+{
+    const QString prefix = datePart(date) + QLatin1Char('_');
+    if (!greatestFound)
+        return {prefix + QStringLiteral("0001")};
+    const std::optional<int> found = counterOf(*greatestFound);
+    const std::optional<int> ofDate = greatestOfDate ? counterOf(*greatestOfDate) : std::optional<int>(0);
+    if (!found || !ofDate)
         return {};
-    const int n = tail.toInt();
-    counter = std::max(counter + 1, n + 1);
-    return datePart(date) + QLatin1Char('_') + counterText(counter);
+    const int wanted = std::max({counter + 1, *found + 1, *ofDate + 1});
+    if (wanted <= kLastCounter) {
+        counter = wanted;
+        return {prefix + counterText(counter)};
+    }
+    // A five-digit counter would make a serial the server's column refuses
+    // and that sorts before the date's "_9999" on both engines: the next one
+    // after the date's own greatest instead, while there is one.
+    if (*ofDate < kLastCounter)
+        return {prefix + counterText(*ofDate + 1)};
+    return {QString(), true};
 }
 
 } // namespace serial

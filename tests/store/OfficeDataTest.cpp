@@ -252,6 +252,62 @@ TEST_P(OfficeDataTest, NoSerialWhenTheGreatestFoundIsMalformed)
     EXPECT_EQ(ds.state(), Dataset::State::Insert);
 }
 
+// Four digits count a day's bills: a fifth made a serial the server's
+// column refuses (and so every bill of an earlier date failed once a later
+// date held _9999), and one the file stores but that sorts before _9999, so
+// the next run gave that number again and failed on the unique index. A bill
+// of a date whose serials are used up is refused, as typed; other dates, and
+// a run whose counter went that far, go on below the last counter.
+TEST_P(OfficeDataTest, NoSerialPastTheLastCounterOfADay)
+{
+    const QString usedUp = "2024-03-05的打印序号已用完（每天最多9999张），这张票据没有保存。";
+    struct Case {
+        const char *name;
+        QStringList stored;  // serials in the table before the run
+        QStringList before;  // bills posted in the run first: "yyyy-mm-dd"
+        QString expected;    // the serial of a bill of 2024-03-05; empty: refused
+        bool fileOnly = false; // serials the server's column refuses
+    };
+    const Case cases[] = {
+        {"the date's last counter is given", {"20240305_9998"}, {}, "20240305_9999"},
+        {"the date holds the last counter", {"20240305_0001", "20240305_9999"}, {}, ""},
+        {"a later date holds the last counter", {"20240305_0041", "20240310_9999"}, {}, "20240305_0042"},
+        {"the run's counter went past", {"20240305_0003", "20240310_9998"}, {"2024-03-10"}, "20240305_0004"},
+        {"a file that holds a five-digit counter", {"20240305_9999", "20240305_10000"}, {}, "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fileOnly && GetParam() != StoreEngine::SQLite)
+            continue;
+        data->database.execute("delete from 打印数据", {});
+        for (const QString &s : c.stored)
+            putRecord(s);
+        restart();
+        for (const QString &d : c.before) {
+            const QDate date = QDate::fromString(d, Qt::ISODate);
+            addRecord({date.year(), date.month(), date.day()});
+        }
+        prompter.shown.clear();
+        screenDate = {2024, 3, 5};
+        Dataset &ds = data->printRecords;
+        ds.append();
+        ds.setValue("收款人全称", QStringLiteral("甲公司"));
+        if (!c.expected.isEmpty()) {
+            ds.post();
+            EXPECT_EQ(ds.text("打印序号"), c.expected);
+            EXPECT_EQ(prompter.texts("notice"), QStringList());
+            continue;
+        }
+        EXPECT_THROW(ds.post(), Abort);
+        EXPECT_EQ(prompter.texts("notice"), QStringList{usedUp});
+        EXPECT_EQ(ds.state(), Dataset::State::Insert);
+        EXPECT_EQ(ds.text("收款人全称"), QStringLiteral("甲公司"));
+        EXPECT_EQ(ds.text("打印序号"), QString());
+        ds.cancel();
+        EXPECT_EQ(data->database.scalar("select count(*) from 打印数据").toInt(), c.stored.size());
+    }
+}
+
 // A refused post shows its reason with no write open: another desk saves
 // while the notice waits for the operator (on one SQLite file it waited for
 // the write lock and gave up after five seconds).

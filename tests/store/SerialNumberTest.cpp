@@ -27,22 +27,33 @@ TEST(SerialNumber, CounterMovesPastTheGreatestFoundAndNeverBack)
 {
     struct Case {
         int counterBefore;
-        std::optional<QString> greatest;
-        QString expected;
+        std::optional<QString> greatest, greatestOfDate;
+        QString expected; // empty: none can be made
         int counterAfter;
+        bool usedUp = false;
     };
     const QDate day(2024, 3, 5);
+    const std::optional<QString> none;
     const Case cases[] = {
-        {7, std::nullopt, "20240305_0001", 7},          // first of the date: counter untouched
-        {0, QString("20240305_0003"), "20240305_0004", 4},
-        {5, QString("20240310_0001"), "20240305_0006", 6}, // the run's counter wins
-        {0, QString("20240305_9999"), "20240305_10000", 10000},
-        {0, QString("20240305_10000"), "", 0},          // not 13 characters
-        {0, QString("20240305_00a1"), "", 0},           // no number at the end
+        {7, none, none, "20240305_0001", 7}, // first of the date: counter untouched
+        {0, "20240305_0003", "20240305_0003", "20240305_0004", 4},
+        {5, "20240310_0001", none, "20240305_0006", 6},                   // the run's counter wins
+        {0, "20240310_0002", "20240305_0005", "20240305_0006", 6},        // after the date's own greatest
+        {0, "20240305_9998", "20240305_9998", "20240305_9999", 9999},     // the last counter
+        {0, "20240305_9999", "20240305_9999", "", 0, true},               // used up
+        {0, "20240310_9999", "20240305_0005", "20240305_0006", 0},        // a later date went past
+        {9999, "20240305_0003", "20240305_0003", "20240305_0004", 9999},  // the run's counter went past
+        {0, "20240310_9999", none, "20240305_0001", 0},
+        {0, "20240305_10000", "20240305_10000", "", 0},                   // not 13 characters
+        {0, "20240305_00a1", "20240305_00a1", "", 0},                     // no number at the end
+        {0, "20240310_0001", "20240305_1x", "", 0},                       // nor the date's own
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.greatest.value_or("none").toStdString() + " / " + c.greatestOfDate.value_or("none").toStdString());
         int counter = c.counterBefore;
-        EXPECT_EQ(serial::next(day, c.greatest, counter), c.expected) << c.greatest.value_or("none").toStdString();
+        const serial::NextSerial made = serial::next(day, c.greatest, c.greatestOfDate, counter);
+        EXPECT_EQ(made.serial, c.expected);
+        EXPECT_EQ(made.usedUp, c.usedUp);
         EXPECT_EQ(counter, c.counterAfter);
     }
     EXPECT_EQ(serial::base(QDate(2024, 1, 2)), "20240102_0000");
