@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -104,9 +103,7 @@ class DesksAtOnce : public ::testing::TestWithParam<StoreEngine> {
 protected:
     void SetUp() override
     {
-        QFile schema(QStringLiteral(ZP_ASSETS_DIR) + "/data/zpdata.sql");
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        dir.write("data/zpdata.sql", schema.readAll());
+        copyShippedSchema(dir);
         ZP_REQUIRE_ENGINE();
         useEngine(dir, GetParam());
         // The database is made before the desks start: making it at once is

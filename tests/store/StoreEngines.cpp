@@ -1,5 +1,7 @@
 #include "StoreEngines.h"
 
+#include <QFile>
+
 std::string engineName(const ::testing::TestParamInfo<StoreEngine> &info)
 {
     return info.param == StoreEngine::SQLite ? "SQLite" : "PostgreSQL";
@@ -16,6 +18,13 @@ void openTestDatabase(store::Database &db, StoreEngine engine, const TestAppDir 
         db.openOrCreate(dir.path(QStringLiteral("data/t.db")), dir.path(schema));
     else
         db.connectServer(TestServer::instance().newDatabase(), dir.path(schema));
+}
+
+void copyShippedSchema(const TestAppDir &dir)
+{
+    QFile schema(QStringLiteral(ZP_ASSETS_DIR) + "/data/zpdata.sql");
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    dir.write(QStringLiteral("data/zpdata.sql"), schema.readAll());
 }
 
 void useEngine(const TestAppDir &dir, StoreEngine engine)

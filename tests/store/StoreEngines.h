@@ -22,6 +22,9 @@ bool engineReady(StoreEngine engine);
 // schema script of the folder (SQLite: the file data/t.db in the folder).
 void openTestDatabase(store::Database &db, StoreEngine engine, const TestAppDir &dir, const QString &schema);
 
+// Copies the program's shipped schema script to data/zpdata.sql of the folder.
+void copyShippedSchema(const TestAppDir &dir);
+
 // Points the application folder at a new database on the engine: for
 // PostgreSQL, data/connection.conf names it.
 void useEngine(const TestAppDir &dir, StoreEngine engine);
