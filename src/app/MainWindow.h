@@ -211,6 +211,9 @@ private:
     store::PrintRecordNews *recordNews_ = nullptr;
     // Another desk changed the records shown, not yet shown here.
     bool otherDesksChanged_ = false;
+    // The total a search last put in the status bar: while the bar still
+    // shows it, other desks' changes update it.
+    QString shownTotal_;
 
 public:
     // Controls other rooms reach by name; they are children of the window.

@@ -26,7 +26,10 @@ search::SearchLink MainWindow::searchLink()
             return std::nullopt;
         return search::Template{loadedBank_, loadedBill_};
     };
-    link.showTotal = [this](const QString &text) { statusPanels_->setPanelText(1, text); };
+    link.showTotal = [this](const QString &text) {
+        statusPanels_->setPanelText(1, text);
+        shownTotal_ = text;
+    };
     link.showDataPage = [this] { pages->setCurrentIndex(1); };
     return link;
 }

@@ -137,7 +137,7 @@ std::optional<int> runCombinedQuery(OfficeData &data, Prompter &prompter, const 
     const auto t = selected(data, link);
     if (!t)
         return std::nullopt;
-    const QStringList columns = printColumns(data);
+    const auto columns = data.database.columns(PrintTable);
     const Statement list = combinedQuery(CombinedHead, *t, rows, columns);
     if (list.refusal == Refusal::AmountOperator) {
         data.notice(AmountConditionError);
@@ -166,7 +166,7 @@ void runSingleCondition(OfficeData &data, Prompter &prompter, const SearchLink &
     const auto t = selected(data, link);
     if (!t)
         return;
-    const QStringList columns = printColumns(data);
+    const auto columns = data.database.columns(PrintTable);
     const Statement list = singleCondition(ListHead, *t, field, value, columns);
     if (!list.ok()) {
         prompter.message(SettingsError);
