@@ -110,8 +110,10 @@ void MainWindow::activate()
     if (!opened)
         return;
 
-    PrintParametersGuide reference(this);
-    prompter_.exec(reference);
+    if (PrintParametersGuide::showAtStart(appDir_)) {
+        PrintParametersGuide reference(appDir_, this);
+        prompter_.exec(reference);
+    }
 
     auto start = textfile::readGbkLines(appDir_.path("ts/start.txt"));
     if (!start) {
@@ -140,7 +142,7 @@ void MainWindow::onCommand(const QString &caption, const std::function<void()> &
 void MainWindow::connectCommands()
 {
     onCommand(QStringLiteral("软件打印票据参数参考"), [this] {
-        PrintParametersGuide w(this);
+        PrintParametersGuide w(appDir_, this);
         prompter_.exec(w);
     });
     onCommand(QStringLiteral("关于软件"), [this] {

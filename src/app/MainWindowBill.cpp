@@ -29,6 +29,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
@@ -262,9 +263,12 @@ void MainWindow::printCurrentBill()
             return;
         const BillContent bill = billContent();
         // The copy is made once the record holds the bill's serial.
-        if (::printCurrentBill(printer(), record_, leftOffsetBox->value(), topOffsetBox->value(), bill, prompter_,
-                               writeBack, [this](const DrawList &printed) { keepPdfCopy(printed); }))
-            binding_->state().newBill = false;
+        if (!::printCurrentBill(printer(), record_, leftOffsetBox->value(), topOffsetBox->value(), bill, prompter_,
+                                writeBack, [this](const DrawList &printed) { keepPdfCopy(printed); }))
+            return;
+        binding_->state().newBill = false;
+        // The pickers offer whom the office pays and for whom, as after saving.
+        accounts::addAccountsFromBill(data_, *canvas_, record_);
     });
 }
 
@@ -300,7 +304,17 @@ void MainWindow::printCalibrationPage()
     if (currentDatPath_.isEmpty())
         return;
     runCommand(prompter_, [this] {
-        ::printCalibration(printer(), record_, leftOffsetBox->value(), topOffsetBox->value(), billContent(), prompter_);
+        QPrinter &device = printer();
+        if (!::printCalibration(device, record_, leftOffsetBox->value(), topOffsetBox->value(), billContent(),
+                                prompter_))
+            return;
+        // The page goes to paper with no window of its own: the bar says where it went.
+        const QString file = device.outputFileName();
+        QString where = device.printerName();
+        if (!file.isEmpty())
+            where = (where.isEmpty() ? QString() : where + QLatin1Char(' '))
+                    + QStringLiteral("（文件 %1）").arg(QDir::toNativeSeparators(file));
+        statusPanels_->setPanelText(1, QStringLiteral("校准页已送往打印机 %1").arg(where));
     });
 }
 
@@ -329,7 +343,11 @@ void MainWindow::openPdfCopy()
         prompter_.notice(QStringLiteral("这张票据没有PDF副本。"));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Without a PDF viewer the system opens nothing and says nothing: the
+    // clerk at least learns where the copy lies.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        prompter_.message(QStringLiteral("没有找到能打开PDF文件的程序。这张票据的PDF副本在：\n%1")
+                              .arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::printPreview()

@@ -3,6 +3,7 @@
 #include "common/Prompter.h"
 #include "common/RunCommand.h"
 #include "app/MainWindow.h"
+#include "app/PanelStatusBar.h"
 #include "exchange/ExportCommand.h"
 #include "exchange/ImportCommand.h"
 #include "filling/GridColumns.h"
@@ -29,6 +30,10 @@ void MainWindow::connectExchangeCommands()
     onCommand(QStringLiteral("导入汇款人账户信息"), [import] { import(ImportTarget::Remitters); });
     onCommand(QStringLiteral("导入收款人账户信息"), [import] { import(ImportTarget::Payees); });
     onCommand(QStringLiteral("导入打印信息"), [import] { import(ImportTarget::PrintRecords); });
-    onCommand(QStringLiteral("保存成EXCEL文件"),
-              [this] { runCommand(prompter_, [this] { exchange::exportToExcel(data_, prompter_, this); }); });
+    onCommand(QStringLiteral("保存成EXCEL文件"), [this] {
+        runCommand(prompter_, [this] {
+            if (const QString done = exchange::exportToExcel(data_, prompter_, appDir_, this); !done.isEmpty())
+                statusPanels_->setPanelText(1, done);
+        });
+    });
 }

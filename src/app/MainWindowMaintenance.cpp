@@ -28,7 +28,10 @@ void MainWindow::connectMaintenanceCommands()
         if (reloadTemplate())
             statusPanels_->setPanelText(1, QStringLiteral("新") + currentBillName_);
     };
-    onCommand(QStringLiteral("备份数据库文件"), [this] { maintenance::backupDatabaseFile(data_, prompter_, appDir_); });
+    onCommand(QStringLiteral("备份数据库文件"), [this] {
+        if (const QString done = maintenance::backupDatabaseFile(data_, prompter_, appDir_); !done.isEmpty())
+            statusPanels_->setPanelText(1, done);
+    });
     onCommand(QStringLiteral("恢复数据库文件"), [this, reopen] {
         if (maintenance::restoreDatabaseFile(data_, prompter_, appDir_))
             reopen();
