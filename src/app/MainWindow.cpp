@@ -194,6 +194,7 @@ void MainWindow::buildLeftPanel()
     templateTree->setObjectName("templateTree");
     templateTree->setHeaderHidden(true);
     templateTree->setCursor(Qt::ArrowCursor);
+    templateTree->setItemDelegate(new TextRowDelegate(templateTree));
     QPalette p = templateTree->palette();
     p.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE1)); // clInfoBk
     // Keep the selection visible when the tree loses focus.
