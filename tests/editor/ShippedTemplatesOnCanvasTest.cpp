@@ -2,6 +2,7 @@
 
 #include "common/TextFile.h"
 #include "support/CanvasHostWindow.h"
+#include "support/LineEditText.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 #include "templates/Catalogue.h"
@@ -15,22 +16,6 @@
 namespace {
 
 const char *const ShippedBills[] = {"转账支票", "现金支票", "无存根支票", "背书"};
-
-// Whether the editor shows text whole. A text filled in leaves the cursor at
-// its end, and an editor too narrow for it scrolls it left as it paints,
-// cutting its first characters: its start then lies left of where an empty
-// editor's cursor stands.
-bool showsWhole(QLineEdit &e, const QString &text)
-{
-    auto cursorLeft = [&e] { return e.inputMethodQuery(Qt::ImCursorRectangle).toRect().left(); };
-    e.setText(QString());
-    (void)e.grab();
-    const int start = cursorLeft();
-    e.setText(text);
-    (void)e.grab();
-    e.setCursorPosition(0);
-    return cursorLeft() == start;
-}
 
 // The widest text of a date table at the editor's font.
 QString widestEntry(const QStringList &entries, const QFont &font)
