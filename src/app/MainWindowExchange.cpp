@@ -21,9 +21,14 @@ void MainWindow::connectExchangeCommands()
                 prompter_.message(QStringLiteral("请先选择一种票据！"));
                 return;
             }
-            // Print records take the fields the record grid shows, in its order.
+            // Print records take the fields the record grid shows, in its
+            // order, then the ones it hides: a grid showing only the bill's
+            // items still lets the bill date and the others be filled.
             for (const gridlayout::Column &c : GridColumns::of(*recordGrid).layout())
                 gridFields << c.fieldName;
+            for (const QString &field : printFieldNames())
+                if (!gridFields.contains(field, Qt::CaseInsensitive))
+                    gridFields << field;
         }
         runCommand(prompter_, [&] { exchange::importFromExcel(data_, prompter_, target, gridFields, this); });
     };

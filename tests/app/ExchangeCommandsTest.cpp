@@ -4,6 +4,8 @@
 #include "exchange/ExcelImportDialog.h"
 #include "exchange/ExportCommand.h"
 #include "exchange/Workbook.h"
+#include "filling/GridColumns.h"
+#include "views/DatasetGrid.h"
 
 #include <QAction>
 #include <QDir>
@@ -181,9 +183,19 @@ TEST_P(ExchangeCommands, PrintRecordsNeedABillTypeTakeTheGridFieldsAndSkipABadRo
     runImport("导入打印信息", file, [](const ExcelImportDialog &d, const QString &column) {
         return numberOf(d, column == "日期" ? "年月日" : column == "收款人" ? "收款人全称" : "用途");
     });
-    QStringList gridFields = w->printFieldNames();
-    gridFields.removeAll("序号");
-    EXPECT_EQ(targetNames, gridFields.mid(0, 120));
+    // The fields the record grid shows first, in its order (the template's
+    // items), then every other field of the table.
+    QStringList shown;
+    for (const gridlayout::Column &c : GridColumns::of(*w->recordGrid).layout())
+        shown << c.fieldName;
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(targetNames.mid(0, shown.size()), shown);
+    QStringList allFields = w->printFieldNames();
+    allFields.removeAll("序号");
+    QStringList sortedTargets = targetNames;
+    sortedTargets.sort();
+    allFields.sort();
+    EXPECT_EQ(sortedTargets, allFields.mid(0, 120));
     EXPECT_EQ(prompter.texts("message"),
               QStringList{"共完成2条数据导入完成\r有1条数据没有导入：\r第3行：年月日“2024-02-30”不是正确的日期"});
     EXPECT_EQ(progressText, "已经完成导入数据：2条");
