@@ -63,7 +63,8 @@ public:
     // Writes the editors into the current print record, or into a new one
     // after a new bill, then refills the bill. A failed save leaves the
     // records as they were, so the next try stores the bill once.
-    void writeBillToRecord();
+    // beforePost adds its own values to the record (the print's stamp).
+    void writeBillToRecord(const std::function<void(store::Dataset &)> &beforePost = {});
     // Opens the print records again when a search that failed (the database
     // gone a moment) left them closed, without touching the bill on screen.
     // Throws when they cannot be opened, or when the bill on screen came from

@@ -79,8 +79,13 @@ void openPrintRecords(OfficeData &data, const Statement &statement)
 namespace {
 
 // The total of a total statement; 0 when it finds no record.
-double readTotal(OfficeData &data, const Statement &statement)
+double readTotal(OfficeData &data, Statement statement)
 {
+    static const QString voidField = QStringLiteral("作废");
+    const bool hasVoid = data.printRecords.isOpen() ? data.printRecords.hasField(voidField)
+                                                    : data.database.hasColumn(PrintTable, voidField);
+    if (hasVoid)
+        statement = withoutVoided(std::move(statement));
     data.totals.close();
     data.totals.setCommandLines(statement.lines, statement.values);
     data.totals.open();

@@ -212,4 +212,11 @@ Statement dateRange(const QString &head, const Template &t, const RangeDay &from
     return s;
 }
 
+Statement withoutVoided(Statement total)
+{
+    // "is not true": a record made before the column was added has it empty.
+    total.lines << QStringLiteral("and %1 is not true").arg(name(QStringLiteral("作废")));
+    return total;
+}
+
 } // namespace search

@@ -88,4 +88,8 @@ QString dayText(const RangeDay &d);
 // serial first unless head is TotalHead.
 Statement dateRange(const QString &head, const Template &t, const RangeDay &from, const RangeDay &to);
 
+// A total statement without the voided bills (作废 set): they stay listed
+// and counted, but their amounts were never paid. For a table with 作废.
+Statement withoutVoided(Statement total);
+
 } // namespace search
