@@ -28,6 +28,11 @@ void MainWindow::connectVoidCommands()
 
     recordGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(recordGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        // The commands act on the row clicked, as a left click would choose it.
+        const QModelIndex clicked = recordGrid->indexAt(pos);
+        if (clicked.isValid() && clicked.row() != data_.printRecords.currentIndex()
+            && !runCommand(prompter_, [this, &clicked] { data_.printRecords.moveTo(clicked.row() + 1); }))
+            return;
         QMenu menu(this);
         menu.addAction(command(QStringLiteral("作废票据")));
         menu.addAction(command(QStringLiteral("作废并重打")));
@@ -95,9 +100,14 @@ void MainWindow::voidShownRecord(bool startAgain)
         prompter_.notice(QStringLiteral("没有可作废的打印记录。"));
         return;
     }
+    // The record voided is the one the list stands on. A new bill typed on
+    // screen is no record: it is not dropped for one the clerk cannot see.
     if (binding_->state().newBill) {
-        prompter_.notice(QStringLiteral("当前是新票据，尚未保存为打印记录，不需要作废。"));
-        return;
+        if (binding_->billTyped()) {
+            prompter_.notice(QStringLiteral("当前是尚未保存的新票据。请先保存它，或在打印数据列表中选择要作废的票据。"));
+            return;
+        }
+        binding_->fillBillFromRecord();
     }
     // Changes the grid holds for the record are its own, stored first.
     if (records.state() != store::Dataset::State::Browse)
