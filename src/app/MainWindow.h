@@ -13,6 +13,7 @@
 class Prompter;
 class QAction;
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -225,6 +226,8 @@ private:
     // shows it, other desks' changes update it.
     QString shownTotal_;
     QLabel *voidMark_ = nullptr;
+    // "隐藏作废票据" beside the date range: the searches' lists leave voided bills out.
+    QCheckBox *hideVoidedBox_ = nullptr;
 
 public:
     // Controls other rooms reach by name; they are children of the window.

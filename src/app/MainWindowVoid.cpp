@@ -12,6 +12,8 @@
 #include "views/DatasetModel.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QDate>
 #include <QLabel>
 #include <QMenu>
@@ -43,6 +45,15 @@ void MainWindow::connectVoidCommands()
                                  history::VoidOperatorField, history::OperatorField, history::PrintedAtField,
                                  history::PrintCountField})
         recordGrid->datasetModel()->setReadOnly(field);
+
+    // Beside the date range, whose list it changes at once.
+    hideVoidedBox_ = new QCheckBox(QStringLiteral("隐藏作废票据"), toDayBox->parentWidget());
+    hideVoidedBox_->setObjectName(QStringLiteral("hideVoidedBox"));
+    if (auto *page = qobject_cast<QBoxLayout *>(toDayBox->parentWidget()->layout()))
+        for (int i = 0; i < page->count(); ++i)
+            if (auto *row = qobject_cast<QBoxLayout *>(page->itemAt(i)->layout()); row && row->indexOf(toDayBox) >= 0)
+                row->insertWidget(row->indexOf(toDayBox) + 1, hideVoidedBox_);
+    connect(hideVoidedBox_, &QCheckBox::toggled, this, guarded(prompter_, [this] { runDateRange(); }));
 
     // Over the scroll area, not the bill: it stays in view however the bill is scrolled.
     voidMark_ = new QLabel(QStringLiteral("已作废"), billScroll);

@@ -13,6 +13,7 @@
 #include "views/DatasetModel.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QBrush>
 #include <QComboBox>
 #include <QFile>
@@ -286,6 +287,30 @@ TEST_P(VoidBill, AVoidedBillKeepsItsRecordAndIsLeftOutOfTotalsPrintingAndChanges
     w->command(QStringLiteral("综合查询"))->trigger();
     EXPECT_EQ(data.printRecords.recordCount(), 2);
     EXPECT_EQ(w->statusPanels()->panelText(1), QStringLiteral("金额汇总：20.00￥"));
+
+    // Hidden from the lists when the clerk asks so, at once for the date range.
+    auto *hide = w->findChild<QCheckBox *>(QStringLiteral("hideVoidedBox"));
+    ASSERT_NE(hide, nullptr);
+    w->fromYearBox->stepBy(-1);
+    hide->setChecked(true);
+    EXPECT_EQ(data.printRecords.recordCount(), 1);
+    EXPECT_EQ(currentSerial(), good);
+    EXPECT_EQ(w->statusPanels()->panelText(1), QStringLiteral("金额汇总：20.00￥"));
+    prompter.dialogs.push_back([](QDialog &d) {
+        d.findChild<QPushButton *>("queryButton")->click();
+        return int(QDialog::Rejected);
+    });
+    w->queryButton->click();
+    EXPECT_EQ(data.printRecords.recordCount(), 1);
+    prompter.dialogs.push_back([](QDialog &d) {
+        d.findChild<QPushButton *>("queryButton")->click();
+        return int(QDialog::Rejected);
+    });
+    w->command(QStringLiteral("综合查询"))->trigger();
+    EXPECT_EQ(data.printRecords.recordCount(), 1);
+    hide->setChecked(false);
+    EXPECT_EQ(data.printRecords.recordCount(), 2);
+    EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
 
     // Deleting a printed bill: the question recommends voiding it; one never
     // printed gets the plain question.
