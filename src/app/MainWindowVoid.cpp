@@ -156,5 +156,6 @@ void MainWindow::voidShownRecord(bool startAgain)
         dayBox->setValue(date.day());
     }
     binding_->state().newBill = true;
+    binding_->countBillAsTyped();
     showVoidMark();
 }

@@ -337,6 +337,11 @@ bool BillBinding::billTyped() const
     return itemTexts() != untypedTexts_;
 }
 
+void BillBinding::countBillAsTyped()
+{
+    untypedTexts_.clear();
+}
+
 void BillBinding::refillBillFromRecord()
 {
     const AtScopeEnd untyped{[this] { noteBillUntyped(); }};

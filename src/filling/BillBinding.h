@@ -93,6 +93,9 @@ public:
     // filled from its record or written back: the texts of its payee,
     // remitter and attached items then differ from those it had.
     bool billTyped() const;
+    // Counts the bill on screen as typed though it was filled (a new bill
+    // started from another's values): it is not dropped without a question.
+    void countBillAsTyped();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

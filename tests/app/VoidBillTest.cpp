@@ -7,6 +7,7 @@
 #include "app/PanelStatusBar.h"
 #include "app/Widgets.h"
 #include "editor/ItemEdit.h"
+#include "filling/BillBinding.h"
 #include "store/PrintHistory.h"
 #include "store/StoreError.h"
 #include "views/DatasetGrid.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -343,6 +345,8 @@ TEST_P(VoidBill, VoidAndPrintAgainGivesANewBillWithTheSameValues)
     EXPECT_FALSE(voidMark()->isVisibleTo(w));
     EXPECT_EQ(payee(QStringLiteral("收款人全称"))->text(), QStringLiteral("甲公司"));
     EXPECT_EQ(payee(QStringLiteral("金额"))->text(), QStringLiteral("1,200.50"));
+    // Not yet stored: closing the window would ask first.
+    EXPECT_TRUE(w->binding().billTyped());
 
     prompter.shown.clear();
     w->printButton->click();
@@ -428,6 +432,42 @@ TEST_P(OlderDatabase, GetsTheColumnsAtStartAndKeepsItsRecords)
     // The next start finds the columns there and changes nothing.
     history::addMissingColumns(data.database);
     expectColumnsAndRecord(true);
+}
+
+} // namespace
+
+namespace {
+
+// A backup made before the print history columns, restored: the file gets
+// them as a database does at start (restore replaces the SQLite file only).
+struct OlderBackup : ::testing::Test, AppRun {};
+
+TEST_F(OlderBackup, RestoredGetsTheColumnsAndKeepsItsRecords)
+{
+    MainWindow &w = start();
+    const QString bank = w.templateTree->currentItem()->parent()->text(0);
+    const QString bill = w.templateTree->currentItem()->text(0);
+    dir.write("data/older.sql", schemaBeforeHistory());
+    const QString serial = QDate::currentDate().toString("yyyyMMdd_0001");
+    {
+        store::Database older;
+        older.openOrCreate(dir.path("older.db"), dir.path("data/older.sql"));
+        older.execute("insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 收款人全称)"
+                      " values (?, ?, ?, ?, ?, ?)",
+                      {serial, QDate::currentDate().toString("yyyy-MM-dd"), 42.0, bank, bill, "旧备份公司"});
+    }
+    prompter.shown.clear();
+    prompter.answers = {true};
+    prompter.fileNames = {dir.path("older.db")};
+    w.command("恢复数据库文件")->trigger();
+    ASSERT_EQ(prompter.texts("message").size(), 1) << prompter.all().join('|').toStdString();
+    EXPECT_TRUE(prompter.texts("message")[0].startsWith("数据已经恢复。"));
+    EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
+    EXPECT_TRUE(data.database.hasColumn("打印数据", history::VoidField));
+    ASSERT_TRUE(data.printRecords.hasField(history::VoidField));
+    ASSERT_EQ(data.printRecords.recordCount(), 1);
+    EXPECT_EQ(storedBill(data.database, serial).payee, QStringLiteral("旧备份公司"));
+    EXPECT_EQ(storedBill(data.database, serial).printCount, -1);
 }
 
 } // namespace
