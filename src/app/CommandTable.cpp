@@ -10,6 +10,8 @@ const std::vector<MenuCommand> &menuCommands()
         {data, QStringLiteral("导入收款人账户信息"), {}, false, false},
         {data, QStringLiteral("导入打印信息"), {}, true, false},
         {data, QStringLiteral("保存成EXCEL文件"), {}, true, false},
+        {data, QStringLiteral("作废票据"), {}, false, false},
+        {data, QStringLiteral("作废并重打"), {}, true, false},
         {data, QStringLiteral("整理压缩数据文件"), {}, true, false},
         {data, QStringLiteral("备份数据库文件"), {}, false, false},
         {data, QStringLiteral("恢复数据库文件"), {}, false, false},

@@ -14,6 +14,7 @@
 #include "editor/DateTablesDialog.h"
 #include "search/SearchIndexes.h"
 #include "store/ConnectionFile.h"
+#include "store/PrintHistory.h"
 #include "store/OfficeData.h"
 
 #include <QAction>
@@ -43,6 +44,7 @@ void MainWindow::connectAndLogIn()
     try {
         data_.connectDatabase(appDir_);
         search::addSearchIndexes(data_.database);
+        store::history::addMissingColumns(data_.database);
     } catch (const CommandError &e) {
         prompter_.message(e.text());
     }
@@ -173,6 +175,7 @@ void MainWindow::connectCommands()
     connectLoginCommands();
     connectExchangeCommands();
     connectMaintenanceCommands();
+    connectVoidCommands();
     onCommand(QStringLiteral("年月日大写定义"), [this] { showDateTablesDialog(prompter_, appDir_, dateTables_); });
     onToggle(QStringLiteral("显示打印项目选择窗口"), [this](bool on) { togglePrintItemPanel(on); });
     onToggle(QStringLiteral("金额大写格式新"), [this](bool on) { record_.setPrintFlag(64, on); });

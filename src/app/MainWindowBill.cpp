@@ -23,6 +23,7 @@
 #include "views/DatasetNavigator.h"
 #include "store/StoreError.h"
 #include "store/OfficeData.h"
+#include "store/PrintHistory.h"
 #include "templates/Catalogue.h"
 
 #include <QAction>
@@ -171,6 +172,7 @@ void MainWindow::showNewBill()
         binding_->startNewBill();
         binding_->sealPositionChanged();
     });
+    showVoidMark();
 }
 
 BillContent MainWindow::billContent() const
@@ -210,6 +212,14 @@ bool MainWindow::saveTemplate()
         prompter_.message(*error);
         return false;
     }
+    // A voided bill's record stays as it was voided: unchanged, it is left
+    // alone; changed, the clerk is told why it is not stored.
+    if (!canvas_->namesShown() && shownRecordVoided()) {
+        if (!binding_->billTyped())
+            return true;
+        prompter_.notice(store::history::voidedNotice(data_.printRecords, QStringLiteral("不能修改")));
+        return false;
+    }
     if (!canvas_->namesShown() && !runCommand(prompter_, [this] { binding_->writeBillToRecord(); }))
         return false;
     // Item names on the bill are no accounts.
@@ -223,6 +233,10 @@ bool MainWindow::billReadyToPrint()
     // Item names are shown to set the template up; they are no bill.
     if (canvas_->namesShown()) {
         prompter_.notice(QStringLiteral("票据上显示的是项目名称，不能打印。请先选择一张票据或按“新票据”。"));
+        return false;
+    }
+    if (shownRecordVoided()) {
+        prompter_.notice(store::history::voidedNotice(data_.printRecords, QStringLiteral("不能打印")));
         return false;
     }
     binding_->checkAmounts();
@@ -250,7 +264,7 @@ void MainWindow::printCurrentBill()
         if (!data_.printRecords.isOpen())
             return;
         try {
-            binding_->writeBillToRecord();
+            binding_->writeBillToRecord([this](store::Dataset &ds) { data_.stampPrinted(ds); });
         } catch (const CommandError &e) {
             throw CommandError(lost + QStringLiteral("：") + e.text());
         } catch (const store::Abort &) {
@@ -283,18 +297,39 @@ void MainWindow::printAll()
         return;
     runCommand(prompter_, [this] {
         store::Dataset &records = data_.printRecords;
+        // Voided bills are not printed again.
+        std::vector<int> printable;
+        for (int row = 0; row < records.recordCount(); ++row)
+            if (!store::history::isVoidedAt(records, row))
+                printable.push_back(row);
+        if (records.recordCount() > 0 && printable.empty()) {
+            prompter_.notice(QStringLiteral("列出的票据都已作废，没有可打印的票据。"));
+            return;
+        }
         // Every bill from its own record: moving to the record already current
         // does not fill the bill, which may still show item names.
-        auto billAt = [this, &records](int i) {
-            records.moveTo(i + 1);
+        auto billAt = [this, &records, &printable](int i) {
+            records.moveTo(printable[size_t(i)] + 1);
             binding_->fillBillFromRecord();
             binding_->checkAmounts();
             return billContent();
         };
-        // Each bill's record is current right after it printed.
-        auto printed = [this](int, const DrawList &list) { keepPdfCopy(list); };
+        // Each bill's record is current right after it printed, and is
+        // marked printed at once: the next bill's record is another.
+        auto printed = [this, &records](int, const DrawList &list) {
+            records.edit();
+            try {
+                data_.stampPrinted(records);
+                records.post();
+            } catch (...) {
+                if (records.state() != store::Dataset::State::Browse)
+                    records.cancel();
+                throw;
+            }
+            keepPdfCopy(list);
+        };
         if (::printAllRecords(printer(), record_, leftOffsetBox->value(), topOffsetBox->value(), prompter_,
-                              records.recordCount(), billAt, [this] { binding_->writeBillToRecord(); }, printed))
+                              int(printable.size()), billAt, [this] { binding_->writeBillToRecord(); }, printed))
             binding_->state().newBill = false;
     });
 }

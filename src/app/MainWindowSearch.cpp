@@ -11,6 +11,7 @@
 #include "store/OfficeData.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDate>
 #include <QPushButton>
 #include <QTabWidget>
@@ -31,6 +32,7 @@ search::SearchLink MainWindow::searchLink()
         shownTotal_ = text;
     };
     link.showDataPage = [this] { pages->setCurrentIndex(1); };
+    link.hideVoided = [this] { return hideVoidedBox_ && hideVoidedBox_->isChecked(); };
     return link;
 }
 

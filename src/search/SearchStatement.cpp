@@ -212,4 +212,16 @@ Statement dateRange(const QString &head, const Template &t, const RangeDay &from
     return s;
 }
 
+Statement withoutVoided(Statement statement)
+{
+    // "is not true": a record made before the column was added has it empty.
+    const QString line = QStringLiteral("and %1 is not true").arg(name(QStringLiteral("作废")));
+    // Before the order line of a list; a total has none.
+    qsizetype at = statement.lines.size();
+    if (at > 0 && statement.lines.last().trimmed().startsWith(QLatin1String("order by"), Qt::CaseInsensitive))
+        --at;
+    statement.lines.insert(at, line);
+    return statement;
+}
+
 } // namespace search

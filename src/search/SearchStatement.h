@@ -88,4 +88,9 @@ QString dayText(const RangeDay &d);
 // serial first unless head is TotalHead.
 Statement dateRange(const QString &head, const Template &t, const RangeDay &from, const RangeDay &to);
 
+// A statement without the voided bills (作废 set), for a table with 作废:
+// every total (a voided bill stays listed and counted, but its amount was
+// never paid), and a list when the clerk hides them.
+Statement withoutVoided(Statement statement);
+
 } // namespace search

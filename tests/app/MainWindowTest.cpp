@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, EveryMenuCommandExistsInOrderWithShortcutsAndSeparators)
         expectedSeparators += c.separatorAfter;
     }
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(separators, 10);
+    EXPECT_EQ(separators, 11);
     EXPECT_EQ(separators, expectedSeparators);
     EXPECT_EQ(w->command("单条件查询")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(w->command("综合查询")->shortcut(), QKeySequence(Qt::Key_F2));
