@@ -35,6 +35,7 @@ const std::vector<MenuCommand> &menuCommands()
         {print, QStringLiteral("打印当前单据"), QKeySequence(Qt::Key_F9), false, false},
         {print, QStringLiteral("打印全部"), {}, false, false},
         {print, QStringLiteral("打印校准页"), {}, false, false},
+        {print, QStringLiteral("打印票据登记簿"), {}, false, false},
         {print, QStringLiteral("打印时保存PDF副本"), {}, false, true},
         {help, QStringLiteral("查看帮助文件"), {}, false, false},
         {help, QStringLiteral("软件打印票据参数参考"), {}, false, false},

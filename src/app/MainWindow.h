@@ -96,6 +96,8 @@ public:
     void printPreview();
     // "打印校准页": frames and names of the items over a millimetre grid.
     void printCalibrationPage();
+    // "打印票据登记簿": the register of the print records the data page shows.
+    void printBillRegister();
     // The PDF copy of a printed bill (the draw list the printer was given),
     // for the current print record, when the
     // template keeps copies ("打印时保存PDF副本"); a failure is shown and

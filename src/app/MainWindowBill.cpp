@@ -113,6 +113,7 @@ void MainWindow::connectBillCommands()
     onCommand(QStringLiteral("打印全部"), [this] { printAll(); });
     onCommand(QStringLiteral("打印预览"), [this] { printPreview(); });
     onCommand(QStringLiteral("打印校准页"), [this] { printCalibrationPage(); });
+    onCommand(QStringLiteral("打印票据登记簿"), [this] { printBillRegister(); });
     onToggle(QStringLiteral("打印时保存PDF副本"), [this](bool on) {
         if (currentDatPath_.isEmpty())
             return;
