@@ -169,11 +169,23 @@ void paintPage(QPainter &painter, const Geometry &g, const Heading &heading, con
         xs.push_back(xs.back() + toPixels(c.widthMm, g.dpi));
     xs.back() = right;
 
+    // Texts are drawn at a point on a baseline centred in the row: a text
+    // too wide for its column is elided, so nothing reaches the next column
+    // and no line grows taller than its row.
+    const int baseline = (g.lineHeight + metrics.ascent() - metrics.descent()) / 2;
     auto drawRow = [&](const QStringList &texts) {
         for (size_t c = 0; c < cols.size(); ++c) {
             const int w = xs[c + 1] - xs[c] - 2 * pad;
-            painter.drawText(QRect(xs[c] + pad, y, w, g.lineHeight), cols[c].align | Qt::AlignVCenter,
-                             metrics.elidedText(texts[static_cast<int>(c)], Qt::ElideRight, w));
+            QString t = texts[static_cast<int>(c)];
+            if (t.isEmpty())
+                continue;
+            int advance = metrics.horizontalAdvance(t);
+            if (advance > w) {
+                t = metrics.elidedText(t, Qt::ElideRight, w);
+                advance = metrics.horizontalAdvance(t);
+            }
+            const int x = cols[c].align & Qt::AlignRight ? xs[c + 1] - pad - advance : xs[c] + pad;
+            painter.drawText(x, y + baseline, t);
         }
         y += g.lineHeight;
     };
