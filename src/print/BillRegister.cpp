@@ -24,6 +24,8 @@ constexpr double MarginMm = 15;
 constexpr double LineMm = 6;
 constexpr int TextPoints = 9;
 constexpr int TitlePoints = 14;
+constexpr double TitleMm = 10;
+constexpr int FooterLines = 5;
 
 struct Column {
     QString head;
@@ -117,7 +119,14 @@ std::vector<Page> paginate(const std::vector<Line> &lines, int linesPerPage)
 
 int Geometry::linesPerPage() const
 {
-    return std::max(1, (pageHeight - 2 * margin - titleHeight - footerHeight) / std::max(1, lineHeight));
+    // Counted in millimetres, not in rounded device pixels, so the preview on
+    // screen breaks the pages where the printer does.
+    const double pageMm = pageHeight * 25.4 / std::max(1, dpi);
+    const double fixedMm = 2 * MarginMm + TitleMm + 2 * LineMm + FooterLines * LineMm;
+    const int byMm = static_cast<int>(std::floor((pageMm - fixedMm) / LineMm + 1e-6));
+    // Never more than the rounded pixels leave room for.
+    const int byPixels = (pageHeight - 2 * margin - titleHeight - footerHeight) / std::max(1, lineHeight);
+    return std::max(1, std::min(byMm, byPixels));
 }
 
 Geometry geometryFor(int dpi, int pageWidth, int pageHeight)
@@ -129,10 +138,10 @@ Geometry geometryFor(int dpi, int pageWidth, int pageHeight)
     g.margin = toPixels(MarginMm, dpi);
     g.lineHeight = toPixels(LineMm, dpi);
     // Two title lines, then the column heads.
-    g.titleHeight = toPixels(10, dpi) + 2 * g.lineHeight;
+    g.titleHeight = toPixels(TitleMm, dpi) + 2 * g.lineHeight;
     // The page total, the grand total in figures and capitals, the counts, the
     // page number.
-    g.footerHeight = 5 * g.lineHeight;
+    g.footerHeight = FooterLines * g.lineHeight;
     return g;
 }
 
@@ -151,9 +160,9 @@ void paintPage(QPainter &painter, const Geometry &g, const Heading &heading, con
 
     painter.setFont(registerFont(TitlePoints, true));
     const QString company = heading.company.isEmpty() ? QString() : heading.company + QLatin1Char(' ');
-    painter.drawText(QRect(left, y, width, toPixels(10, g.dpi)), Qt::AlignHCenter | Qt::AlignVCenter,
+    painter.drawText(QRect(left, y, width, toPixels(TitleMm, g.dpi)), Qt::AlignHCenter | Qt::AlignVCenter,
                      company + QStringLiteral("票据登记簿"));
-    y += toPixels(10, g.dpi);
+    y += toPixels(TitleMm, g.dpi);
 
     const QFont text = registerFont(TextPoints);
     painter.setFont(text);

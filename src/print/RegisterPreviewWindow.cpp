@@ -7,10 +7,13 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -97,6 +100,11 @@ void RegisterPreviewWindow::showPage(int index)
 
 void RegisterPreviewWindow::print()
 {
+    // The printer is the bills' own: it shows A4 in its dialog and gets the
+    // bill's paper back afterwards, whatever happens.
+    const QPageLayout billPaper = printer_.pageLayout();
+    const auto restore = qScopeGuard([&] { printer_.setPageLayout(billPaper); });
+    printer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     if (!prompter_.setupPrinter(printer_))
         return;
     try {

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -99,6 +100,7 @@ TEST_P(BillRegisterRows, TheCommandPreviewsThenPrintsAndSaves)
     QTemporaryDir tmp;
     const QString saved = tmp.filePath("saved.pdf"), printed = tmp.filePath("printed.pdf");
     printToPdf(printed);
+    const QPageLayout billPaper = w->printer().pageLayout();
     prompter.printerAccepted = true;
     prompter.fileNames.push_back(saved);
     int pages = 0;
@@ -114,6 +116,8 @@ TEST_P(BillRegisterRows, TheCommandPreviewsThenPrintsAndSaves)
     w->command("打印票据登记簿")->trigger();
     EXPECT_GT(pages, 1);
     EXPECT_EQ(shown, QStringLiteral("第 2 页 共 %1 页").arg(pages));
+    // The bills' printer keeps its paper.
+    EXPECT_TRUE(w->printer().pageLayout().isEquivalentTo(billPaper));
     for (const QString &file : {saved, printed}) {
         const auto read = readPdfWords(file);
         EXPECT_EQ(static_cast<int>(read.size()), pages) << file.toStdString();

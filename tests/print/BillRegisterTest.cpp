@@ -96,6 +96,18 @@ TEST(BillRegister, PaginatesWholeLinesWithPageTotalsOfTheBillsNotVoided)
     EXPECT_EQ(billregister::voidedCount(lines), 14);
 }
 
+// The preview draws at screen resolution, the printer at its own: an A4 page
+// holds the same lines at any of them, so both break the pages alike.
+TEST(BillRegister, AnA4PageHoldsTheSameLinesAtEveryResolution)
+{
+    const int expected = billregister::geometryFor(1200, 9921, 14031).linesPerPage();
+    EXPECT_GT(expected, 20);
+    for (int dpi : {72, 96, 150, 300, 600}) {
+        const int width = static_cast<int>(210 / 25.4 * dpi + 0.5), height = static_cast<int>(297 / 25.4 * dpi + 0.5);
+        EXPECT_EQ(billregister::geometryFor(dpi, width, height).linesPerPage(), expected) << dpi;
+    }
+}
+
 TEST(BillRegister, PdfListsEveryBillMarksTheVoidedAndAddsUp)
 {
     const std::vector<Line> lines = fixtureLines();
