@@ -194,6 +194,9 @@ private:
     void voidShownRecord(bool startAgain);
     // Whether the bill shows a voided record (not a new bill).
     bool shownRecordVoided() const;
+    // The same asked of the database: voided at another desk since the list
+    // was read. Unknown (the database out of reach) counts as not voided.
+    bool shownRecordVoidedElsewhere();
     // "已作废" over the bill while it shows a voided record.
     void showVoidMark();
 

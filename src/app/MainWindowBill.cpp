@@ -240,6 +240,10 @@ bool MainWindow::billReadyToPrint()
         prompter_.notice(store::history::voidedNotice(data_.printRecords, QStringLiteral("不能打印")));
         return false;
     }
+    if (shownRecordVoidedElsewhere()) {
+        prompter_.notice(QStringLiteral("这张票据已在其他电脑上作废，不能打印。"));
+        return false;
+    }
     binding_->checkAmounts();
     // Records a failed search left closed open again once the database is
     // back; a bill not new cannot be matched to its record then, and says so.

@@ -8,6 +8,7 @@
 #include "filling/BillBinding.h"
 #include "store/OfficeData.h"
 #include "store/PrintHistory.h"
+#include "store/StoreError.h"
 #include "views/DatasetGrid.h"
 #include "views/DatasetModel.h"
 
@@ -87,6 +88,17 @@ void MainWindow::connectVoidCommands()
 bool MainWindow::shownRecordVoided() const
 {
     return binding_ && !binding_->state().newBill && history::isVoided(data_.printRecords);
+}
+
+bool MainWindow::shownRecordVoidedElsewhere()
+{
+    if (!binding_ || binding_->state().newBill || !data_.printRecords.isOpen())
+        return false;
+    try {
+        return data_.storedAsVoided(data_.printRecords);
+    } catch (const store::DatabaseError &) {
+        return false;
+    }
 }
 
 void MainWindow::showVoidMark()

@@ -132,6 +132,10 @@ public:
     // void, or none, is refused with a notice (store::Abort); a failed write
     // leaves the record as it was.
     void voidCurrentRecord(const QString &reason);
+    // Whether the record a dataset of print records stands on is voided as
+    // stored, whatever its copy in the list says: another desk may have
+    // voided it since the list was read.
+    bool storedAsVoided(const store::Dataset &ds) const;
 
     // Handlers (the datasets' events).
     void beforePrintRecordInsert(store::Dataset &ds);

@@ -28,7 +28,7 @@ void OfficeData::voidCurrentRecord(const QString &reason)
         notice(QStringLiteral("没有可作废的打印记录。"));
         throw store::Abort();
     }
-    if (history::isVoided(ds)) {
+    if (history::isVoided(ds) || storedAsVoided(ds)) {
         notice(history::voidedNotice(ds, QStringLiteral("不能再次作废")));
         throw store::Abort();
     }
@@ -56,21 +56,24 @@ void OfficeData::voidCurrentRecord(const QString &reason)
     }
 }
 
+bool OfficeData::storedAsVoided(const Dataset &ds) const
+{
+    static const QString key = QStringLiteral("ID");
+    if (!ds.hasField(history::VoidField) || ds.isEmpty())
+        return false;
+    if (!ds.hasField(key) || ds.isNull(key))
+        return history::isVoided(ds);
+    const QVariant stored = database.scalar(QStringLiteral("select 作废 from 打印数据 where ID = ?"), {ds.value(key)});
+    return !stored.isNull() && stored.toBool();
+}
+
 void OfficeData::refuseChangeOfVoided(Dataset &ds)
 {
     if (voiding_ || ds.state() != Dataset::State::Edit || !ds.hasField(history::VoidField))
         return;
     // The stored flag, not the one being posted: a void is not undone by
     // clearing its mark in a grid or an entry dialog.
-    static const QString key = QStringLiteral("ID");
-    bool voided = false;
-    if (ds.hasField(key) && !ds.isNull(key)) {
-        const QVariant stored
-            = database.scalar(QStringLiteral("select 作废 from 打印数据 where ID = ?"), {ds.value(key)});
-        voided = !stored.isNull() && stored.toBool();
-    } else {
-        voided = history::isVoided(ds);
-    }
+    const bool voided = storedAsVoided(ds);
     if (voided) {
         notice(history::voidedNotice(ds, QStringLiteral("不能修改")));
         throw store::Abort();

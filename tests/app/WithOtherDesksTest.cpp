@@ -13,6 +13,7 @@
 #include "views/DatasetGrid.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <cstdio>
@@ -26,7 +27,7 @@ const char *kFolderVariable = "ZP_OTHER_DESK_FOLDER";
 
 // The other desk: one change to the records of the template named, then it
 // ends. ZP_OTHER_DESK_DO holds "post|bank|bill|payee|amount",
-// "rename|serial|payee" or "delete|serial".
+// "void|bank|bill|serial|reason", "rename|serial|payee" or "delete|serial".
 TEST(OtherDesk, Writes)
 {
     const QString folder = qEnvironmentVariable(kFolderVariable);
@@ -43,6 +44,15 @@ TEST(OtherDesk, Writes)
         data.printRecords.setValue("收款人全称", order[3]);
         data.printRecords.setValue("金额", order[4].toDouble());
         data.printRecords.post();
+        return;
+    }
+    if (order[0] == "void") {
+        data.mainWindow.selectedBill = [&] { return std::optional(OfficeData::SelectedBill{order[1], order[2]}); };
+        data.openPrintRecords(order[1], order[2]);
+        for (int i = 1; i <= data.printRecords.recordCount() && data.printRecords.text("打印序号") != order[3]; ++i)
+            data.printRecords.moveTo(i);
+        ASSERT_EQ(data.printRecords.text("打印序号"), order[3]);
+        data.voidCurrentRecord(order[4]);
         return;
     }
     store::Database &db = data.database;
@@ -191,6 +201,24 @@ TEST_P(WithOtherDesks, AfterAServerRestartTheFirstCommandWorksAndTheDesksSeeEach
     ASSERT_TRUE(listShows(3)) << position().toStdString();
     otherDeskPosts(QStringLiteral("再一家公司"), 500);
     EXPECT_TRUE(listShows(4));
+}
+
+// A bill voided at the other desk is not printed here, though this desk's
+// list was read before: the paper stays blank and the record as it was.
+TEST_P(WithOtherDesks, ABillVoidedAtTheOtherDeskIsNotPrinted)
+{
+    saveBill(QStringLiteral("甲公司"), "100");
+    const QString spoiled = serial();
+    otherDesk({"void", bank, bill, spoiled, QStringLiteral("卡纸")});
+    prompter.shown.clear();
+    w->printButton->click(); // before the desk has followed the other one
+    ASSERT_EQ(prompter.texts("notice").size(), 1) << prompter.all().join('|').toStdString();
+    EXPECT_TRUE(prompter.texts("notice")[0].contains(QStringLiteral("作废"))) << prompter.texts("notice")[0].toStdString();
+    EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(dir.path("bill.pdf")));
+    EXPECT_EQ(data.database.scalar("select 打印次数 from 打印数据 where 打印序号 = ?", {spoiled}).toInt(), 0);
+    EXPECT_EQ(data.database.scalar("select 作废原因 from 打印数据 where 打印序号 = ?", {spoiled}).toString(),
+              QStringLiteral("卡纸"));
 }
 
 // A connection file holding a password that other users may read is warned
