@@ -1,6 +1,7 @@
 #include "print/PdfArchive.h"
 
 #include "common/TextFile.h"
+#include "print/PdfFile.h"
 #include "print/PrintEngine.h"
 
 #include <QDate>
@@ -10,7 +11,6 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
-#include <cstdio>
 
 namespace archive {
 
@@ -48,26 +48,17 @@ std::optional<QString> writeCopy(const QString &path, const QPrinter &paper, con
     const QString failed = QStringLiteral("PDF副本未能保存：%1").arg(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return failed;
-    const QString part = path + QStringLiteral(".part");
-    {
-        QPrinter pdf(QPrinter::HighResolution);
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setOutputFileName(part);
-        // The draw list is in the paper printer's device pixels, from the
-        // corner of its printable area.
-        pdf.setResolution(paper.resolution());
-        pdf.setFullPage(paper.fullPage());
-        pdf.setPageLayout(paper.pageLayout());
-        try {
-            printDrawList(pdf, list);
-        } catch (const std::exception &) {
-            QFile::remove(part);
+    try {
+        if (pdffile::printWhole(path, [&](QPrinter &pdf) {
+                // The draw list is in the paper printer's device pixels, from
+                // the corner of its printable area.
+                pdf.setResolution(paper.resolution());
+                pdf.setFullPage(paper.fullPage());
+                pdf.setPageLayout(paper.pageLayout());
+                printDrawList(pdf, list);
+            }))
             return failed;
-        }
-    }
-    // Renamed over an older copy of the same serial, never removed first.
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(part);
+    } catch (const std::exception &) {
         return failed;
     }
     return std::nullopt;

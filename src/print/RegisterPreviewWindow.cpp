@@ -1,4 +1,5 @@
 #include "print/RegisterPreviewWindow.h"
+#include "print/PdfFile.h"
 
 #include "common/CommandError.h"
 #include "common/Prompter.h"
@@ -123,11 +124,16 @@ void RegisterPreviewWindow::saveas()
                                                 QString());
     if (path.isEmpty())
         return;
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(path);
+    // Written whole or not at all: a register that fails half-way leaves an
+    // older file of that name as it was.
     try {
-        billregister::printRegister(pdf, heading_, lines_);
+        const auto failed = pdffile::printWhole(path, [this](QPrinter &pdf) {
+            billregister::printRegister(pdf, heading_, lines_);
+        });
+        if (failed) {
+            prompter_.error(QStringLiteral("票据登记簿未能保存：%1").arg(*failed));
+            return;
+        }
     } catch (const CommandError &e) {
         prompter_.error(e.text());
         return;

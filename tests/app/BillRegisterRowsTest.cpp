@@ -8,6 +8,8 @@
 #include "support/PdfWords.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
@@ -131,6 +133,40 @@ TEST_P(BillRegisterRows, TheCommandPreviewsThenPrintsAndSaves)
     w->command("打印票据登记簿")->trigger();
     EXPECT_EQ(prompter.texts("notice"), QStringList{"没有可登记的票据。"});
     EXPECT_TRUE(prompter.texts("dialog").isEmpty());
+}
+
+// "保存PDF" over an older register: replaced whole, or, when the new one
+// cannot be written, the older one left as it was, with a message.
+TEST_P(BillRegisterRows, SavingReplacesAnOlderFileWholeOrNotAtAll)
+{
+    QTemporaryDir tmp;
+    const QString saved = tmp.filePath("register.pdf");
+    QFile older(saved);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("the older register");
+    older.close();
+    auto save = [&] {
+        prompter.fileNames.push_back(saved);
+        prompter.dialogs.push_back([](QDialog &d) {
+            d.findChild<QPushButton *>("pdfButton")->click();
+            return int(QDialog::Rejected);
+        });
+        w->command("打印票据登记簿")->trigger();
+    };
+    // The work file's place taken by a folder: nothing can be written.
+    ASSERT_TRUE(QDir().mkpath(saved + ".part"));
+    save();
+    ASSERT_EQ(prompter.texts("error").size(), 1) << prompter.all().join('|').toStdString();
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("the older register"));
+    older.close();
+
+    ASSERT_TRUE(QDir().rmdir(saved + ".part"));
+    prompter.shown.clear();
+    save();
+    EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
+    EXPECT_GT(readPdfWords(saved).size(), 1u);
+    EXPECT_FALSE(QFile::exists(saved + ".part"));
 }
 
 } // namespace
