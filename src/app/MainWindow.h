@@ -230,6 +230,13 @@ private:
     // The total a search last put in the status bar: while the bar still
     // shows it, other desks' changes update it.
     QString shownTotal_;
+    // The list the date range opened, and the period it covers: the
+    // register's period while the records still hold that list.
+    struct DateRangeList {
+        QString command;
+        QVariantList values;
+        QString period;
+    } dateRangeList_;
     QLabel *voidMark_ = nullptr;
     // "隐藏作废票据" beside the date range: the searches' lists leave voided bills out.
     QCheckBox *hideVoidedBox_ = nullptr;

@@ -19,8 +19,8 @@ bool hasItemNamed(const BillContent &bill, const QString &name)
     return false;
 }
 
-// The dates the register covers, from its own bills: the date range or the
-// search that chose them may reach further than any bill.
+// The dates a search's register covers, from its own bills: the search may
+// reach further than any bill.
 QString periodOf(const std::vector<billregister::Line> &lines)
 {
     if (lines.empty())
@@ -49,7 +49,11 @@ void MainWindow::printBillRegister()
     heading.company = billregister::companyOf(data_.printRecords);
     heading.bank = selected->bank;
     heading.billType = selected->bill;
-    heading.period = periodOf(lines);
+    // A list of the date range covers the range, days without a bill included.
+    const store::Dataset &records = data_.printRecords;
+    heading.period = records.commandText() == dateRangeList_.command && records.commandValues() == dateRangeList_.values
+        ? dateRangeList_.period
+        : periodOf(lines);
     heading.hasBillNumber = billNumbers;
     RegisterPreviewWindow preview(std::move(heading), std::move(lines), printer(), prompter_, this);
     prompter_.exec(preview);

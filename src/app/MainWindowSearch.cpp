@@ -49,9 +49,12 @@ void MainWindow::setDateRangeToThisMonth()
 
 void MainWindow::runDateRange()
 {
-    search::runDateRange(data_, prompter_, searchLink(),
-                                 {fromYearBox->value(), fromMonthBox->value(), fromDayBox->value()},
-                                 {toYearBox->value(), toMonthBox->value(), toDayBox->value()});
+    const search::RangeDay from{fromYearBox->value(), fromMonthBox->value(), fromDayBox->value()};
+    const search::RangeDay to{toYearBox->value(), toMonthBox->value(), toDayBox->value()};
+    search::runDateRange(data_, prompter_, searchLink(), from, to);
+    const QString first = search::dayText(from), last = search::dayText(to);
+    dateRangeList_ = {data_.printRecords.commandText(), data_.printRecords.commandValues(),
+                      first == last ? first : QStringLiteral("%1 至 %2").arg(first, last)};
 }
 
 void MainWindow::connectSearchCommands()

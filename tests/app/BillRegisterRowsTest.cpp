@@ -125,6 +125,31 @@ TEST_P(BillRegisterRows, TheCommandPreviewsThenPrintsAndSaves)
         EXPECT_EQ(static_cast<int>(read.size()), pages) << file.toStdString();
     }
     EXPECT_TRUE(w->statusPanels()->panelText(1).startsWith("票据登记簿已送往")) << prompter.all().join('|').toStdString();
+    // The date range's list covers the range; a search's, its bills' dates.
+    auto periodSaved = [&] {
+        QString words;
+        const auto pages = readPdfWords(saved);
+        for (const PdfWord &word : pages.at(0).words)
+            words += word.text + ' ';
+        return words.mid(words.indexOf("期间：")).section(' ', 0, 2);
+    };
+    const QDate today = QDate::currentDate();
+    const QString from = QDate(w->fromYearBox->value(), w->fromMonthBox->value(), w->fromDayBox->value()).toString("yyyy-MM-dd");
+    ASSERT_NE(from, today.toString("yyyy-MM-dd"));
+    EXPECT_EQ(periodSaved(), QStringLiteral("期间：%1 至 %2").arg(from, today.toString("yyyy-MM-dd")));
+    prompter.dialogs.push_back([](QDialog &d) {
+        d.findChild<QPushButton *>("queryButton")->click();
+        return int(QDialog::Rejected);
+    });
+    w->queryButton->click(); // the single condition, empty: every bill of the type
+    prompter.fileNames.push_back(saved);
+    prompter.dialogs.push_back([&](QDialog &d) {
+        d.findChild<QPushButton *>("pdfButton")->click();
+        return int(QDialog::Rejected);
+    });
+    w->command("打印票据登记簿")->trigger();
+    EXPECT_TRUE(periodSaved().startsWith(QStringLiteral("期间：%1 ").arg(today.toString("yyyy-MM-dd"))))
+        << periodSaved().toStdString();
 
     // Nothing shown: a notice, no window.
     data.database.execute("delete from 打印数据", {});
