@@ -170,4 +170,6 @@ void MainWindow::voidShownRecord(bool startAgain)
     binding_->state().newBill = true;
     binding_->countBillAsTyped();
     showVoidMark();
+    // The new bill is there to be printed: the clerk sees it at once.
+    pages->setCurrentIndex(0);
 }

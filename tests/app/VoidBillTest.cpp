@@ -336,12 +336,14 @@ TEST_P(VoidBill, VoidAndPrintAgainGivesANewBillWithTheSameValues)
 {
     const QString spoiled = printNewBill(QStringLiteral("甲公司"), QStringLiteral("1200.5"));
     const StoredBill first = storedBill(data.database, spoiled);
+    w->pages->setCurrentIndex(1); // voided from the list, as a clerk does
     // A reason of its own, typed.
     voidShown(QStringLiteral("墨粉不足，字迹不清"), true, "作废并重打");
     EXPECT_TRUE(prompter.texts("error").isEmpty()) << prompter.all().join('|').toStdString();
     EXPECT_TRUE(storedBill(data.database, spoiled).voided);
     EXPECT_EQ(storedBill(data.database, spoiled).reason, QStringLiteral("墨粉不足，字迹不清"));
-    // The bill is a new one with the values of the voided one.
+    // The bill is a new one with the values of the voided one, shown.
+    EXPECT_EQ(w->pages->currentIndex(), 0);
     EXPECT_FALSE(voidMark()->isVisibleTo(w));
     EXPECT_EQ(payee(QStringLiteral("收款人全称"))->text(), QStringLiteral("甲公司"));
     EXPECT_EQ(payee(QStringLiteral("金额"))->text(), QStringLiteral("1,200.50"));
