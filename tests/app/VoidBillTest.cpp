@@ -15,6 +15,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 #include <QBrush>
 #include <QComboBox>
 #include <QFile>
@@ -24,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -434,6 +439,84 @@ TEST_P(OlderDatabase, GetsTheColumnsAtStartAndKeepsItsRecords)
     // The next start finds the columns there and changes nothing.
     history::addMissingColumns(data.database);
     expectColumnsAndRecord(true);
+}
+
+// Two programs started at one moment on a database made before the print
+// history columns, each in a process of its own (this test program again,
+// running only HistoryColumnsAtStart.OneProgram): both start, and the columns
+// are there once.
+constexpr const char *kRaceFolder = "ZP_HISTORY_RACE_FOLDER";
+
+TEST(HistoryColumnsAtStart, OneProgram)
+{
+    const QString folder = qEnvironmentVariable(kRaceFolder);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "one of the programs OlderDatabase.TwoProgramsStartingTogetherAddTheColumnsOnce starts";
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const AppDir appDir(folder);
+    for (int waited = 0; waited < 20000 && !QFileInfo::exists(appDir.path("go")); ++waited)
+        QThread::msleep(1);
+    ScriptedPrompter prompter;
+    OfficeData data(prompter);
+    try {
+        data.connectDatabase(appDir); // as the window starts
+        history::addMissingColumns(data.database);
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+    }
+}
+
+TEST_P(OlderDatabase, TwoProgramsStartingTogetherAddTheColumnsOnce)
+{
+    ZP_REQUIRE_ENGINE();
+    for (int trial = 0; trial < 4; ++trial) {
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        TestAppDir folder;
+        useEngine(folder, GetParam());
+        folder.write("data/older.sql", schemaBeforeHistory());
+        {
+            store::Database older;
+            if (GetParam() == StoreEngine::SQLite)
+                older.openOrCreate(OfficeData::databaseFile(folder.appDir()), folder.path("data/older.sql"));
+            else
+                older.connectServer(OfficeData::serverConnection(folder.appDir()), folder.path("data/older.sql"));
+            older.execute("insert into 打印数据 (打印序号, 年月日, 金额, 收款人全称) values (?, ?, ?, ?)",
+                          {"20261213_0001", "2026-12-13", 300.25, "老客户"});
+        }
+        QProcess programs[2];
+        QByteArray output[2];
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kRaceFolder, folder.appDir().root());
+        for (QProcess &p : programs) {
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=HistoryColumnsAtStart.OneProgram"});
+        }
+        for (int i = 0; i < 2; ++i) {
+            while (!output[i].contains("ready\n") && programs[i].waitForReadyRead(30000))
+                output[i] += programs[i].readAllStandardOutput();
+            ASSERT_TRUE(output[i].contains("ready\n")) << output[i].toStdString();
+        }
+        folder.write("go", {});
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(programs[i].waitForFinished(60000));
+            output[i] += programs[i].readAllStandardOutput();
+            EXPECT_EQ(programs[i].exitCode(), 0) << output[i].toStdString();
+            EXPECT_TRUE(output[i].contains("[  PASSED  ] 1 test")) << output[i].toStdString();
+        }
+        store::Database db;
+        if (GetParam() == StoreEngine::SQLite)
+            db.open(OfficeData::databaseFile(folder.appDir()));
+        else
+            db.connectServer(OfficeData::serverConnection(folder.appDir()), folder.path("data/older.sql"));
+        const QStringList columns = db.columnNames("打印数据");
+        for (const QString &column : {history::OperatorField, history::PrintedAtField, history::PrintCountField,
+                                      history::VoidField, history::VoidedAtField, history::VoidReasonField,
+                                      history::VoidOperatorField})
+            EXPECT_EQ(columns.count(column), 1) << column.toStdString();
+        EXPECT_EQ(db.scalar("select 收款人全称 from 打印数据").toString(), QStringLiteral("老客户"));
+    }
 }
 
 } // namespace
