@@ -41,6 +41,7 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
+#include <charconv>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -332,6 +333,60 @@ PGresult *runPrepared(PGconn *c, const char *name, std::initializer_list<const c
     return succeeded(c, PQexecPrepared(c, name, int(values.size()), values.begin(), nullptr, nullptr, 0));
 }
 
+// Reads every value of a result as its type gives it, as the SQLite
+// references read theirs: a null told from an empty text, a number read as
+// a number, a text with its length.
+void readEveryValue(const PGresult *r)
+{
+    enum class Read : char { Integer, Boolean, Real, Text };
+    std::vector<Read> reads;
+    for (int col = 0; col < PQnfields(r); ++col)
+        switch (PQftype(r, col)) {
+        case 16: // bool
+            reads.push_back(Read::Boolean);
+            break;
+        case 20: // int8, int2, int4
+        case 21:
+        case 23:
+            reads.push_back(Read::Integer);
+            break;
+        case 700: // float4, float8, numeric
+        case 701:
+        case 1700:
+            reads.push_back(Read::Real);
+            break;
+        default:
+            reads.push_back(Read::Text);
+        }
+    for (int row = 0; row < PQntuples(r); ++row)
+        for (int col = 0; col < int(reads.size()); ++col) {
+            if (PQgetisnull(r, row, col))
+                continue;
+            const char *v = PQgetvalue(r, row, col);
+            const int length = PQgetlength(r, row, col);
+            switch (reads[size_t(col)]) {
+            case Read::Integer: {
+                qint64 i = 0;
+                std::from_chars(v, v + length, i);
+                benchmark::DoNotOptimize(i);
+                break;
+            }
+            case Read::Boolean:
+                benchmark::DoNotOptimize(*v == 't');
+                break;
+            case Read::Real: {
+                double d = 0;
+                std::from_chars(v, v + length, d);
+                benchmark::DoNotOptimize(d);
+                break;
+            }
+            case Read::Text:
+                benchmark::DoNotOptimize(v);
+                benchmark::DoNotOptimize(length);
+            }
+        }
+}
+
 // A statement of the program with its '?' marks numbered as libpq takes them.
 QByteArray numberedMarks(QString statement)
 {
@@ -388,9 +443,9 @@ struct ProgramStatements {
 
 // libpq running the statements the program runs to open a template's
 // records, in the same round trips: the keys in the statement's order, the
-// rows by key in blocks of 1000 with every value read, and after the first
-// block the keys of the first record's attached rows, which the program
-// opens with the records to show them with the first bill.
+// rows by key in blocks of 1000 with every value read as its type gives it,
+// and after the first block the keys of the first record's attached rows,
+// which the program opens with the records to show them with the first bill.
 void PlainServerOpen(benchmark::State &state)
 {
     PGconn *c = nullptr;
@@ -411,10 +466,8 @@ void PlainServerOpen(benchmark::State &state)
                 for (int i = 0; i < 1000; ++i)
                     params[size_t(i)] = from + i < n ? PQgetvalue(k, from + i, 0) : nullptr;
                 PGresult *r = succeeded(c, PQexecPrepared(c, "fetch", 1000, params.data(), nullptr, nullptr, 0));
-                const int columns = PQnfields(r);
-                for (int row = 0; row < PQntuples(r); ++row, ++rows)
-                    for (int col = 0; col < columns; ++col)
-                        benchmark::DoNotOptimize(PQgetvalue(r, row, col));
+                readEveryValue(r);
+                rows += PQntuples(r);
                 if (from == 0)
                     for (int row = 0; row < PQntuples(r); ++row)
                         if (qstrcmp(PQgetvalue(r, row, 0), PQgetvalue(k, 0, 0)) == 0) {
@@ -446,10 +499,7 @@ void PlainServerQuery(benchmark::State &state)
     const QByteArray sql = openStatement().toUtf8();
     for (auto _ : state) {
         PGresult *r = PQexec(c, sql.constData());
-        const int columns = PQnfields(r);
-        for (int row = 0; row < PQntuples(r); ++row)
-            for (int col = 0; col < columns; ++col)
-                benchmark::DoNotOptimize(PQgetvalue(r, row, col));
+        readEveryValue(r);
         PQclear(r);
     }
     PQfinish(c);
@@ -541,8 +591,7 @@ void PlainServerPost(benchmark::State &state)
                                                     payee.constData()});
             if (PQntuples(r) != 1)
                 throw std::runtime_error("the reference's serial was taken");
-            for (int col = 0; col < PQnfields(r); ++col)
-                benchmark::DoNotOptimize(PQgetvalue(r, 0, col));
+            readEveryValue(r);
             PQclear(r);
             PQclear(succeeded(c, PQexec(c, "commit")));
         }
