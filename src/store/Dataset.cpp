@@ -88,8 +88,17 @@ void Dataset::requireRow() const
 
 int Dataset::fieldIndex(const QString &name) const
 {
-    if (auto it = fieldByName_.find(name); it != fieldByName_.end())
+    // Rules ask for the same few names again and again, most of them their
+    // own literals, whose characters stay where they are: where a name's
+    // characters lie is looked at before its hash is worked out.
+    NameSeen &seen = namesSeen_[quintptr(name.constData()) / sizeof(QChar) % namesSeen_.size()];
+    if (seen.characters == name.constData() && seen.index < int(fields_.size())
+        && fields_[size_t(seen.index)].name == name)
+        return seen.index;
+    if (auto it = fieldByName_.find(name); it != fieldByName_.end()) {
+        seen = {name.constData(), it->second};
         return it->second;
+    }
     for (size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
@@ -209,6 +218,7 @@ void Dataset::load()
     if (!sameNames) {
         names_.clear();
         fieldByName_.clear();
+        namesSeen_.fill({});
         for (const Field &f : fields_) {
             fieldByName_.emplace(f.name, int(names_.size()));
             names_ << f.name;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -240,6 +241,8 @@ private:
     };
     // The place of a saved row; empty when the row is gone.
     RowPlace placeOf(int index) const;
+    // A value of the row being inserted or edited, packed into scratch_.
+    Cell pendingCell(int field) const;
     RowPlace findPlace(int index) const;
     Cell cellIn(const RowPlace &place, int field) const;
     void forgetRow() const { lastIndex_ = -1; lastRow_ = {}; }
@@ -302,6 +305,12 @@ private:
     mutable int lastIndex_ = -1;  // the row placeOf found last
     mutable RowPlace lastRow_;
     std::unordered_map<QString, int> fieldByName_; // exact names
+    // Names found lately in fieldByName_, by where their characters lie.
+    struct NameSeen {
+        const QChar *characters = nullptr;
+        int index = -1;
+    };
+    mutable std::array<NameSeen, 64> namesSeen_{};
     // Insert statements by the fields that hold a value ('1'), for one plan.
     std::unordered_map<std::string, QString> insertTexts_;
     quint64 insertPlan_ = 0;

@@ -215,16 +215,20 @@ Cell Dataset::cellAt(int row, int field) const
 {
     if (row < 0 || row >= int(keys_.size()) || field < 0 || field >= int(fields_.size()))
         return {};
-    if (row == current_ && (state_ == State::Insert || state_ == State::Edit)) {
-        RowPacker packer;
-        packer.start();
-        for (const QVariant &v : pending_)
-            packValue(packer, v);
-        scratch_.clear();
-        packer.finish(scratch_);
-        return cellOf(scratch_.data(), int(fields_.size()), field);
-    }
+    if (row == current_ && (state_ == State::Insert || state_ == State::Edit))
+        return pendingCell(field);
     return cellIn(placeOf(row), field);
+}
+
+Cell Dataset::pendingCell(int field) const
+{
+    RowPacker packer;
+    packer.start();
+    for (const QVariant &v : pending_)
+        packValue(packer, v);
+    scratch_.clear();
+    packer.finish(scratch_);
+    return cellOf(scratch_.data(), int(fields_.size()), field);
 }
 
 void Dataset::fetchBlockOf(int index) const

@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <poll.h>
 #include <string>
 #include <utility>
@@ -111,27 +110,27 @@ std::vector<TextOf> textsOf(const LibPq &pq, const PGresult *result)
     return out;
 }
 
+// A text's characters are not touched here: its reader reads them.
 Cell cellIn(const LibPq &pq, const PGresult *result, int row, int column, TextOf how)
 {
     Cell cell;
-    const char *v = pq.PQgetvalue(result, row, column);
-    // Only an empty text may be a null. In the text format no value holds a
-    // nul, so a value's length is where its first one stands.
-    if (*v == '\0' && pq.PQgetisnull(result, row, column))
+    if (pq.PQgetisnull(result, row, column))
         return cell;
+    const char *v = pq.PQgetvalue(result, row, column);
+    const int length = pq.PQgetlength(result, row, column);
     cell.type = typeOf(how);
     switch (how) {
     case TextOf::Boolean:
         cell.integer = *v == 't' ? 1 : 0;
         break;
     case TextOf::Integer:
-        cell.integer = integerOf(v, std::strlen(v));
+        cell.integer = integerOf(v, size_t(length));
         break;
     case TextOf::Real:
-        cell.real = realOf(v, std::strlen(v));
+        cell.real = realOf(v, size_t(length));
         break;
     case TextOf::Text:
-        cell.text = QUtf8StringView(v, qsizetype(std::strlen(v)));
+        cell.text = QUtf8StringView(v, length);
         break;
     }
     return cell;

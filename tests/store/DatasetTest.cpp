@@ -548,6 +548,35 @@ TEST_P(DatasetTest, OnlyStatementsOverOneTableCanBeChanged)
     EXPECT_DOUBLE_EQ(sum.asFloat("Total"), 6);
 }
 
+// The same name, a literal asked for again and again or a text made anew
+// each time, finds its field in whichever statement the dataset runs now.
+TEST_P(DatasetTest, FieldsAreFoundByNameWhicheverStatementRanBefore)
+{
+    struct Case {
+        const char *statement;
+        int name, number; // indexes of 名称 and 数; -1: not selected
+    };
+    const Case cases[] = {
+        {"select ID, 名称, 数 from t", 1, 2},
+        {"select 数, 名称 from t", 1, 0},
+        {"select 名称 from t", 0, -1},
+        {"select * from d", -1, -1},
+        {"select 名称, 数 from t", 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.statement);
+        ds.setCommandText(c.statement);
+        ds.open();
+        for (int again = 0; again < 3; ++again) {
+            EXPECT_EQ(ds.fieldIndex(QStringLiteral("名称")), c.name);
+            EXPECT_EQ(ds.fieldIndex(QString::fromUtf8("名称")), c.name);
+            EXPECT_EQ(ds.fieldIndex(QStringLiteral("数")), c.number);
+        }
+        EXPECT_EQ(ds.fieldIndex(QStringLiteral("id")), ds.fieldIndex(QStringLiteral("ID"))); // letter case ignored
+        ds.close();
+    }
+}
+
 TEST_P(DatasetTest, RefreshStaysOnTheSameRow)
 {
     ds.setCommandText("select * from t order by 名称");
