@@ -326,32 +326,40 @@ void Dataset::fetchBlockOf(int index) const
     }
 }
 
+namespace {
+
+// The type every value of a field of the kind is packed as when the engine
+// gave it in that type; Null for the kinds whose values are packed as they
+// come, whatever their type.
+ValueType typeKeptFor(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+        return ValueType::Text;
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::Bcd:
+        return ValueType::Real;
+    case FieldKind::Integer:
+    case FieldKind::AutoNumber:
+    case FieldKind::Boolean:
+        return ValueType::Integer;
+    case FieldKind::Date:
+    case FieldKind::Unknown:
+        break;
+    }
+    return ValueType::Null;
+}
+
+} // namespace
+
 bool Dataset::keptAsRead(const HeldRows &rows) const
 {
     for (size_t f = 0; f < fields_.size(); ++f) {
-        const ValueType type = rows.columnType(int(f) + 1);
-        switch (fields_[f].kind) {
-        case FieldKind::Text:
-        case FieldKind::Memo:
-            if (type != ValueType::Text)
-                return false;
-            break;
-        case FieldKind::Float:
-        case FieldKind::Currency:
-        case FieldKind::Bcd:
-            if (type != ValueType::Real)
-                return false;
-            break;
-        case FieldKind::Integer:
-        case FieldKind::AutoNumber:
-        case FieldKind::Boolean:
-            if (type != ValueType::Integer)
-                return false;
-            break;
-        case FieldKind::Date:
-        case FieldKind::Unknown:
-            break;
-        }
+        const ValueType kept = typeKeptFor(fields_[f].kind);
+        if (kept != ValueType::Null && rows.columnType(int(f) + 1) != kept)
+            return false;
     }
     return true;
 }
