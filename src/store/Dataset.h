@@ -298,7 +298,14 @@ private:
         std::unique_ptr<HeldRows> rows;
     };
     mutable std::deque<HeldBlock> heldBlocks_;
-    mutable std::unordered_map<qint64, RowPlace> held_;
+    mutable std::unordered_map<qint64, const char *> held_; // packed
+    struct RowAsRead {
+        const HeldRows *rows;
+        int row;
+    };
+    mutable std::unordered_map<qint64, RowAsRead> heldAsRead_;
+    // Drops a saved row from the rows held, wherever it is held.
+    void forgetHeld(qint64 key);
     mutable bool blockReadFailed_ = false;
     std::unordered_map<qint64, std::string> written_;
     mutable std::string scratch_; // the pending row packed, for cellAt

@@ -161,7 +161,7 @@ void Dataset::post()
         std::string &row = written_[key];
         row.clear();
         packer.finish(row);
-        held_.erase(key);
+        forgetHeld(key);
     }
     pending_.clear();
     saved_.clear();
@@ -344,7 +344,7 @@ void Dataset::remove()
         emit rowAboutToBeRemoved(removed);
     forgetRow();
     keys_.erase(keys_.begin() + removed);
-    held_.erase(key);
+    forgetHeld(key);
     written_.erase(key);
     pending_.clear();
     saved_.clear();

@@ -19,7 +19,7 @@ void Dataset::setBlockSize(int rows)
 
 int Dataset::heldRowCount() const
 {
-    return int(fetched_ ? held_.size() + written_.size() : wholeRows_.size());
+    return int(fetched_ ? held_.size() + heldAsRead_.size() + written_.size() : wholeRows_.size());
 }
 
 void Dataset::pack(RowPacker &packer, const Cell &cell, FieldKind kind)
@@ -122,6 +122,7 @@ void Dataset::dropSnapshot()
     wholeBytes_.clear();
     wholeRows_.clear();
     held_.clear();
+    heldAsRead_.clear();
     heldBlocks_.clear();
     written_.clear();
     pending_.clear();
@@ -157,14 +158,21 @@ Dataset::RowPlace Dataset::findPlace(int index) const
     if (!written_.empty())
         if (auto w = written_.find(key); w != written_.end())
             return {w->second.data()};
-    auto it = held_.find(key);
-    if (it == held_.end()) {
-        fetchBlockOf(index);
-        it = held_.find(key);
-        if (it == held_.end())
+    for (bool fetched = false;; fetched = true) {
+        if (auto it = held_.find(key); it != held_.end())
+            return {it->second};
+        if (auto it = heldAsRead_.find(key); it != heldAsRead_.end())
+            return {nullptr, it->second.rows, it->second.row};
+        if (fetched)
             return {};
+        fetchBlockOf(index);
     }
-    return it->second;
+}
+
+void Dataset::forgetHeld(qint64 key)
+{
+    held_.erase(key);
+    heldAsRead_.erase(key);
 }
 
 namespace {
@@ -243,7 +251,7 @@ void Dataset::fetchBlockOf(int index) const
     std::vector<qint64> wanted;
     for (int i = from; i < to; ++i) {
         const qint64 key = keys_[size_t(i)];
-        if (key != 0 && !held_.count(key) && !written_.count(key))
+        if (key != 0 && !held_.count(key) && !heldAsRead_.count(key) && !written_.count(key))
             wanted.push_back(key);
     }
     if (wanted.empty())
@@ -311,17 +319,22 @@ void Dataset::fetchBlockOf(int index) const
     blockReadFailed_ = false;
     block.keys = std::move(wanted);
     for (const auto &[key, start] : starts)
-        held_[key] = block.rows ? RowPlace{nullptr, block.rows.get(), int(start)} : RowPlace{block.bytes.data() + start};
+        if (block.rows)
+            heldAsRead_[key] = {block.rows.get(), int(start)};
+        else
+            held_[key] = block.bytes.data() + start;
 
     while (heldBlocks_.size() > heldBlockLimit) {
         const HeldBlock &old = heldBlocks_.front();
         const char *begin = old.bytes.data(), *end = begin + old.bytes.size();
-        auto inOld = [&](const RowPlace &place) {
-            return old.rows ? place.rows == old.rows.get() : place.packed >= begin && place.packed < end;
-        };
-        for (qint64 key : old.keys)
-            if (auto it = held_.find(key); it != held_.end() && inOld(it->second))
+        for (qint64 key : old.keys) {
+            if (old.rows) {
+                if (auto it = heldAsRead_.find(key); it != heldAsRead_.end() && it->second.rows == old.rows.get())
+                    heldAsRead_.erase(it);
+            } else if (auto it = held_.find(key); it != held_.end() && it->second >= begin && it->second < end) {
                 held_.erase(it);
+            }
+        }
         heldBlocks_.pop_front();
     }
 }
