@@ -14,7 +14,8 @@
 //     new serial's attached rows, the insert handing back what the database
 //     filled in, the commit; goal: within 1.3x);
 //   - the heap the held rows take against the bytes of their values (goal:
-//     within 2x), as counters of the SQLite open.
+//     within 2x), as counters of the SQLite open (on PostgreSQL the rows
+//     held are the server's replies as libpq keeps them: no goal).
 // SQLite runs on disk with synchronous=off on both sides, so the disk's sync
 // is taken out of both; the program's connection keeps a 32 MB page cache, so
 // the plain open runs with the library's default cache and with the same one.
