@@ -230,9 +230,11 @@ Sample cheque(const QString &bill, const QString &kind, QColor paper, QColor ink
     s.vertical(64.5, 16, QStringLiteral("付款期限自出票之日起十天"), 7, 5);
     s.box(68, 13, right - 68, 65, 1.4);
     s.text(left, 16, QStringLiteral("出票日期（大写）"), 9);
-    s.text(119, 16, QStringLiteral("年"), 9);
-    s.text(136, 16, QStringLiteral("月"), 9);
-    s.text(153, 16, QStringLiteral("日"), 9);
+    // The capital date boxes before their 年, 月 and 日 hold the longest texts
+    // of the date tables on screen: four characters, and three (壹拾贰).
+    s.text(115.5, 16, QStringLiteral("年"), 9);
+    s.text(135, 16, QStringLiteral("月"), 9);
+    s.text(154.5, 16, QStringLiteral("日"), 9);
     s.text(165, 16, QStringLiteral("付款行名称："), 9);
     s.line(68, 22, right, 22);
     s.text(left, 24, QStringLiteral("收款人："), 9);
@@ -266,11 +268,12 @@ Sample cheque(const QString &bill, const QString &kind, QColor paper, QColor ink
         payee << Item{QStringLiteral("金额"), 16, 52.5, 42, 10};
     payee << Item{QStringLiteral("用途"), 80, 48, 58, 11};
     QList<Item> remitter = {
-        {QStringLiteral("汇出银行"), 186, 15.5, 51, 10},
-        {QStringLiteral("汇出账号"), 186, 23.5, 51, 10},
-        {QStringLiteral("年大写"), 96, 15.5, 22, 11},
-        {QStringLiteral("月大写"), 123, 15.5, 12, 11},
-        {QStringLiteral("日大写"), 140, 15.5, 12, 11},
+        // Room right of 汇出银行 for its pick button, inside the picture.
+        {QStringLiteral("汇出银行"), 186, 15.5, 46, 10},
+        {QStringLiteral("汇出账号"), 186, 23.5, 46, 10},
+        {QStringLiteral("年大写"), 96, 15.5, 19, 11},
+        {QStringLiteral("月大写"), 119.5, 15.5, 15, 11},
+        {QStringLiteral("日大写"), 139, 15.5, 15, 11},
     };
     if (withStub) {
         remitter << Item{QStringLiteral("年"), 19, 36.5, 11, 10}

@@ -91,7 +91,16 @@ CREATE TABLE 打印数据 (
   税款至日 VARCHAR(2),
   税限年 VARCHAR(4),
   税限月 VARCHAR(2),
-  税限日 VARCHAR(2)
+  税限日 VARCHAR(2),
+  -- Who printed the bill last, when, and how many times; empty until printed.
+  操作员 VARCHAR(20),
+  打印时间 VARCHAR(19),
+  打印次数 NUMBER,
+  -- A spoiled bill keeps its serial and values and is marked void.
+  作废 YESNO,
+  作废时间 VARCHAR(19),
+  作废原因 VARCHAR(100),
+  作废操作员 VARCHAR(20)
 );
 CREATE UNIQUE INDEX 打印数据_打印序号 ON 打印数据 (打印序号);
 CREATE INDEX 打印数据_票据 ON 打印数据 (银行名称, 票据名称, 打印序号);

@@ -155,25 +155,31 @@ void saveRecordLayout(MainWindow &w, Prompter &p)
         p.message(QStringLiteral("无法写入文件 %1").arg(file));
 }
 
-// "初始列表": the template's payee items, then its remitter items, each name
-// once; not saved until "保存列表格式".
+// The initial list of the record grid: the template's payee items, then its
+// remitter items, each name once.
+gridlayout::Layout initialRecordColumns(const TemplateRecord &record)
+{
+    gridlayout::Layout layout;
+    QStringList names;
+    for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter})
+        for (int k = 1; k <= qMin(record.count(g), TemplateRecord::ItemCapacity); ++k) {
+            const QString name = record.name(g, k);
+            if (!names.contains(name)) {
+                names << name;
+                layout << gridlayout::Column{name, std::nullopt, std::nullopt, true};
+            }
+        }
+    return layout;
+}
+
+// "初始列表": the initial list, not saved until "保存列表格式".
 void initialRecordLayout(MainWindow &w)
 {
     const QString file = loadedRecordLayoutFile(w);
     if (file.isEmpty())
         return;
     QFile::remove(file);
-    gridlayout::Layout layout;
-    QStringList names;
-    for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter})
-        for (int k = 1; k <= qMin(w.record().count(g), TemplateRecord::ItemCapacity); ++k) {
-            const QString name = w.record().name(g, k);
-            if (!names.contains(name)) {
-                names << name;
-                layout << gridlayout::Column{name, std::nullopt, std::nullopt, true};
-            }
-        }
-    GridColumns::of(*w.recordGrid).setLayout(layout);
+    GridColumns::of(*w.recordGrid).setLayout(initialRecordColumns(w.record()));
 }
 
 } // namespace
@@ -201,10 +207,14 @@ void applyTemplateLayouts(MainWindow &w, const QString &bank, const QString &bil
 {
     const QString records = catalogue::templatePath(w.appDir(), bank, bill, QStringLiteral(".dbg"));
     GridColumns &recordColumns = GridColumns::of(*w.recordGrid);
-    if (!recordColumns.loadFile(records, nullptr)) {
-        recordColumns.clear();
-        gridlayout::save(records, {});
-    }
+    // A template without a layout of its own (no file, or one without columns)
+    // starts with the initial list, not with every field of the table in its
+    // order (some forty columns, the payee far to the right).
+    recordColumns.clear();
+    if (!recordColumns.loadFile(records, nullptr))
+        gridlayout::save(records, {}); // an unreadable file: replaced, read as no layout
+    if (!recordColumns.hasLayout())
+        recordColumns.setLayout(initialRecordColumns(w.record()));
     GridColumns &attachedColumns = GridColumns::of(*w.attachedRowGrid);
     if (!attachedColumns.loadFile(catalogue::templatePath(w.appDir(), bank, bill, QStringLiteral(".fb1")), nullptr))
         attachedColumns.clear();

@@ -44,7 +44,7 @@ void ChangePasswordDialog::save()
         return;
     }
     if (confirmation_->text() != newPassword_->text()) {
-        prompter_.notice(QStringLiteral("两此输入的密码不一致!"));
+        prompter_.notice(QStringLiteral("两次输入的密码不一致!"));
         return;
     }
     bool current = false;

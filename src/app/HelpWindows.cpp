@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 static const char *const ProgramTitle = "启衡支票打印软件4.1d";
 
@@ -50,7 +51,10 @@ SplashScreen::SplashScreen(QWidget *parent) : QDialog(parent, Qt::FramelessWindo
     QTimer::singleShot(ShowMs, this, &QDialog::accept);
 }
 
-static QDialog *textWindow(QDialog *d, const QString &title, const QString &html, int w, int h)
+// A text and "关闭" under it, at the right; showAtStart, when given, stands
+// at the left of the same row, as in the tips window.
+static QDialog *textWindow(QDialog *d, const QString &title, const QString &html, int w, int h,
+                           QCheckBox *showAtStart = nullptr)
 {
     d->setWindowTitle(title);
     auto *layout = new QVBoxLayout(d);
@@ -61,14 +65,47 @@ static QDialog *textWindow(QDialog *d, const QString &title, const QString &html
     auto *close = new QPushButton(QStringLiteral("关闭"), d);
     close->setObjectName("closeButton");
     QObject::connect(close, &QPushButton::clicked, d, &QDialog::accept);
-    layout->addWidget(close, 0, Qt::AlignRight);
+    auto *row = new QHBoxLayout;
+    if (showAtStart)
+        row->addWidget(showAtStart);
+    row->addStretch();
+    row->addWidget(close);
+    layout->addLayout(row);
     d->resize(w, h);
     return d;
 }
 
-PrintParametersGuide::PrintParametersGuide(QWidget *parent) : QDialog(parent)
+namespace {
+// The switch "启动时显示本窗口" of a start-up window, kept in a file of ts/:
+// "0" shows the window at start, "1" does not.
+const QString kGuideStartFile = QStringLiteral("ts/guide.txt");
+
+QCheckBox *showAtStartBox(QWidget *parent, bool shown, std::function<void(bool)> changed)
+{
+    auto *box = new QCheckBox(QStringLiteral("启动时显示本窗口"), parent);
+    box->setObjectName("showAtStartBox");
+    box->setChecked(shown);
+    QObject::connect(box, &QCheckBox::toggled, parent, std::move(changed));
+    return box;
+}
+} // namespace
+
+bool PrintParametersGuide::showAtStart(const AppDir &appDir)
+{
+    // A folder from before the switch has no file: the window shows, as it did.
+    auto lines = textfile::readGbkLines(appDir.path(kGuideStartFile));
+    return !lines || lines->isEmpty() || lines->first() != QLatin1String("1");
+}
+
+bool PrintParametersGuide::setShowAtStart(const AppDir &appDir, bool show)
+{
+    return textfile::writeGbkLines(appDir.path(kGuideStartFile), {show ? "0" : "1"});
+}
+
+PrintParametersGuide::PrintParametersGuide(const AppDir &appDir, QWidget *parent) : QDialog(parent)
 {
     setObjectName("printParametersGuide");
+    QCheckBox *switchBox = showAtStartBox(this, showAtStart(appDir), [appDir](bool on) { setShowAtStart(appDir, on); });
     textWindow(this, QStringLiteral("软件打印票据参数参考"), QStringLiteral(
         "<h3>打印票据参数参考</h3>"
         "<p>每种票据的模板保存纸张尺寸、进纸方向和左、上边距校正（单位为0.1毫米）。</p>"
@@ -79,7 +116,7 @@ PrintParametersGuide::PrintParametersGuide(QWidget *parent) : QDialog(parent)
         "<li>第一次打印先用白纸试打，把白纸叠在票据上对光查看，"
         "再用“校正：左边距”“上边距”调整：正数向右、向下移动，负数向左、向上移动。</li>"
         "<li>调好后按“保存”保存模板参数。</li>"
-        "</ul>"), 460, 360);
+        "</ul>"), 460, 360, switchBox);
 }
 
 QStringList FeatureTipsWindow::loadTips(const AppDir &appDir)
@@ -109,11 +146,7 @@ FeatureTipsWindow::FeatureTipsWindow(const AppDir &appDir, QWidget *parent)
     text->setObjectName("text");
     layout->addWidget(text);
     auto *row = new QHBoxLayout;
-    auto *showAtStart = new QCheckBox(QStringLiteral("启动时显示本窗口"), this);
-    showAtStart->setObjectName("showAtStartBox");
-    showAtStart->setChecked(true);
-    connect(showAtStart, &QCheckBox::toggled, this,
-            [this](bool on) { setShowAtStart(appDir_, on); });
+    auto *showAtStart = showAtStartBox(this, true, [this](bool on) { setShowAtStart(appDir_, on); });
     auto *next = new QPushButton(QStringLiteral("下一条"), this);
     next->setObjectName("nextButton");
     connect(next, &QPushButton::clicked, this, [this] { showTip(current_ + 1); });

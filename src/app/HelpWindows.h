@@ -13,11 +13,15 @@ public:
     static constexpr int ShowMs = 1500;
 };
 
-// "软件打印票据参数参考": how the printing parameters of a template are meant to be set.
+// "软件打印票据参数参考": how the printing parameters of a template are meant to
+// be set. Shown at start until its "启动时显示本窗口" is unticked (kept in
+// ts/guide.txt as the tips window keeps its own in ts/start.txt).
 class PrintParametersGuide : public QDialog {
     Q_OBJECT
 public:
-    explicit PrintParametersGuide(QWidget *parent = nullptr);
+    explicit PrintParametersGuide(const AppDir &appDir, QWidget *parent = nullptr);
+    static bool showAtStart(const AppDir &appDir);
+    static bool setShowAtStart(const AppDir &appDir, bool show);
 };
 
 // Feature tips shown at start while ts/start.txt begins with "0". Unticking

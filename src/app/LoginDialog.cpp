@@ -157,10 +157,11 @@ void LoginDialog::quit()
 
 void LoginDialog::passwordEntered()
 {
+    // A clerk ends the password with Enter and expects to be in.
     if (passwordEdit_->text().isEmpty())
         prompter_.notice(QStringLiteral("用户密码不能为空！"));
     else
-        loginButton_->setFocus();
+        logIn();
 }
 
 // The name goes to the top of the box's list, which is written back whole.

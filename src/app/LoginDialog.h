@@ -48,7 +48,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // Enter in the password edit, and in the hidden name and server boxes.
+    // Enter in the password edit ("登录" with the password typed), and in
+    // the hidden name and server boxes.
     void passwordEntered();
     void nameEntered(QComboBox *box, const QString &file, const QString &emptyText, QWidget *next);
 

@@ -2,6 +2,7 @@
 #include "app/CommandTable.h"
 #include "app/HelpWindows.h"
 #include "app/SplitterPanel.h"
+#include "app/ToolBarPictures.h"
 #include "app/PanelStatusBar.h"
 #include "app/Widgets.h"
 #include "editor/BillCanvas.h"
@@ -95,25 +96,26 @@ void MainWindow::buildToolBar()
     bar->setObjectName("toolBar");
     bar->setMovable(false);
     bar->setIconSize(QSize(16, 16));
-    auto button = [&](const char *name, const QString &hint, QStyle::StandardPixmap icon) {
+    auto button = [&](const char *name, const QString &hint, const QIcon &icon) {
         auto *b = new QToolButton(bar);
         b->setObjectName(name);
         b->setToolTip(hint);
         b->setAutoRaise(true);
         b->setFixedSize(27, 26);
-        // The 16-pixel picture alone: the style's full icon decodes every size it has.
-        b->setIcon(QIcon(style()->standardPixmap(icon, nullptr, b)));
+        b->setIcon(icon);
         bar->addWidget(b);
         return b;
     };
-    newBillButton = button("newBillButton", QStringLiteral("新票据"), QStyle::SP_FileIcon);
-    saveTemplateButton = button("saveTemplateButton", QStringLiteral("保存打印参数"), QStyle::SP_DialogSaveButton);
-    previewButton = button("previewButton", QStringLiteral("打印预览"), QStyle::SP_FileDialogContentsView);
-    printBillButton = button("printBillButton", QStringLiteral("打印票据"), QStyle::SP_DialogApplyButton);
+    // The 16-pixel picture alone: the style's full icon decodes every size it has.
+    auto standard = [&](QStyle::StandardPixmap icon) { return QIcon(style()->standardPixmap(icon, nullptr, bar)); };
+    newBillButton = button("newBillButton", QStringLiteral("新票据"), standard(QStyle::SP_FileIcon));
+    saveTemplateButton = button("saveTemplateButton", QStringLiteral("保存打印参数"), toolbarpictures::save());
+    previewButton = button("previewButton", QStringLiteral("打印预览"), standard(QStyle::SP_FileDialogContentsView));
+    printBillButton = button("printBillButton", QStringLiteral("打印票据"), toolbarpictures::print());
     lockMoveButton = button("lockMoveButton", QStringLiteral("锁定移动功能  设置打印内容位置、字体、编辑框大小"),
-                         QStyle::SP_DialogNoButton);
-    unlockMoveButton = button("unlockMoveButton", QStringLiteral("解开移动锁定"), QStyle::SP_DialogYesButton);
-    showAllButton = button("showAllButton", QStringLiteral("显示所有数据"), QStyle::SP_BrowserReload);
+                         toolbarpictures::locked());
+    unlockMoveButton = button("unlockMoveButton", QStringLiteral("解开移动锁定"), toolbarpictures::unlocked());
+    showAllButton = button("showAllButton", QStringLiteral("显示所有数据"), standard(QStyle::SP_BrowserReload));
     lockMoveButton->setCheckable(true);
     unlockMoveButton->setCheckable(true);
     lockMoveButton->setChecked(true);
@@ -194,6 +196,7 @@ void MainWindow::buildLeftPanel()
     templateTree->setObjectName("templateTree");
     templateTree->setHeaderHidden(true);
     templateTree->setCursor(Qt::ArrowCursor);
+    templateTree->setItemDelegate(new TextRowDelegate(templateTree));
     QPalette p = templateTree->palette();
     p.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE1)); // clInfoBk
     // Keep the selection visible when the tree loses focus.

@@ -13,6 +13,7 @@
 class Prompter;
 class QAction;
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -95,6 +96,8 @@ public:
     void printPreview();
     // "打印校准页": frames and names of the items over a millimetre grid.
     void printCalibrationPage();
+    // "打印票据登记簿": the register of the print records the data page shows.
+    void printBillRegister();
     // The PDF copy of a printed bill (the draw list the printer was given),
     // for the current print record, when the
     // template keeps copies ("打印时保存PDF副本"); a failure is shown and
@@ -183,6 +186,16 @@ private:
     void followOtherDesks();
     bool browsingRecords() const;
     void showOtherDesksChanges();
+    // "作废票据" and "作废并重打", and the marks of voided bills in the
+    // record grid and on the bill.
+    void connectVoidCommands();
+    // Voids the record the bill shows; with startAgain a new bill with the
+    // same values follows, to be saved under a new serial.
+    void voidShownRecord(bool startAgain);
+    // Whether the bill shows a voided record (not a new bill).
+    bool shownRecordVoided() const;
+    // "已作废" over the bill while it shows a voided record.
+    void showVoidMark();
 
     AppDir appDir_;
     Prompter &prompter_;
@@ -211,6 +224,12 @@ private:
     store::PrintRecordNews *recordNews_ = nullptr;
     // Another desk changed the records shown, not yet shown here.
     bool otherDesksChanged_ = false;
+    // The total a search last put in the status bar: while the bar still
+    // shows it, other desks' changes update it.
+    QString shownTotal_;
+    QLabel *voidMark_ = nullptr;
+    // "隐藏作废票据" beside the date range: the searches' lists leave voided bills out.
+    QCheckBox *hideVoidedBox_ = nullptr;
 
 public:
     // Controls other rooms reach by name; they are children of the window.

@@ -14,6 +14,7 @@
 #include "editor/DateTablesDialog.h"
 #include "search/SearchIndexes.h"
 #include "store/ConnectionFile.h"
+#include "store/PrintHistory.h"
 #include "store/OfficeData.h"
 
 #include <QAction>
@@ -43,6 +44,7 @@ void MainWindow::connectAndLogIn()
     try {
         data_.connectDatabase(appDir_);
         search::addSearchIndexes(data_.database);
+        store::history::addMissingColumns(data_.database);
     } catch (const CommandError &e) {
         prompter_.message(e.text());
     }
@@ -110,8 +112,10 @@ void MainWindow::activate()
     if (!opened)
         return;
 
-    PrintParametersGuide reference(this);
-    prompter_.exec(reference);
+    if (PrintParametersGuide::showAtStart(appDir_)) {
+        PrintParametersGuide reference(appDir_, this);
+        prompter_.exec(reference);
+    }
 
     auto start = textfile::readGbkLines(appDir_.path("ts/start.txt"));
     if (!start) {
@@ -140,7 +144,7 @@ void MainWindow::onCommand(const QString &caption, const std::function<void()> &
 void MainWindow::connectCommands()
 {
     onCommand(QStringLiteral("软件打印票据参数参考"), [this] {
-        PrintParametersGuide w(this);
+        PrintParametersGuide w(appDir_, this);
         prompter_.exec(w);
     });
     onCommand(QStringLiteral("关于软件"), [this] {
@@ -171,6 +175,7 @@ void MainWindow::connectCommands()
     connectLoginCommands();
     connectExchangeCommands();
     connectMaintenanceCommands();
+    connectVoidCommands();
     onCommand(QStringLiteral("年月日大写定义"), [this] { showDateTablesDialog(prompter_, appDir_, dateTables_); });
     onToggle(QStringLiteral("显示打印项目选择窗口"), [this](bool on) { togglePrintItemPanel(on); });
     onToggle(QStringLiteral("金额大写格式新"), [this](bool on) { record_.setPrintFlag(64, on); });

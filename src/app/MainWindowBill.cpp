@@ -23,12 +23,14 @@
 #include "views/DatasetNavigator.h"
 #include "store/StoreError.h"
 #include "store/OfficeData.h"
+#include "store/PrintHistory.h"
 #include "templates/Catalogue.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
@@ -111,6 +113,7 @@ void MainWindow::connectBillCommands()
     onCommand(QStringLiteral("打印全部"), [this] { printAll(); });
     onCommand(QStringLiteral("打印预览"), [this] { printPreview(); });
     onCommand(QStringLiteral("打印校准页"), [this] { printCalibrationPage(); });
+    onCommand(QStringLiteral("打印票据登记簿"), [this] { printBillRegister(); });
     onToggle(QStringLiteral("打印时保存PDF副本"), [this](bool on) {
         if (currentDatPath_.isEmpty())
             return;
@@ -170,6 +173,7 @@ void MainWindow::showNewBill()
         binding_->startNewBill();
         binding_->sealPositionChanged();
     });
+    showVoidMark();
 }
 
 BillContent MainWindow::billContent() const
@@ -209,6 +213,14 @@ bool MainWindow::saveTemplate()
         prompter_.message(*error);
         return false;
     }
+    // A voided bill's record stays as it was voided: unchanged, it is left
+    // alone; changed, the clerk is told why it is not stored.
+    if (!canvas_->namesShown() && shownRecordVoided()) {
+        if (!binding_->billTyped())
+            return true;
+        prompter_.notice(store::history::voidedNotice(data_.printRecords, QStringLiteral("不能修改")));
+        return false;
+    }
     if (!canvas_->namesShown() && !runCommand(prompter_, [this] { binding_->writeBillToRecord(); }))
         return false;
     // Item names on the bill are no accounts.
@@ -222,6 +234,10 @@ bool MainWindow::billReadyToPrint()
     // Item names are shown to set the template up; they are no bill.
     if (canvas_->namesShown()) {
         prompter_.notice(QStringLiteral("票据上显示的是项目名称，不能打印。请先选择一张票据或按“新票据”。"));
+        return false;
+    }
+    if (shownRecordVoided()) {
+        prompter_.notice(store::history::voidedNotice(data_.printRecords, QStringLiteral("不能打印")));
         return false;
     }
     binding_->checkAmounts();
@@ -249,7 +265,7 @@ void MainWindow::printCurrentBill()
         if (!data_.printRecords.isOpen())
             return;
         try {
-            binding_->writeBillToRecord();
+            binding_->writeBillToRecord([this](store::Dataset &ds) { data_.stampPrinted(ds); });
         } catch (const CommandError &e) {
             throw CommandError(lost + QStringLiteral("：") + e.text());
         } catch (const store::Abort &) {
@@ -262,9 +278,12 @@ void MainWindow::printCurrentBill()
             return;
         const BillContent bill = billContent();
         // The copy is made once the record holds the bill's serial.
-        if (::printCurrentBill(printer(), record_, leftOffsetBox->value(), topOffsetBox->value(), bill, prompter_,
-                               writeBack, [this](const DrawList &printed) { keepPdfCopy(printed); }))
-            binding_->state().newBill = false;
+        if (!::printCurrentBill(printer(), record_, leftOffsetBox->value(), topOffsetBox->value(), bill, prompter_,
+                                writeBack, [this](const DrawList &printed) { keepPdfCopy(printed); }))
+            return;
+        binding_->state().newBill = false;
+        // The pickers offer whom the office pays and for whom, as after saving.
+        accounts::addAccountsFromBill(data_, *canvas_, record_);
     });
 }
 
@@ -279,18 +298,39 @@ void MainWindow::printAll()
         return;
     runCommand(prompter_, [this] {
         store::Dataset &records = data_.printRecords;
+        // Voided bills are not printed again.
+        std::vector<int> printable;
+        for (int row = 0; row < records.recordCount(); ++row)
+            if (!store::history::isVoidedAt(records, row))
+                printable.push_back(row);
+        if (records.recordCount() > 0 && printable.empty()) {
+            prompter_.notice(QStringLiteral("列出的票据都已作废，没有可打印的票据。"));
+            return;
+        }
         // Every bill from its own record: moving to the record already current
         // does not fill the bill, which may still show item names.
-        auto billAt = [this, &records](int i) {
-            records.moveTo(i + 1);
+        auto billAt = [this, &records, &printable](int i) {
+            records.moveTo(printable[size_t(i)] + 1);
             binding_->fillBillFromRecord();
             binding_->checkAmounts();
             return billContent();
         };
-        // Each bill's record is current right after it printed.
-        auto printed = [this](int, const DrawList &list) { keepPdfCopy(list); };
+        // Each bill's record is current right after it printed, and is
+        // marked printed at once: the next bill's record is another.
+        auto printed = [this, &records](int, const DrawList &list) {
+            records.edit();
+            try {
+                data_.stampPrinted(records);
+                records.post();
+            } catch (...) {
+                if (records.state() != store::Dataset::State::Browse)
+                    records.cancel();
+                throw;
+            }
+            keepPdfCopy(list);
+        };
         if (::printAllRecords(printer(), record_, leftOffsetBox->value(), topOffsetBox->value(), prompter_,
-                              records.recordCount(), billAt, [this] { binding_->writeBillToRecord(); }, printed))
+                              int(printable.size()), billAt, [this] { binding_->writeBillToRecord(); }, printed))
             binding_->state().newBill = false;
     });
 }
@@ -300,7 +340,17 @@ void MainWindow::printCalibrationPage()
     if (currentDatPath_.isEmpty())
         return;
     runCommand(prompter_, [this] {
-        ::printCalibration(printer(), record_, leftOffsetBox->value(), topOffsetBox->value(), billContent(), prompter_);
+        QPrinter &device = printer();
+        if (!::printCalibration(device, record_, leftOffsetBox->value(), topOffsetBox->value(), billContent(),
+                                prompter_))
+            return;
+        // The page goes to paper with no window of its own: the bar says where it went.
+        const QString file = device.outputFileName();
+        QString where = device.printerName();
+        if (!file.isEmpty())
+            where = (where.isEmpty() ? QString() : where + QLatin1Char(' '))
+                    + QStringLiteral("（文件 %1）").arg(QDir::toNativeSeparators(file));
+        statusPanels_->setPanelText(1, QStringLiteral("校准页已送往打印机 %1").arg(where));
     });
 }
 
@@ -329,7 +379,11 @@ void MainWindow::openPdfCopy()
         prompter_.notice(QStringLiteral("这张票据没有PDF副本。"));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Without a PDF viewer the system opens nothing and says nothing: the
+    // clerk at least learns where the copy lies.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        prompter_.message(QStringLiteral("没有找到能打开PDF文件的程序。这张票据的PDF副本在：\n%1")
+                              .arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::printPreview()

@@ -6,6 +6,8 @@
 #include "maintenance/FileCommands.h"
 #include "maintenance/StructureEditor.h"
 #include "store/OfficeData.h"
+#include "store/PrintHistory.h"
+#include "common/RunCommand.h"
 
 #include <QAction>
 #include <QTreeWidget>
@@ -16,6 +18,8 @@ void MainWindow::connectMaintenanceCommands()
     // the template is read again with its records, so nothing on the screen
     // comes from the file that is gone (a search result shown before included).
     auto reopen = [this] {
+        // A file from before the print history columns gets them, as at start.
+        runCommand(prompter_, [this] { store::history::addMissingColumns(data_.database); });
         activate();
         QTreeWidgetItem *item = templateTree->currentItem();
         if (!isBillNode(item)) {
@@ -28,7 +32,10 @@ void MainWindow::connectMaintenanceCommands()
         if (reloadTemplate())
             statusPanels_->setPanelText(1, QStringLiteral("新") + currentBillName_);
     };
-    onCommand(QStringLiteral("备份数据库文件"), [this] { maintenance::backupDatabaseFile(data_, prompter_, appDir_); });
+    onCommand(QStringLiteral("备份数据库文件"), [this] {
+        if (const QString done = maintenance::backupDatabaseFile(data_, prompter_, appDir_); !done.isEmpty())
+            statusPanels_->setPanelText(1, done);
+    });
     onCommand(QStringLiteral("恢复数据库文件"), [this, reopen] {
         if (maintenance::restoreDatabaseFile(data_, prompter_, appDir_))
             reopen();

@@ -53,12 +53,10 @@ void MainWindow::showOtherDesksChanges()
         if (!binding_->state().newBill)
             binding_->fillBillFromRecord();
         // A total shown is the total of the records listed.
-        const QString totalShape = search::totalText(0);
-        const QString totalWord = totalShape.left(totalShape.indexOf(QChar(0xFF1A)) + 1); // "金额汇总："
-        if (statusPanels_->panelText(1).startsWith(totalWord) && data_.totals.isOpen()) {
+        if (!shownTotal_.isEmpty() && statusPanels_->panelText(1) == shownTotal_ && data_.totals.isOpen()) {
             data_.totals.refresh();
-            statusPanels_->setPanelText(
-                1, search::totalText(data_.totals.isEmpty() ? 0 : data_.totals.asFloat(QStringLiteral("Total"))));
+            shownTotal_ = search::totalText(data_.totals.isEmpty() ? 0 : data_.totals.asFloat(QStringLiteral("Total")));
+            statusPanels_->setPanelText(1, shownTotal_);
         }
     } catch (const store::DatabaseError &) {
         // Said by the clerk's next command; tried again at the next tick.

@@ -11,6 +11,7 @@
 #include "store/OfficeData.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDate>
 #include <QPushButton>
 #include <QTabWidget>
@@ -26,8 +27,12 @@ search::SearchLink MainWindow::searchLink()
             return std::nullopt;
         return search::Template{loadedBank_, loadedBill_};
     };
-    link.showTotal = [this](const QString &text) { statusPanels_->setPanelText(1, text); };
+    link.showTotal = [this](const QString &text) {
+        statusPanels_->setPanelText(1, text);
+        shownTotal_ = text;
+    };
     link.showDataPage = [this] { pages->setCurrentIndex(1); };
+    link.hideVoided = [this] { return hideVoidedBox_ && hideVoidedBox_->isChecked(); };
     return link;
 }
 

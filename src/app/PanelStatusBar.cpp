@@ -1,5 +1,8 @@
 #include "app/PanelStatusBar.h"
 
+#include "common/Fonts.h"
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -31,8 +34,7 @@ PanelStatusBar::PanelStatusBar(QWidget *parent) : QStatusBar(parent)
         }
         panels_[i] = label;
     }
-    // The bar is as high as a panel; its width is the window's business.
-    setMinimumHeight(row_->sizeHint().height());
+    fitHeightToFont();
     panels_[0]->setText(QStringLiteral("提示"));
     panels_[2]->setText(QStringLiteral("记录"));
     panels_[4]->setText(QStringLiteral("时间"));
@@ -54,5 +56,25 @@ void PanelStatusBar::fitPromptPanel()
 void PanelStatusBar::resizeEvent(QResizeEvent *event)
 {
     QStatusBar::resizeEvent(event);
+    fitPromptPanel();
+}
+
+void PanelStatusBar::changeEvent(QEvent *event)
+{
+    QStatusBar::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitHeightToFont();
+}
+
+void PanelStatusBar::fitHeightToFont()
+{
+    // The bar is as high as a panel; its width is the window's business.
+    const QLabel *panel = panels_[0];
+    if (!panel)
+        return; // still being built
+    const int height = textLineHeight(panel->font()) + 2 * panel->frameWidth() + 2;
+    for (QLabel *label : panels_)
+        label->setMinimumHeight(height);
+    setMinimumHeight(height);
     fitPromptPanel();
 }

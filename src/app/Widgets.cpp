@@ -1,7 +1,11 @@
 #include "app/Widgets.h"
 
+#include "common/Fonts.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include <algorithm>
 
 void UpDownSpinBox::stepBy(int steps)
 {
@@ -29,4 +33,13 @@ UpDownSpinBox *makeSpinner(QWidget *parent, const QString &editName, const QStri
     if (auto *edit = spin->findChild<QLineEdit *>())
         edit->setObjectName(editName);
     return spin;
+}
+
+QSize TextRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), textLineHeight(item.font) + 4));
+    return size;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSpinBox>
 #include <QString>
+#include <QStyledItemDelegate>
 
 // A number field with its up-down arrows. stepped() tells a click on the
 // arrows (or the arrow keys) apart from typing and from setValue.
@@ -22,3 +23,13 @@ protected:
 // The field carries editName, the spinner spinName.
 UpDownSpinBox *makeSpinner(QWidget *parent, const QString &editName, const QString &spinName,
                            int min, int max, int step = 1);
+
+// Rows of a list or tree as high as their text needs at its font (see
+// textLineHeight), with two pixels more above and below so that the
+// characters of one row keep clear of the next row's.
+class TextRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};

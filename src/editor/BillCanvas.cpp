@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPixmap>
@@ -56,6 +57,9 @@ BillCanvas::BillCanvas(const CanvasHost &host, const AppDir &appDir, Prompter &p
     digitBoxes1CheckBox_->setGeometry(place.Left, place.Top, place.Width, canvas::CheckBoxHeight);
     digitBoxes1CheckBox_->show();
     connect(digitBoxes1CheckBox_, &QCheckBox::toggled, this, &BillCanvas::setDigitBoxes1Printed);
+    // A panel made smaller (another picture, another paper width) keeps the
+    // pick buttons on it.
+    host_.billPanel->installEventFilter(this);
 
     QPalette editPalette = QApplication::palette("QLineEdit");
     aquaPalette_ = editPalette;
@@ -85,6 +89,26 @@ QToolButton *BillCanvas::singleButton(ItemGroup g, int k) const
 QCheckBox *BillCanvas::checkBox(ItemGroup g, int k) const
 {
     return groups_[index(g)].checkBoxes.value(k - 1, nullptr);
+}
+
+void BillCanvas::placePickButtons(ItemGroup g, int k)
+{
+    ItemEdit *e = editor(g, k);
+    if (!e)
+        return;
+    const QRect at = canvas::pickButtonGeometry(e->geometry(), e->y(), host_.billPanel->size());
+    for (QToolButton *b : {accountButton(g, k), singleButton(g, k)})
+        if (b)
+            b->setGeometry(at);
+}
+
+bool BillCanvas::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == host_.billPanel && event->type() == QEvent::Resize)
+        for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter})
+            for (int k = 1; k <= builtCount(g); ++k)
+                placePickButtons(g, k);
+    return QObject::eventFilter(watched, event);
 }
 
 void BillCanvas::clearCanvas()
@@ -257,7 +281,7 @@ void BillCanvas::buildNamedItems(ItemGroup g, QGroupBox *box, const QList<ItemSo
 
         // A button whose condition does not hold would stay hidden until the
         // next build, so only the shown ones are made.
-        QRect at = canvas::pickButtonGeometry(e->geometry(), e->y());
+        QRect at = canvas::pickButtonGeometry(e->geometry(), e->y(), host_.billPanel->size());
         QToolButton *account = nullptr;
         if (canvas::showsAccountPick(selectCount, firstSelect, name)) {
             account = makePickButton(QStringLiteral("%1_Account%2").arg(key).arg(k), at);

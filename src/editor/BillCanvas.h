@@ -77,11 +77,14 @@ public:
     // nullptr for other groups, items not built and k > 30 (check boxes).
     // A pick button exists only when its condition holds (it is then shown):
     // the conditions cannot change before the next build. Both buttons of an
-    // item lie at Left = editor's Left + Width, Top = item's Top, 18 × 20.
+    // item lie beside its editor, 18 × 20, whole on the panel
+    // (canvas::pickButtonGeometry), and follow the panel's size.
     QToolButton *accountButton(ItemGroup g, int k) const;
     QToolButton *singleButton(ItemGroup g, int k) const;
     QCheckBox *checkBox(ItemGroup g, int k) const;
     QCheckBox *digitBoxes1CheckBox() const { return digitBoxes1CheckBox_; }
+    // Puts item k's pick buttons beside its editor where it lies now.
+    void placePickButtons(ItemGroup g, int k);
 
     // The item names with a single-choice pick list, from set/single.dat.
     const QStringList &singleChoiceNames() const { return singleNames_; }
@@ -101,6 +104,9 @@ signals:
     void singlePickClicked(ItemGroup group, int k);
     // The canvas has just been built; editors() holds the new editors.
     void built();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Group {

@@ -165,9 +165,17 @@ QRect editorGeometry(const TemplateRecord &record, ItemGroup g, int k, int row, 
     return {at, QSize(std::max(r.Width, MinEditorWidth), std::max(r.Height, MinEditorHeight))};
 }
 
-QRect pickButtonGeometry(const QRect &editor, int itemTop)
+QRect pickButtonGeometry(const QRect &editor, int itemTop, QSize panel)
 {
-    return {editor.left() + editor.width(), itemTop, PickButtonWidth, PickButtonHeight};
+    // In 64 bits: an editor's left and width each reach the record's limits.
+    const qint64 right = qint64(editor.left()) + editor.width();
+    const qint64 lastLeft = std::max(panel.width() - PickButtonWidth, 0);
+    qint64 x = right;
+    if (x > lastLeft)
+        x = editor.left() - PickButtonWidth >= 0 ? editor.left() - PickButtonWidth : lastLeft;
+    x = std::clamp<qint64>(x, 0, lastLeft);
+    const int y = std::max(std::min(itemTop, panel.height() - PickButtonHeight), 0);
+    return {int(x), y, PickButtonWidth, PickButtonHeight};
 }
 
 bool showsAccountPick(int selectCount, const QString &firstSelectName, const QString &itemName)

@@ -60,10 +60,14 @@ QRect editorGeometry(const TemplateRecord &record, ItemGroup g, int k, int row, 
 // Top within 0..height − 18 (0 when the panel is smaller than that).
 QPoint clampIntoPanel(QPoint topLeft, QSize panel);
 
-// The pick buttons' size and place: right of the editor, at the item's Top.
+// The pick buttons' size and place: right of the editor, at the item's Top,
+// whole on a panel of the given size. Where the panel ends before the button
+// would, it goes left of the editor instead, and where that leaves the panel
+// too, as far right as the panel lets it; it never rises above the panel's top
+// nor sinks below its bottom.
 inline constexpr int PickButtonWidth = 18;
 inline constexpr int PickButtonHeight = 20;
-QRect pickButtonGeometry(const QRect &editor, int itemTop);
+QRect pickButtonGeometry(const QRect &editor, int itemTop, QSize panel);
 
 // Whether item k's account pick button is shown: the group has a pick set and
 // the item's name is the set's first name.

@@ -2,7 +2,6 @@
 
 #include "common/Prompter.h"
 #include "editor/BillCanvas.h"
-#include "editor/CanvasRules.h"
 #include "editor/FontSizeRules.h"
 
 #include <QEvent>
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QToolButton>
 
 #include <functional>
 
@@ -167,10 +165,7 @@ void FontSizeDialog::followPickButtons()
     ItemEdit *e = canvas_.editor(group_, k_);
     if (!e || fontsize::scopeOf(group_) != fontsize::Scope::Item)
         return;
-    const QRect at = canvas::pickButtonGeometry(e->geometry(), e->y());
-    for (QToolButton *b : {canvas_.accountButton(group_, k_), canvas_.singleButton(group_, k_)})
-        if (b)
-            b->setGeometry(at);
+    canvas_.placePickButtons(group_, k_);
 }
 
 void showFontSizeDialog(Prompter &prompter, BillCanvas &canvas, TemplateRecord &record, ItemGroup group, int k)

@@ -1,7 +1,6 @@
 #include "editor/ItemMover.h"
 
 #include "editor/BillCanvas.h"
-#include "editor/CanvasRules.h"
 #include "editor/FontSizeDialog.h"
 #include "editor/MoveRules.h"
 
@@ -9,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -154,12 +152,8 @@ void ItemMover::moveEditorTo(ItemEdit *e, QPoint to)
         if (editors[i]->pos() != places.at[size_t(i)])
             editors[i]->move(places.at[size_t(i)]);
 
-    if (g == ItemGroup::Payee || g == ItemGroup::Remitter) {
-        const QRect at = canvas::pickButtonGeometry(e->geometry(), e->y());
-        for (QToolButton *b : {canvas_.accountButton(g, k), canvas_.singleButton(g, k)})
-            if (b)
-                b->setGeometry(at);
-    }
+    if (g == ItemGroup::Payee || g == ItemGroup::Remitter)
+        canvas_.placePickButtons(g, k);
 
     moving::writeMove(record_, g, k, to, canvas_.builtCount(g));
     if (readout_)

@@ -18,6 +18,13 @@ private:
     QString text_;
 };
 
+// The workbook's file itself could not be made or replaced (a folder that
+// takes no file, a file another program holds or the operator may not write).
+class WorkbookFileUnwritable : public WorkbookError {
+public:
+    using WorkbookError::WorkbookError;
+};
+
 // One worksheet as read. The first row gives the column names (an empty one is
 // named "F<n>", n counted from 1); the rows under it are the data. A cell is
 // an invalid QVariant when empty, a QString for text, a double for a number,

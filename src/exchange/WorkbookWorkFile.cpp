@@ -17,7 +17,7 @@ WorkbookWorkFile::WorkbookWorkFile(const QString &target) : target_(target)
     QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     file.setAutoRemove(false);
     if (!file.open())
-        throw WorkbookError(QStringLiteral("不能在“%1”中写文件：%2")
+        throw WorkbookFileUnwritable(QStringLiteral("不能在“%1”中写文件：%2")
                                 .arg(QDir::toNativeSeparators(info.absolutePath()), file.errorString()));
     work_ = file.fileName();
     // A new workbook gets the permissions an ordinary new file gets, a
@@ -35,8 +35,11 @@ WorkbookWorkFile::~WorkbookWorkFile()
 void WorkbookWorkFile::putInPlace()
 {
     // rename() replaces the old file in one step; QFile::rename would refuse.
-    if (std::rename(QFile::encodeName(work_).constData(), QFile::encodeName(target_).constData()) != 0)
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (std::rename(QFile::encodeName(work_).constData(), QFile::encodeName(target_).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(work_);
+        throw WorkbookFileUnwritable(QStringLiteral("不能写入“%1”：%2").arg(QDir::toNativeSeparators(target_), why));
+    }
     placed_ = true;
 }
 

@@ -8,14 +8,14 @@ namespace exchange {
 // removed again unless put in place.
 class WorkbookWorkFile {
 public:
-    // Throws WorkbookError when the folder takes no new file.
+    // Throws WorkbookFileUnwritable when the folder takes no new file.
     explicit WorkbookWorkFile(const QString &target);
     ~WorkbookWorkFile();
     WorkbookWorkFile(const WorkbookWorkFile &) = delete;
     WorkbookWorkFile &operator=(const WorkbookWorkFile &) = delete;
 
     const QString &path() const { return work_; }
-    // Renames the work file over the target; throws WorkbookError.
+    // Renames the work file over the target; throws WorkbookFileUnwritable.
     void putInPlace();
     // Removes the work file and refuses the workbook: it could not be written.
     [[noreturn]] void fail(const QString &why);

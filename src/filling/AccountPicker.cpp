@@ -73,6 +73,10 @@ AccountPicker::AccountPicker(accounts::Side side, OfficeData &data, Prompter &pr
     row->addWidget(column_);
     text_ = new QLineEdit(bar);
     text_->setObjectName(QStringLiteral("searchTextEdit"));
+    // Room for a company name of twenty characters, besides the box's own
+    // frame and margins (its smallest size, one character wide).
+    text_->setMinimumWidth(text_->fontMetrics().horizontalAdvance(QString(20, QChar(0x516C)))
+                           + text_->minimumSizeHint().width());
     row->addWidget(text_, 1);
     auto *find = new QToolButton(bar);
     find->setObjectName(QStringLiteral("searchButton"));

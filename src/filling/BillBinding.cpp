@@ -337,6 +337,11 @@ bool BillBinding::billTyped() const
     return itemTexts() != untypedTexts_;
 }
 
+void BillBinding::countBillAsTyped()
+{
+    untypedTexts_.clear();
+}
+
 void BillBinding::refillBillFromRecord()
 {
     const AtScopeEnd untyped{[this] { noteBillUntyped(); }};
@@ -393,7 +398,7 @@ void BillBinding::reopenRecords()
         throw CommandError(QStringLiteral("打印记录已重新打开，请在列表中重新选择要修改的记录。"));
 }
 
-void BillBinding::writeBillToRecord()
+void BillBinding::writeBillToRecord(const std::function<void(store::Dataset &)> &beforePost)
 {
     Dataset &ds = data_.printRecords;
     reopenRecords();
@@ -424,6 +429,8 @@ void BillBinding::writeBillToRecord()
                     if (hint != kAmount && ds.hasField(hint) && !e->text().isEmpty())
                         ds.setValue(hint, filling::storedValue(ds.fieldKind(hint), e->text()));
                 }
+                if (beforePost)
+                    beforePost(ds);
                 ds.post();
             } catch (...) {
                 // A save that failed leaves the records as they were: a new

@@ -63,7 +63,8 @@ public:
     // Writes the editors into the current print record, or into a new one
     // after a new bill, then refills the bill. A failed save leaves the
     // records as they were, so the next try stores the bill once.
-    void writeBillToRecord();
+    // beforePost adds its own values to the record (the print's stamp).
+    void writeBillToRecord(const std::function<void(store::Dataset &)> &beforePost = {});
     // Opens the print records again when a search that failed (the database
     // gone a moment) left them closed, without touching the bill on screen.
     // Throws when they cannot be opened, or when the bill on screen came from
@@ -92,6 +93,9 @@ public:
     // filled from its record or written back: the texts of its payee,
     // remitter and attached items then differ from those it had.
     bool billTyped() const;
+    // Counts the bill on screen as typed though it was filled (a new bill
+    // started from another's values): it is not dropped without a question.
+    void countBillAsTyped();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

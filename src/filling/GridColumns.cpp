@@ -30,6 +30,7 @@ QString GridColumns::fieldAt(int section) const
 void GridColumns::setLayout(const gridlayout::Layout &layout)
 {
     layout_ = layout;
+    known_.clear();
     apply();
 }
 
@@ -53,6 +54,11 @@ void GridColumns::apply()
     QHash<QString, int> sections;
     for (int logical = 0; logical < n; ++logical)
         sections.insert(fieldAt(logical).toLower(), logical);
+    // The fields of the first columns the layout is laid on are the ones it
+    // chose among.
+    if (known_.isEmpty())
+        for (auto it = sections.cbegin(); it != sections.cend(); ++it)
+            known_.insert(it.key());
     QSet<int> shown;
     int place = 0;
     for (const gridlayout::Column &c : std::as_const(layout_)) {
@@ -65,6 +71,11 @@ void GridColumns::apply()
         if (c.visible)
             shown.insert(logical);
     }
+    for (int logical = 0; logical < n; ++logical)
+        if (!known_.contains(fieldAt(logical).toLower()) && !shown.contains(logical)) {
+            header->moveSection(header->visualIndex(logical), place++);
+            shown.insert(logical);
+        }
     for (int logical = 0; logical < n; ++logical)
         header->setSectionHidden(logical, !shown.contains(logical));
 }

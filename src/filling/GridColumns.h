@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 class QAbstractItemModel;
 class QTableView;
@@ -19,8 +20,10 @@ public:
     static GridColumns &of(QTableView &grid);
 
     // Shows the layout's columns that the grid has, in its order, at its
-    // widths; every other column is hidden. Columns naming a field the grid
-    // lacks are dropped. An empty layout is the default.
+    // widths; every other column the grid had when the layout was set is
+    // hidden, and a field it gains later (one added to the table) shows after
+    // the layout's columns. Columns naming a field the grid lacks are dropped.
+    // An empty layout is the default.
     void setLayout(const gridlayout::Layout &layout);
     // The layout as the grid shows it now: the shown columns in screen order,
     // with the widths the operator changed and the titles the layout had.
@@ -42,5 +45,6 @@ private:
     QTableView &grid_;
     QPointer<QAbstractItemModel> model_;
     gridlayout::Layout layout_; // as it was set
+    QSet<QString> known_;       // the grid's fields (lower case) when the layout was set
     bool shaped_ = false;       // the grid shows a layout now
 };

@@ -1,5 +1,6 @@
 #include "maintenance/FileCommands.h"
 #include "common/AppDir.h"
+#include "common/ChooserFolders.h"
 #include "common/Prompter.h"
 #include "maintenance/DatabaseFiles.h"
 #include "maintenance/ProgramSchema.h"
@@ -7,6 +8,7 @@
 #include "store/StoreError.h"
 #include "store/OfficeData.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,22 +48,23 @@ private:
 
 } // namespace
 
-void backupDatabaseFile(OfficeData &data, Prompter &prompter, const AppDir &appDir)
+QString backupDatabaseFile(OfficeData &data, Prompter &prompter, const AppDir &appDir)
 {
     if (data.database.isServer()) {
         prompter.message(QStringLiteral("数据保存在数据库服务器上，请在服务器上备份（pg_dump）。"));
-        return;
+        return {};
     }
     QString target = prompter.saveFileName(QStringLiteral("请输入新生成的备份文件名称"), kFilter,
-                                           appDir.path(QStringLiteral("data")));
+                                           chooserfolders::folderFor(appDir, QStringLiteral("backup")));
     if (target.isEmpty())
-        return;
+        return {};
+    chooserfolders::remember(appDir, QStringLiteral("backup"), target);
     if (QFileInfo(target).suffix().isEmpty())
         target += QStringLiteral(".db");
     if (QFileInfo::exists(target)) {
         data.ask(QStringLiteral("文件已经存在，要覆盖吗?"));
         if (data.questionAnswer() != 1)
-            return;
+            return {};
     }
     // Renaming a copy over the open file would leave the program writing to
     // a file that no longer has a name.
@@ -69,6 +72,7 @@ void backupDatabaseFile(OfficeData &data, Prompter &prompter, const AppDir &appD
                          ? QStringLiteral("不能备份到正在使用的数据库文件。")
                          : backupDatabase(data.database, target);
     prompter.message(reason.isEmpty() ? QStringLiteral("备份成功！") : QStringLiteral("备份失败！\n") + reason);
+    return reason.isEmpty() ? QStringLiteral("已备份到 %1").arg(QDir::toNativeSeparators(target)) : QString();
 }
 
 bool restoreDatabaseFile(OfficeData &data, Prompter &prompter, const AppDir &appDir)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 class AppDir;
 class Prompter;
@@ -15,8 +16,10 @@ class OfficeData;
 namespace maintenance {
 
 // "备份数据库文件": the database, as committed, copied to a file the
-// operator names while it stays connected.
-void backupDatabaseFile(OfficeData &data, Prompter &prompter, const AppDir &appDir);
+// operator names while it stays connected. The chooser opens where the last
+// backup went (the documents folder at first). What was done, for the status
+// bar ("已备份到 …"); empty when nothing was written.
+QString backupDatabaseFile(OfficeData &data, Prompter &prompter, const AppDir &appDir);
 
 // "恢复数据库文件": a backup the operator picks, checked first (a sound
 // database holding the program's tables and no schema object the program

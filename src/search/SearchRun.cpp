@@ -79,8 +79,25 @@ void openPrintRecords(OfficeData &data, const Statement &statement)
 namespace {
 
 // The total of a total statement; 0 when it finds no record.
-double readTotal(OfficeData &data, const Statement &statement)
+bool hasVoidColumn(OfficeData &data)
 {
+    static const QString voidField = QStringLiteral("作废");
+    return data.printRecords.isOpen() ? data.printRecords.hasField(voidField)
+                                      : data.database.hasColumn(PrintTable, voidField);
+}
+
+// The list of a search, without the voided bills when the clerk hides them.
+Statement listed(OfficeData &data, const SearchLink &link, Statement list)
+{
+    if (link.hideVoided && link.hideVoided() && hasVoidColumn(data))
+        return withoutVoided(std::move(list));
+    return list;
+}
+
+double readTotal(OfficeData &data, Statement statement)
+{
+    if (hasVoidColumn(data))
+        statement = withoutVoided(std::move(statement));
     data.totals.close();
     data.totals.setCommandLines(statement.lines, statement.values);
     data.totals.open();
@@ -137,7 +154,7 @@ std::optional<int> runCombinedQuery(OfficeData &data, Prompter &prompter, const 
     const auto t = selected(data, link);
     if (!t)
         return std::nullopt;
-    const QStringList columns = printColumns(data);
+    const auto columns = data.database.columns(PrintTable);
     const Statement list = combinedQuery(CombinedHead, *t, rows, columns);
     if (list.refusal == Refusal::AmountOperator) {
         data.notice(AmountConditionError);
@@ -148,7 +165,7 @@ std::optional<int> runCombinedQuery(OfficeData &data, Prompter &prompter, const 
         return std::nullopt;
     }
     try {
-        openPrintRecords(data, list);
+        openPrintRecords(data, listed(data, link, list));
     } catch (const store::DatabaseError &e) {
         // Said once: the total would fail the same way.
         showSearchFailure(data, prompter, e);
@@ -166,14 +183,14 @@ void runSingleCondition(OfficeData &data, Prompter &prompter, const SearchLink &
     const auto t = selected(data, link);
     if (!t)
         return;
-    const QStringList columns = printColumns(data);
+    const auto columns = data.database.columns(PrintTable);
     const Statement list = singleCondition(ListHead, *t, field, value, columns);
     if (!list.ok()) {
         prompter.message(SettingsError);
         return;
     }
     try {
-        openPrintRecords(data, list);
+        openPrintRecords(data, listed(data, link, list));
     } catch (const store::DatabaseError &e) {
         prompter.error(e.text());
         return;
@@ -191,7 +208,7 @@ void runDateRange(OfficeData &data, Prompter &prompter, const SearchLink &link, 
     // settings: a failure is the database's, said in its words, once.
     double total = 0;
     try {
-        openPrintRecords(data, dateRange(ListHead, *t, from, to));
+        openPrintRecords(data, listed(data, link, dateRange(ListHead, *t, from, to)));
         total = readTotal(data, dateRange(TotalHead, *t, from, to));
     } catch (const store::DatabaseError &e) {
         prompter.error(e.text());

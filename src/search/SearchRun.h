@@ -20,6 +20,8 @@ struct SearchLink {
     std::function<void(const QString &)> showTotal;
     // Turns the main window to its page "数据处理".
     std::function<void()> showDataPage;
+    // Whether the lists leave voided bills out (they are listed when empty).
+    std::function<bool()> hideVoided;
 };
 
 // "金额汇总：1234.50￥": the total with two decimals and the currency sign after it.

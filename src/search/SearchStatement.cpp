@@ -31,12 +31,19 @@ namespace {
 enum Op { Contains, NotContains, Prefix, Suffix, Equal, NotEqual, AtLeast, Less, AtMost };
 
 // The column of 打印数据 the operator named, as the table spells it.
-std::optional<QString> columnOf(const QString &field, const QStringList &columns)
+const store::ColumnInfo *columnOf(const QString &field, const std::vector<store::ColumnInfo> &columns)
 {
-    for (const QString &c : columns)
-        if (c.compare(field, Qt::CaseInsensitive) == 0)
-            return c;
-    return std::nullopt;
+    for (const store::ColumnInfo &c : columns)
+        if (c.name.compare(field, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+bool holdsNumbers(const store::ColumnInfo &column)
+{
+    using store::FieldKind;
+    return store::isFloatKind(column.kind) || column.kind == FieldKind::Integer
+        || column.kind == FieldKind::AutoNumber;
 }
 
 // "column like ?" (or "not like ?") with the pattern of the value among the
@@ -67,31 +74,32 @@ void templateLines(Statement &s, const QString &head, const Template &t)
 }
 
 // The condition of one row without its connector; nothing when the value
-// cannot be compared (金额 with a value that is not a number).
-// Its value is appended to values.
-std::optional<QString> condition(QVariantList &values, const QString &column, int op, const QString &value)
+// cannot be compared (a number field compared with a value that is not a
+// number: the engines would disagree, one comparing it as text, the other
+// refusing the statement). Its value is appended to values.
+std::optional<QString> condition(QVariantList &values, const store::ColumnInfo &column, int op, const QString &value)
 {
     static const char *const compare[] = {" = ?", " <> ?", " >= ?", " < ?", " <= ?"};
-    if (column == AmountField) {
+    if (op >= Equal && holdsNumbers(column)) {
         if (!sql::numberLiteral(value))
             return std::nullopt;
         values << value.trimmed().toDouble();
-        return name(column) + QString::fromLatin1(compare[op - Equal]);
+        return name(column.name) + QString::fromLatin1(compare[op - Equal]);
     }
     switch (op) {
     case Contains:
-        return likeCondition(values, column, " like ", "%", value, "%");
+        return likeCondition(values, column.name, " like ", "%", value, "%");
     case NotContains:
-        return likeCondition(values, column, " not like ", "%", value, "%");
+        return likeCondition(values, column.name, " not like ", "%", value, "%");
     case Prefix:
-        return likeCondition(values, column, " like ", {}, value, "%");
+        return likeCondition(values, column.name, " like ", {}, value, "%");
     case Suffix:
-        return likeCondition(values, column, " like ", "%", value, {});
+        return likeCondition(values, column.name, " like ", "%", value, {});
     default:
         break;
     }
-    values << (column == DateField ? storedDateForm(value) : value);
-    return name(column) + QString::fromLatin1(compare[op - Equal]);
+    values << (column.name == DateField ? storedDateForm(value) : value);
+    return name(column.name) + QString::fromLatin1(compare[op - Equal]);
 }
 
 } // namespace
@@ -121,7 +129,7 @@ int positionOf(const QStringList &list, const QString &text)
 }
 
 Statement combinedQuery(const QString &head, const Template &t, const std::vector<ConditionRow> &rows,
-                        const QStringList &columns)
+                        const std::vector<store::ColumnInfo> &columns)
 {
     Statement s;
     // An amount is compared as a number or not at all: a text operator on it
@@ -168,7 +176,7 @@ Statement combinedQuery(const QString &head, const Template &t, const std::vecto
 }
 
 Statement singleCondition(const QString &head, const Template &t, const QString &field, const QString &value,
-                          const QStringList &columns)
+                          const std::vector<store::ColumnInfo> &columns)
 {
     Statement s;
     const auto column = columnOf(field, columns);
@@ -178,7 +186,7 @@ Statement singleCondition(const QString &head, const Template &t, const QString 
     }
     templateLines(s, head, t);
     if (!value.isEmpty())
-        s.lines << QStringLiteral("and ") + likeCondition(s.values, *column, " like ", "%", value, "%");
+        s.lines << QStringLiteral("and ") + likeCondition(s.values, column->name, " like ", "%", value, "%");
     if (head != TotalHead)
         s.lines << QStringLiteral(" order by %1  DESC").arg(name(SerialField));
     return s;
@@ -202,6 +210,18 @@ Statement dateRange(const QString &head, const Template &t, const RangeDay &from
     if (head != TotalHead)
         s.lines << SerialOrder;
     return s;
+}
+
+Statement withoutVoided(Statement statement)
+{
+    // "is not true": a record made before the column was added has it empty.
+    const QString line = QStringLiteral("and %1 is not true").arg(name(QStringLiteral("作废")));
+    // Before the order line of a list; a total has none.
+    qsizetype at = statement.lines.size();
+    if (at > 0 && statement.lines.last().trimmed().startsWith(QLatin1String("order by"), Qt::CaseInsensitive))
+        --at;
+    statement.lines.insert(at, line);
+    return statement;
 }
 
 } // namespace search

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/FieldKind.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -11,7 +13,8 @@
 // column of 打印数据, spelt as the table spells it and quoted, so that a name
 // with capitals means the same column on both engines. "Contains" and the
 // other like-operators take a number field in the text it shows and ignore
-// the letter case of A-Z, on both engines.
+// the letter case of A-Z, on both engines; the comparisons take a number
+// field as a number, so a value that is no number is refused.
 namespace search {
 
 inline const QString PrintTable = QStringLiteral("打印数据");
@@ -52,7 +55,7 @@ struct ConditionRow {
 enum class Refusal {
     None,
     AmountOperator, // 金额 with a text operator: "金额查询条件错误！"
-    Settings,       // unknown field, 金额 not a number, unknown relation: "查询设置错误！"
+    Settings,       // unknown field, a number field compared with no number, unknown relation: "查询设置错误！"
 };
 
 struct Statement {
@@ -67,12 +70,12 @@ struct Statement {
 // joined by "or" still stays within the template; the records oldest serial
 // first unless head is TotalHead. columns: those of 打印数据.
 Statement combinedQuery(const QString &head, const Template &t, const std::vector<ConditionRow> &rows,
-                        const QStringList &columns);
+                        const std::vector<store::ColumnInfo> &columns);
 
 // The single-condition search: the field contains the value (nothing when the
 // value is empty), newest serial first unless head is TotalHead.
 Statement singleCondition(const QString &head, const Template &t, const QString &field, const QString &value,
-                          const QStringList &columns);
+                          const std::vector<store::ColumnInfo> &columns);
 
 // A day of the date range as the spin fields give it; day 31 is taken in any
 // month (2024-04-31 as the end takes in every April day).
@@ -84,5 +87,10 @@ QString dayText(const RangeDay &d);
 // The date-range search: the records dated from..to of the template, oldest
 // serial first unless head is TotalHead.
 Statement dateRange(const QString &head, const Template &t, const RangeDay &from, const RangeDay &to);
+
+// A statement without the voided bills (作废 set), for a table with 作废:
+// every total (a voided bill stays listed and counted, but its amount was
+// never paid), and a list when the clerk hides them.
+Statement withoutVoided(Statement statement);
 
 } // namespace search

@@ -293,7 +293,9 @@ void Database::connectServer(const QString &connectionString, const QString &sch
         engine_ = std::move(engine);
     } catch (const DatabaseError &e) {
         // The connection string is not shown: it may hold a password.
-        throw DatabaseError(QStringLiteral("无法连接数据库服务器：%1").arg(e.text()));
+        // The clerk's sentence for a server not reached says so already.
+        const QString prefix = QStringLiteral("无法连接数据库服务器：");
+        throw DatabaseError(e.text().startsWith(prefix) ? e.text() : prefix + e.text());
     }
     connection_ = connectionString;
     schemaPath_ = schemaPath;

@@ -1,4 +1,5 @@
 #include "store/OfficeData.h"
+#include "store/PrintHistory.h"
 #include "store/PrintRecordNews.h"
 #include "store/SerialNumber.h"
 #include "store/StoreError.h"
@@ -80,6 +81,7 @@ OfficeData::OfficeData(Prompter &prompter, QObject *parent)
     attachedRows.events.afterInsert = bind(&OfficeData::afterAttachedRowInsert);
     attachedRows.events.afterPost = bind(&OfficeData::afterAttachedRowPost);
     attachedRows.events.beforeDelete = bind(&OfficeData::beforeAttachedRowDelete);
+    attachedRows.events.beforePost = [this](Dataset &) { refuseAttachedRowChangeOfVoided(); };
     attachedRows.events.afterDelete = bind(&OfficeData::afterAttachedRowDelete);
     attachedRows.events.afterScroll = bind(&OfficeData::afterAttachedRowScroll);
     payeeAccounts.events.beforeDelete = bind(&OfficeData::beforePayeeAccountDelete);
@@ -330,6 +332,9 @@ void OfficeData::newRecordDefaults(Dataset &ds, const SelectedBill &bill, bool i
                                              QStringLiteral("本行票据"), QStringLiteral("其他票据")};
     for (const QString &count : kCountsOnInsert)
         setIfPresent(ds, count, imported && importedOnes.contains(count) ? 1 : 0);
+    // Not printed yet; an imported record says nothing of its printing.
+    if (!imported)
+        setIfPresent(ds, store::history::PrintCountField, 0);
     ds.setValue(QStringLiteral("金额"), 0);
 }
 
@@ -343,6 +348,7 @@ void OfficeData::afterPrintRecordInsert(Dataset &ds)
 
 void OfficeData::beforePrintRecordPost(Dataset &ds)
 {
+    refuseChangeOfVoided(ds);
     for (const QString &count : kCountsOnPost)
         if (ds.hasField(count) && ds.text(count).isEmpty())
             ds.setValue(count, 0);
@@ -390,7 +396,10 @@ void OfficeData::beforePrintRecordDelete(Dataset &ds)
         notice(QStringLiteral("请先删除附加数据！"));
         throw store::Abort();
     }
-    ask(QStringLiteral("删除当前打印记录?"));
+    // A printed bill is an accountable form: voiding it keeps it on record.
+    ask(store::history::wasPrinted(ds)
+            ? QStringLiteral("这张票据已经打印过，建议用“作废票据”作废它（保留打印序号和内容，不计入金额汇总）。\n删除当前打印记录?")
+            : QStringLiteral("删除当前打印记录?"));
     if (answer_ != 1)
         throw store::Abort();
 }
@@ -405,6 +414,7 @@ void OfficeData::afterPrintRecordScroll(Dataset &ds)
 
 void OfficeData::beforeAttachedRowInsert(Dataset &)
 {
+    refuseAttachedRowChangeOfVoided();
     if (printRecords.state() == Dataset::State::Insert || printRecords.state() == Dataset::State::Edit)
         printRecords.post();
     if (!printRecords.isOpen() || printRecords.isEmpty()) {
@@ -475,6 +485,7 @@ void OfficeData::afterAttachedRowDelete(Dataset &)
 
 void OfficeData::beforeAttachedRowDelete(Dataset &)
 {
+    refuseAttachedRowChangeOfVoided();
     ask(QStringLiteral("删除当前数据记录?"));
     if (answer_ != 1)
         throw store::Abort();

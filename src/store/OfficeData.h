@@ -122,6 +122,17 @@ public:
 
     int serialCounter() const { return serialCounter_; }
 
+    // The operator logged in (the row operators stands on); empty before a login.
+    QString operatorName() const;
+    // Marks the print record being written (in edit or insert) as printed
+    // now, by the operator logged in.
+    void stampPrinted(store::Dataset &ds);
+    // Voids the current print record: it keeps its serial and every value and
+    // gets 作废 with the time, the reason and the operator. A record already
+    // void, or none, is refused with a notice (store::Abort); a failed write
+    // leaves the record as it was.
+    void voidCurrentRecord(const QString &reason);
+
     // Handlers (the datasets' events).
     void beforePrintRecordInsert(store::Dataset &ds);
     void afterPrintRecordInsert(store::Dataset &ds);
@@ -148,6 +159,10 @@ private:
     void reopenDatasets();
     // After a post found its new serial taken by another program: the next one.
     bool serialTaken(store::Dataset &ds);
+    // A voided print record and its attached rows stay as they were voided:
+    // a change is abandoned with a notice that says why.
+    void refuseChangeOfVoided(store::Dataset &ds);
+    void refuseAttachedRowChangeOfVoided();
 
     Prompter &prompter_;
     int serialCounter_ = 0;
@@ -157,6 +172,7 @@ private:
     bool serialGiven_ = false; // the post being made got its serial from the rules
     int answer_ = 0;
     bool attachedEntryOpen_ = false;
+    bool voiding_ = false; // the post being made is voidCurrentRecord's own
     struct OpenDataset {
         store::Dataset *dataset;
         store::Dataset::Bookmark row;

@@ -1,4 +1,5 @@
 #include "store/PostgresEngine.h"
+#include "store/EngineErrors.h"
 #include "store/LibPq.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
@@ -22,6 +23,12 @@ QString connectionMessage(PGconn *conn)
     return QString::fromUtf8(libPq().PQerrorMessage(conn)).trimmed();
 }
 
+// The connection's failure (never made, or lost) as the clerk reads it.
+QString connectionFailure(PGconn *conn)
+{
+    return clerkText(EngineFailure::postgres(true, {}, connectionMessage(conn)));
+}
+
 // Raises the error of a result that is not a success, then frees it.
 void throwFor(PGresult *r, PGconn *conn)
 {
@@ -30,6 +37,8 @@ void throwFor(PGresult *r, PGconn *conn)
         text = connectionMessage(conn);
     const char *state = r ? libPq().PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     const bool unique = state && qstrcmp(state, kUniqueViolation) == 0;
+    const bool down = !conn || libPq().PQstatus(conn) != CONNECTION_OK;
+    text = clerkText(EngineFailure::postgres(down, state ? QByteArray(state) : QByteArray(), text));
     libPq().PQclear(r);
     if (unique)
         throw UniqueConflict(text);
@@ -320,7 +329,7 @@ PostgresEngine::PostgresEngine(const QString &connectionString)
     const char *const values[] = {"5", text.constData(), nullptr};
     conn_ = libPq().PQconnectdbParams(keywords, values, 1);
     if (libPq().PQstatus(conn_) != CONNECTION_OK) {
-        const QString reason = connectionMessage(conn_);
+        const QString reason = connectionFailure(conn_);
         libPq().PQfinish(conn_);
         conn_ = nullptr;
         throw DatabaseError(reason);
@@ -449,10 +458,10 @@ PGconn *PostgresEngine::connection()
         // left of it must not run in a new session, on its own. The caller's
         // rollback ends it here, and the next statement connects anew.
         if (inTransaction_)
-            throw DatabaseError(connectionMessage(conn_));
+            throw DatabaseError(connectionFailure(conn_));
         libPq().PQreset(conn_);
         if (libPq().PQstatus(conn_) != CONNECTION_OK)
-            throw DatabaseError(connectionMessage(conn_));
+            throw DatabaseError(connectionFailure(conn_));
         ++connections_;
         setUpSession();
     }

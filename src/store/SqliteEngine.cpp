@@ -1,5 +1,6 @@
 #include "store/SqliteEngine.h"
 #include "store/Database.h"
+#include "store/EngineErrors.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
 
@@ -17,6 +18,18 @@ namespace {
 QString messageOf(sqlite3 *db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// The connection's last failure as the clerk reads it.
+QString failureText(sqlite3 *db)
+{
+    return clerkText(EngineFailure::sqlite(sqlite3_extended_errcode(db), messageOf(db)));
+}
+
+// A result code's failure where no connection tells more.
+QString failureText(int rc)
+{
+    return clerkText(EngineFailure::sqlite(rc, QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
 class SqliteStatement : public Statement {
@@ -45,7 +58,7 @@ public:
         const int code = sqlite3_extended_errcode(db_);
         // "attempt to write a readonly database" says nothing of the file
         // having been replaced under the connection.
-        const QString text = code == SQLITE_READONLY_DBMOVED ? Database::fileReplacedText() : messageOf(db_);
+        const QString text = code == SQLITE_READONLY_DBMOVED ? Database::fileReplacedText() : failureText(db_);
         const bool unique = code == SQLITE_CONSTRAINT_UNIQUE;
         sqlite3_reset(st_);
         if (unique)
@@ -106,7 +119,7 @@ private:
     void check(int rc)
     {
         if (rc != SQLITE_OK)
-            throw DatabaseError(messageOf(db_));
+            throw DatabaseError(failureText(db_));
     }
 
     sqlite3 *db_;
@@ -131,7 +144,7 @@ SqliteEngine::SqliteEngine(const QString &filePath, bool readOnly)
     const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db_, flags, nullptr);
     QString reason;
     if (rc != SQLITE_OK) {
-        reason = db_ ? messageOf(db_) : QString::fromUtf8(sqlite3_errstr(rc));
+        reason = db_ ? failureText(db_) : failureText(rc);
     } else {
         sqlite3_busy_handler(db_, &SqliteEngine::waitForTheFile, this);
         // The schema of a file is not trusted: no statement may corrupt the
@@ -141,13 +154,13 @@ SqliteEngine::SqliteEngine(const QString &filePath, bool readOnly)
         if (sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
             || sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK
             || sqlite3_create_collation_v2(db_, "C", SQLITE_UTF8, nullptr, byteOrder, nullptr) != SQLITE_OK)
-            reason = messageOf(db_);
+            reason = failureText(db_);
         // A page cache that holds a template's records (32 MB, the library's
         // default is 2 MB): opening them again, or scrolling back through
         // them, reads no page twice while no other program writes the file.
         sqlite3_exec(db_, "pragma cache_size = -32768", nullptr, nullptr, nullptr);
         if (reason.isEmpty() && sqlite3_exec(db_, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-            reason = messageOf(db_);
+            reason = failureText(db_);
     }
     if (!reason.isEmpty()) {
         sqlite3_close_v2(db_);
@@ -185,7 +198,7 @@ std::unique_ptr<Statement> SqliteEngine::prepare(const QString &statement)
     const char *tail = nullptr;
     if (sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail)
         != SQLITE_OK)
-        throw DatabaseError(messageOf(db_));
+        throw DatabaseError(failureText(db_));
     if (!st)
         throw DatabaseError(QStringLiteral("语句为空。"));
     // One statement at a time: what follows the first must be blanks (or a ';').
@@ -399,17 +412,17 @@ void SqliteEngine::backupInto(const QString &destinationPath)
         // copy is the database at one moment, whatever other programs write.
         sqlite3_backup *backup = sqlite3_backup_init(copy, "main", db_, "main");
         if (!backup) {
-            reason = messageOf(copy);
+            reason = failureText(copy);
         } else {
             rc = sqlite3_backup_step(backup, -1);
             const int finished = sqlite3_backup_finish(backup);
             if (rc != SQLITE_DONE)
-                reason = QString::fromUtf8(sqlite3_errstr(rc));
+                reason = failureText(rc);
             else if (finished != SQLITE_OK)
-                reason = messageOf(copy);
+                reason = failureText(copy);
         }
     } else {
-        reason = copy ? messageOf(copy) : QString::fromUtf8(sqlite3_errstr(rc));
+        reason = copy ? failureText(copy) : failureText(rc);
     }
     sqlite3_close_v2(copy);
     if (!reason.isEmpty())

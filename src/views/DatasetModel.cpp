@@ -5,6 +5,8 @@
 #include "common/Prompter.h"
 #include "common/RunCommand.h"
 
+#include <QBrush>
+#include <QFont>
 #include <utility>
 
 namespace views {
@@ -106,6 +108,17 @@ QVariant DatasetModel::cellData(const QModelIndex &index, int role) const
         return displayText(index.row(), index.column());
     if (role == Qt::EditRole)
         return ds_.textAt(index.row(), index.column());
+    if ((role == Qt::ForegroundRole || role == Qt::FontRole) && !struckOutBy_.isEmpty()) {
+        const int flag = ds_.fieldIndex(struckOutBy_);
+        const QVariant v = flag >= 0 ? ds_.valueAt(index.row(), flag) : QVariant();
+        if (v.isNull() || !v.toBool())
+            return {};
+        if (role == Qt::ForegroundRole)
+            return QBrush(Qt::gray);
+        QFont struck;
+        struck.setStrikeOut(true);
+        return struck;
+    }
     if (role == Qt::TextAlignmentRole) {
         const FieldKind kind = ds_.fieldKind(ds_.fieldNames().value(index.column()));
         if (isFloatKind(kind) || kind == FieldKind::Integer || kind == FieldKind::AutoNumber)

@@ -33,6 +33,10 @@ public:
     // Keeps a field from being edited in the grid.
     void setReadOnly(const QString &field, bool readOnly = true);
 
+    // Rows whose yes/no field is set show greyed and struck through (bills
+    // that were voided stay listed that way).
+    void setStruckOutBy(const QString &field) { struckOutBy_ = field; }
+
     // The text a cell shows.
     QString displayText(int row, int column) const;
 
@@ -52,6 +56,7 @@ private:
     QHash<QString, int> decimals_;
     QHash<QString, bool> readOnly_;
     int columns_ = 0;
+    QString struckOutBy_;
     // A failure to read rows has been reported and stands.
     mutable bool readFailureShown_ = false;
 };

@@ -68,6 +68,17 @@ struct AccountCommands : ::testing::TestWithParam<StoreEngine>, AppRun {
                 out << grid->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
         return out;
     }
+    // The initial list of the loaded template: its payee items, then its
+    // remitter items, each once.
+    QStringList initialColumns() const
+    {
+        QStringList initial;
+        for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter})
+            for (int k = 1; k <= w->record().count(g); ++k)
+                if (!initial.contains(w->record().name(g, k)))
+                    initial << w->record().name(g, k);
+        return initial;
+    }
     void selectNode(const QString &bank, const QString &bill = {})
     {
         for (int b = 0; b < w->templateTree->topLevelItemCount(); ++b) {
@@ -234,17 +245,20 @@ TEST_P(AccountCommands, RecordGridLayoutIsSavedResetAndReadOnOpening)
 {
     w->pages->setCurrentIndex(1);
     QTableView *grid = w->recordGrid;
-    const QStringList all = data.printRecords.fieldNames();
-    ASSERT_EQ(shownColumns(grid), all);
-
-    // 初始列表: the payee items, then the remitter items, each once.
-    QStringList initial;
-    for (ItemGroup g : {ItemGroup::Payee, ItemGroup::Remitter})
-        for (int k = 1; k <= w->record().count(g); ++k)
-            if (!initial.contains(w->record().name(g, k)))
-                initial << w->record().name(g, k);
+    const QStringList initial = initialColumns();
     ASSERT_FALSE(initial.isEmpty());
-    dir.write("danju/新版支票/转账支票.dbg", gridlayout::write({}));
+    // A template without a layout of its own starts with it, not with every
+    // field of the table.
+    ASSERT_FALSE(QFile::exists(file(".dbg")));
+    EXPECT_EQ(shownColumns(grid), initial);
+    EXPECT_LT(initial.size(), data.printRecords.fieldNames().size());
+
+    // 初始列表 takes the layout file away and shows the initial list.
+    const gridlayout::Layout amountOnly{{"金额", 90, std::nullopt, true}};
+    ASSERT_TRUE(gridlayout::save(file(".dbg"), amountOnly));
+    selectNode("中国建设银行", "转账支票");
+    selectNode("新版支票", "转账支票");
+    EXPECT_EQ(shownColumns(grid), QStringList{"金额"});
     w->initialGridLayoutButton->click();
     EXPECT_FALSE(QFile::exists(file(".dbg")));
     EXPECT_EQ(shownColumns(grid), initial);
@@ -254,8 +268,10 @@ TEST_P(AccountCommands, RecordGridLayoutIsSavedResetAndReadOnOpening)
     EXPECT_EQ(gridlayout::load(file(".dbg"))->size(), initial.size());
 
     // Another template, then back: the file is read again.
+    // A bill type without a template has no items and so no initial list:
+    // the grid shows every field.
     selectNode("中国建设银行", "转账支票");
-    EXPECT_EQ(shownColumns(grid), initial); // no file there: the layout stays
+    EXPECT_EQ(shownColumns(grid), data.printRecords.fieldNames());
     w->initialGridLayoutButton->click();
     selectNode("新版支票", "转账支票");
     EXPECT_EQ(shownColumns(grid), initial);
@@ -288,14 +304,15 @@ TEST_P(AccountCommands, RecordGridLayoutIsSavedResetAndReadOnOpening)
 
 TEST_P(AccountCommands, DamagedLayoutFilesFallBack)
 {
-    dir.write("danju/中国建设银行/转账支票.dbg", "TPF0 broken");
-    dir.write("danju/中国建设银行/转账支票.fb1", "TPF0 broken");
+    dir.write("danju/新版支票/现金支票.dbg", "TPF0 broken");
+    dir.write("danju/新版支票/现金支票.fb1", "TPF0 broken");
     gridlayout::save(dir.path("danju/新版支票/转账支票.fb1"), {{"金额", 90, std::nullopt, true}});
-    selectNode("中国建设银行", "转账支票");
-    EXPECT_EQ(shownColumns(w->recordGrid), data.printRecords.fieldNames());
+    selectNode("新版支票", "现金支票");
+    ASSERT_EQ(w->currentBillName(), "现金支票");
+    EXPECT_EQ(shownColumns(w->recordGrid), initialColumns());
     EXPECT_EQ(shownColumns(w->attachedRowGrid), data.attachedRows.fieldNames());
-    // The unreadable .dbg is replaced by an empty layout, read as the default.
-    EXPECT_EQ(gridlayout::load(dir.path("danju/中国建设银行/转账支票.dbg")), gridlayout::Layout{});
+    // The unreadable .dbg is replaced by an empty layout, read as no layout of its own.
+    EXPECT_EQ(gridlayout::load(dir.path("danju/新版支票/现金支票.dbg")), gridlayout::Layout{});
     selectNode("新版支票", "转账支票");
     EXPECT_EQ(shownColumns(w->attachedRowGrid), QStringList{"金额"});
 }

@@ -11,7 +11,9 @@
 #include "templates/GridLayoutFile.h"
 #include "common/Gbk.h"
 #include "common/TextFile.h"
+#include "support/LineEditText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -122,6 +124,28 @@ TEST_P(AccountPickers, PayeeButtonSearchAndDoubleClickFillTheBill)
     EXPECT_EQ(item(ItemGroup::Payee, 1)->text(), "50% 公司");
     // The search column is kept for the next opening.
     EXPECT_EQ(textfile::readGbkLines(dir.path("set/skr_field")).value_or(QStringList()), QStringList{"收款人全称"});
+}
+
+// Both pickers' search boxes show a company name whole, and the picker still
+// fits a 1280-pixel screen.
+TEST_P(AccountPickers, SearchBoxesHoldACompanyName)
+{
+    const QString name = QStringLiteral("北京市海淀区中关村科技发展有限责任公司"); // 20 characters
+    for (QToolButton *button : {w->canvas().accountButton(ItemGroup::Payee, 1), w->canvas().accountButton(ItemGroup::Remitter, 1)}) {
+        ASSERT_TRUE(button);
+        bool whole = false;
+        int width = 0;
+        prompter.dialogs.push_back([&](QDialog &d) {
+            d.show();
+            QApplication::processEvents();
+            whole = showsWhole(*dynamic_cast<AccountPicker &>(d).searchText(), name);
+            width = d.width();
+            return int(QDialog::Rejected);
+        });
+        button->click();
+        EXPECT_TRUE(whole) << button->objectName().toStdString();
+        EXPECT_LE(width, 1280);
+    }
 }
 
 TEST_P(AccountPickers, SearchTextsAreTakenLiterally)

@@ -2,9 +2,15 @@
 #include "store/StoreEngines.h"
 #include "app/PanelStatusBar.h"
 #include "exchange/ExcelImportDialog.h"
+#include "exchange/ExportCommand.h"
 #include "exchange/Workbook.h"
+#include "filling/GridColumns.h"
+#include "views/DatasetGrid.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,9 +183,19 @@ TEST_P(ExchangeCommands, PrintRecordsNeedABillTypeTakeTheGridFieldsAndSkipABadRo
     runImport("导入打印信息", file, [](const ExcelImportDialog &d, const QString &column) {
         return numberOf(d, column == "日期" ? "年月日" : column == "收款人" ? "收款人全称" : "用途");
     });
-    QStringList gridFields = w->printFieldNames();
-    gridFields.removeAll("序号");
-    EXPECT_EQ(targetNames, gridFields.mid(0, 120));
+    // The fields the record grid shows first, in its order (the template's
+    // items), then every other field of the table.
+    QStringList shown;
+    for (const gridlayout::Column &c : GridColumns::of(*w->recordGrid).layout())
+        shown << c.fieldName;
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(targetNames.mid(0, shown.size()), shown);
+    QStringList allFields = w->printFieldNames();
+    allFields.removeAll("序号");
+    QStringList sortedTargets = targetNames;
+    sortedTargets.sort();
+    allFields.sort();
+    EXPECT_EQ(sortedTargets, allFields.mid(0, 120));
     EXPECT_EQ(prompter.texts("message"),
               QStringList{"共完成2条数据导入完成\r有1条数据没有导入：\r第3行：年月日“2024-02-30”不是正确的日期"});
     EXPECT_EQ(progressText, "已经完成导入数据：2条");
@@ -374,8 +390,85 @@ TEST_P(ExchangeCommands, ExportAsksBeforeReplacingAndSaysWhenItCannotWrite)
     prompter.shown.clear();
     prompter.fileNames.push_back(dir.path("no such folder/new.xlsx"));
     w->command("保存成EXCEL文件")->trigger();
-    EXPECT_EQ(prompter.texts("message"),
-              QStringList{"不能正确操作Excel文件。可能是该文件已被其他程序打开,或系统错误。"});
+    ASSERT_EQ(prompter.texts("message").size(), 1);
+    EXPECT_TRUE(prompter.texts("message")[0].startsWith(
+        "不能正确操作Excel文件。可能是该文件已被其他程序打开,或系统错误。\n"))
+        << prompter.texts("message")[0].toStdString();
+}
+
+// The chooser opens in the documents folder, then where the last export went,
+// also after the program started again; the status bar says what was written.
+TEST_P(ExchangeCommands, ExportSaysWhatItDidAndOpensWhereTheLastOneWent)
+{
+    const QDate today = QDate::currentDate();
+    addRecord(today.toString("yyyyMMdd_0001"), today, 1, "甲公司");
+    addRecord(today.toString("yyyyMMdd_0002"), today, 2, "乙公司");
+    w->runDateRange();
+    ASSERT_EQ(data.printRecords.recordCount(), 2);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    dir.write("reports/readme.txt", "");
+    prompter.fileNames.push_back(dir.path("reports/month"));
+    w->command("保存成EXCEL文件")->trigger();
+    EXPECT_TRUE(prompter.texts("message").isEmpty()) << prompter.all().join('|').toStdString();
+    EXPECT_EQ(prompter.chooserFolders, QStringList{QFileInfo(documents).isDir() ? documents : QDir::homePath()});
+    ASSERT_TRUE(QFile::exists(dir.path("reports/month.xls")));
+    EXPECT_EQ(w->statusPanels()->panelText(1),
+              "已导出 2 条记录到 " + QDir::toNativeSeparators(dir.path("reports/month.xls")));
+
+    // The program started again on a folder that holds the same settings file.
+    QFile settings(dir.path("set/program.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    AppRun later;
+    useEngine(later.dir, GetParam());
+    later.dir.write("set/program.ini", settings.readAll());
+    later.start().command("保存成EXCEL文件")->trigger(); // cancelled
+    EXPECT_EQ(later.prompter.chooserFolders, QStringList{dir.path("reports")});
+}
+
+TEST(ExportName, ANameWithoutKindGetsTheOneThatHoldsTheRecords)
+{
+    const struct {
+        const char *name;
+        qint64 records;
+        const char *file;
+    } cases[] = {{"month", 0, "month.xls"},          {"month", 65535, "month.xls"},
+                 {"month", 65536, "month.xlsx"},     {"month.xls", 70000, "month.xls"},
+                 {"month.XLSX", 1, "month.XLSX"},    {"month.2024", 1, "month.2024.xls"},
+                 {"month.2024", 100000, "month.2024.xlsx"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(exchange::withWorkbookSuffix(c.name, c.records), QString(c.file)) << c.name << ' ' << c.records;
+}
+
+// An .xls chosen for more records than its sheet holds: the writer's own
+// reason, not a file in use; without a kind named the same records go to .xlsx.
+TEST_P(ExchangeCommands, TooManyRecordsForXlsSayWhyAndAreExportedAsXlsx)
+{
+    if (GetParam() == StoreEngine::PostgreSQL)
+        GTEST_SKIP() << "the file's count of rows is the engine's no matter; the file engine fills them faster";
+    data.database.execute(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 65536) "
+        "insert into 打印数据 (打印序号, 年月日, 金额, 银行名称, 票据名称, 收款人全称) "
+        "select '20240101_' || i, '2024-01-01', i, ?, ?, '甲公司' from n",
+        {bank, bill});
+    w->showAllButton->click();
+    ASSERT_EQ(data.printRecords.recordCount(), 65536);
+
+    prompter.fileNames.push_back(dir.path("all.xls"));
+    w->command("保存成EXCEL文件")->trigger();
+    ASSERT_EQ(prompter.texts("message").size(), 1);
+    const QString refused = prompter.texts("message")[0];
+    EXPECT_TRUE(refused.startsWith("没有生成Excel文件：")) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("请导出为.xlsx")) << refused.toStdString();
+    EXPECT_FALSE(refused.contains("其他程序")) << refused.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.path("all.xls")));
+
+    prompter.shown.clear();
+    prompter.fileNames.push_back(dir.path("all"));
+    w->command("保存成EXCEL文件")->trigger();
+    EXPECT_TRUE(prompter.texts("message").isEmpty()) << prompter.all().join('|').toStdString();
+    EXPECT_EQ(exchange::WorkbookReader::open(dir.path("all.xlsx"))->sheet(0).rows.size(), 65536u);
+    EXPECT_EQ(w->statusPanels()->panelText(1),
+              "已导出 65536 条记录到 " + QDir::toNativeSeparators(dir.path("all.xlsx")));
 }
 
 } // namespace

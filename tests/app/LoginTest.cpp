@@ -245,12 +245,29 @@ TEST_P(Login, ChangedPasswordHoldsFromTheNextStart)
     EXPECT_EQ(passwords::check(stored("1"), "1"), passwords::Match::Yes);
     w.currentPassword()->setText("1");
     w.save();
-    EXPECT_EQ(prompter.texts("notice"), (QStringList{"不能设置为空密码!", "两此输入的密码不一致!", "原密码不正确!",
+    EXPECT_EQ(prompter.texts("notice"), (QStringList{"不能设置为空密码!", "两次输入的密码不一致!", "原密码不正确!",
                                                      "原密码不正确!", "原密码不正确!", "密码修改成功!"}));
 
     restart();
     EXPECT_FALSE(attempt("1", "1"));
     EXPECT_TRUE(attempt("1", "新密码9"));
+}
+
+// The clerk types the password and presses Enter, once: that is "登录".
+TEST_P(Login, EnterInThePasswordBoxLogsIn)
+{
+    addOperator("Abc", passwords::hash("Secret"));
+    LoginDialog w(dir.appDir(), *data, prompter);
+    w.operatorBox()->setCurrentText("Abc");
+    w.passwordEdit()->setText("wrong");
+    QTest::keyClick(w.passwordEdit(), Qt::Key_Return);
+    EXPECT_EQ(prompter.texts("notice"), QStringList{kFailed});
+    EXPECT_FALSE(w.loggedIn());
+    w.passwordEdit()->setText("Secret");
+    QTest::keyClick(w.passwordEdit(), Qt::Key_Enter);
+    EXPECT_TRUE(w.loggedIn());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(prompter.texts("notice").size(), 1);
 }
 
 TEST(LoginRetry, TheWaitGrowsAfterFiveWrongPasswordsInARow)

@@ -8,6 +8,7 @@
 #include "support/TestAppDir.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QApplication>
 #include <QMenu>
@@ -55,6 +56,54 @@ TEST_F(MainWindowTest, TipsFollowTheStartFile)
     EXPECT_EQ(noFile.prompter.texts("dialog"), (QStringList{"splashScreen", "loginDialog", "printParametersGuide"}));
 }
 
+// The reference window has the tips window's switch: unticked, it stays
+// closed at the next starts, and the help menu still opens it.
+TEST_F(MainWindowTest, TheReferenceWindowStaysClosedAtStartOnceItsSwitchIsOff)
+{
+    auto untick = [](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "printParametersGuide");
+        auto *box = d.findChild<QCheckBox *>("showAtStartBox");
+        auto *close = d.findChild<QPushButton *>("closeButton");
+        if (!box || !close) {
+            ADD_FAILURE() << "no switch";
+            return int(QDialog::Rejected);
+        }
+        EXPECT_EQ(box->text(), "启动时显示本窗口");
+        EXPECT_TRUE(box->isChecked());
+        // As in the tips window: at the left of the row that ends with "关闭".
+        d.show();
+        EXPECT_LT(box->geometry().right(), close->geometry().left());
+        EXPECT_EQ(box->geometry().center().y(), close->geometry().center().y());
+        box->setChecked(false);
+        return int(QDialog::Accepted);
+    };
+    prompter.dialogs.push_back(untick);
+    start();
+    ASSERT_TRUE(prompter.dialogs.empty());
+    // The program started again on a folder holding the switch's file as left.
+    auto guideFile = [](const AppRun &run) {
+        QFile f(run.dir.path("ts/guide.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(guideFile(*this), "1\r\n");
+    AppRun again;
+    again.dir.write("ts/guide.txt", guideFile(*this));
+    MainWindow &w = again.start();
+    EXPECT_EQ(again.prompter.texts("dialog"), (QStringList{"splashScreen", "loginDialog", "featureTipsWindow"}));
+    // The help menu still opens it, showing the switch as it stands.
+    bool shownUnticked = false;
+    again.prompter.dialogs.push_back([&](QDialog &d) {
+        auto *box = d.findChild<QCheckBox *>("showAtStartBox");
+        shownUnticked = box && !box->isChecked();
+        if (box)
+            box->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    w.command("软件打印票据参数参考")->trigger();
+    EXPECT_TRUE(shownUnticked);
+    EXPECT_EQ(guideFile(again), "0\r\n");
+}
+
 TEST_F(MainWindowTest, EveryMenuCommandExistsInOrderWithShortcutsAndSeparators)
 {
     MainWindow *w = &start();
@@ -74,7 +123,7 @@ TEST_F(MainWindowTest, EveryMenuCommandExistsInOrderWithShortcutsAndSeparators)
         expectedSeparators += c.separatorAfter;
     }
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(separators, 10);
+    EXPECT_EQ(separators, 11);
     EXPECT_EQ(separators, expectedSeparators);
     EXPECT_EQ(w->command("单条件查询")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(w->command("综合查询")->shortcut(), QKeySequence(Qt::Key_F2));

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -68,6 +69,7 @@ TEST_P(FileMaintenanceCommands, RestoreShowsTheBackupsRecordsInPlaceOfASearchRes
     prompter.fileNames = {dir.path("b.db")};
     w->command("备份数据库文件")->trigger();
     EXPECT_EQ(prompter.texts("message"), QStringList{"备份成功！"});
+    EXPECT_EQ(w->statusPanels()->panelText(1), "已备份到 " + QDir::toNativeSeparators(dir.path("b.db")));
     for (int i = 3; i < 6; ++i)
         addRecord(today, i);
     w->runDateRange(); // this month: four records
@@ -93,14 +95,19 @@ TEST_P(FileMaintenanceCommands, RestoreShowsTheBackupsRecordsInPlaceOfASearchRes
     EXPECT_EQ(w->statusPanels()->panelText(1), "新" + bill);
     EXPECT_TRUE(QFileInfo::exists(dir.path("data/zpdata.before-restore.db")));
 
-    // A file that is no backup changes nothing and the records stay.
-    dir.write("x.db", "text");
+    // A file that is no backup changes nothing and the records stay; the
+    // clerk reads what to do before the engine's words.
+    dir.write("x.db", QByteArray("some text, no database. ").repeated(40));
     prompter.shown.clear();
     prompter.answers = {true};
     prompter.fileNames = {dir.path("x.db")};
     w->command("恢复数据库文件")->trigger();
     ASSERT_EQ(prompter.texts("message").size(), 1);
-    EXPECT_TRUE(prompter.texts("message")[0].contains("不是有效的数据库备份"));
+    const QString refused = prompter.texts("message")[0];
+    EXPECT_TRUE(refused.contains("不是有效的数据库备份")) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("这个文件不是本程序的数据库，或者已经损坏：请选择本程序的数据库文件或它的备份。\n"
+                                 "file is not a database"))
+        << refused.toStdString();
     EXPECT_EQ(data.printRecords.recordCount(), 2);
     EXPECT_FALSE(prompter.texts("dialog").contains("printParametersGuide"));
 }

@@ -2,13 +2,16 @@
 // one amount on the bill, each bill from its own record, and a record for
 // every printed bill or a question first.
 #include "app/AppRun.h"
+#include "app/PanelStatusBar.h"
 #include "editor/BillCanvas.h"
 #include "editor/ItemEdit.h"
 #include "support/PdfWords.h"
 
 #include <QAction>
 #include <QFile>
+#include <QDir>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -165,6 +168,10 @@ TEST_F(PrintSafety, TheCalibrationPageFramesTheItemsOnTheTemplatesPaperAndRecord
     w->command("自动设置打印机")->trigger();
     w->command("打印校准页")->trigger();
     EXPECT_TRUE(prompter.all().isEmpty()) << prompter.all().join('|').toStdString();
+    // No window of its own: the status bar says where the page went.
+    const QString said = w->statusPanels()->panelText(1);
+    EXPECT_TRUE(said.startsWith("校准页已送往打印机 ")) << said.toStdString();
+    EXPECT_TRUE(said.endsWith("（文件 " + QDir::toNativeSeparators(pdf) + "）")) << said.toStdString();
     const auto pages = readPdfWords(pdf);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NEAR(pages[0].width, 240 / 25.4 * 72, 1.0);
@@ -203,6 +210,18 @@ TEST_F(PrintSafety, PrintAllKeepsAPdfCopyOfEveryBillNamedByItsSerial)
                 words << word.text;
         EXPECT_TRUE(words.contains(records.text("收款人全称"))) << copy.toStdString() << ": " << words.join(' ').toStdString();
     }
+
+    // A machine without any program to open it: the clerk is told where the copy lies.
+    const QString serial = records.text("打印序号");
+    const QString copy = dir.path(QStringLiteral("archive/%1/%2/%3.pdf").arg(serial.left(4), serial.mid(4, 2), serial));
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir noPrograms;
+    qputenv("PATH", noPrograms.path().toLocal8Bit());
+    prompter.shown.clear();
+    w->viewPdfCopyButton->click();
+    qputenv("PATH", path);
+    EXPECT_EQ(prompter.texts("message"),
+              QStringList{"没有找到能打开PDF文件的程序。这张票据的PDF副本在：\n" + QDir::toNativeSeparators(copy)});
 }
 
 } // namespace

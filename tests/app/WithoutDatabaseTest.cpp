@@ -54,6 +54,25 @@ protected:
 
 ZP_STORE_ENGINES(WithoutDatabase);
 
+// The server gone while a bill is typed: saving tells the clerk in Chinese
+// what happened and what to do, libpq's own words after it.
+TEST_P(WithoutDatabase, ALostServerIsToldInTheClerksWords)
+{
+    if (GetParam() == StoreEngine::SQLite)
+        GTEST_SKIP() << "a file has no server to lose";
+    typeBill(QStringLiteral("甲公司"), QStringLiteral("1200.5"));
+    lose();
+    w->saveButton->click();
+    const QStringList errors = prompter.texts("error");
+    ASSERT_EQ(errors.size(), 1) << prompter.all().join('|').toStdString();
+    const QStringList lines = errors[0].split('\n');
+    ASSERT_GE(lines.size(), 2) << errors[0].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("无法连接数据库服务器：服务器没有开启、网络不通，或者连接已经断开。"
+                                       "请确认服务器已经开启、网络通畅，然后再试一次；仍然不行请告诉管理员。"));
+    EXPECT_TRUE(lines.mid(1).join('\n').contains(databaseWords())) << errors[0].toStdString();
+    expectBillOnScreen(QStringLiteral("甲公司"), QStringLiteral("1,200.50"));
+}
+
 // Every menu command (and so its shortcut), run with the database gone.
 // Those that need the database before any dialog or chooser say so in one
 // standard error report, in the database's words, and leave the typed bill

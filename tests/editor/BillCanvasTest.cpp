@@ -180,6 +180,37 @@ TEST_F(BillCanvasTest, AccountPickButtonNeedsAPickSetWhoseFirstNameIsTheItem)
     EXPECT_EQ(clicks[0], std::make_pair(ItemGroup::Payee, 1));
 }
 
+// A field touching the picture's edge keeps its pick buttons whole on the
+// panel, beside the field where there is room, and on it when the panel
+// shrinks.
+TEST_F(BillCanvasTest, PickButtonsOfFieldsAtThePicturesEdgeLieWholeOnThePanel)
+{
+    app.write("set/single.dat", gbk::encode(QStringLiteral("收款人全称\r\n")));
+    addItem(ItemGroup::Payee, QStringLiteral("收款人全称"), {520, 10, 80, 18});
+    addItem(ItemGroup::Remitter, QStringLiteral("付款人全称"), {0, 245, 600, 18});
+    record.setPayeePickSetName(1, QStringLiteral("收款人全称"));
+    record.setPayeePickSetCount(1);
+    record.setRemitterPickSetName(1, QStringLiteral("付款人全称"));
+    record.setRemitterPickSetCount(1);
+    canvas().rebuildCanvas(record);
+
+    QToolButton *payeeButtons[] = {canvas().accountButton(ItemGroup::Payee, 1), canvas().singleButton(ItemGroup::Payee, 1)};
+    QToolButton *remitterButton = canvas().accountButton(ItemGroup::Remitter, 1);
+    ASSERT_TRUE(payeeButtons[0] && payeeButtons[1] && remitterButton);
+    for (QToolButton *b : payeeButtons) {
+        EXPECT_EQ(b->geometry(), QRect(502, 10, 18, 20)); // left of the field, clear of it
+        EXPECT_TRUE(b->isVisible());
+    }
+    EXPECT_EQ(remitterButton->geometry(), QRect(582, 240, 18, 20));
+
+    for (QSize panel : {QSize(400, 200), QSize(600, 260)}) {
+        host.billPanel->resize(panel);
+        for (QToolButton *b : {payeeButtons[0], payeeButtons[1], remitterButton})
+            EXPECT_TRUE(QRect(QPoint(0, 0), panel).contains(b->geometry())) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(payeeButtons[0]->geometry(), QRect(502, 10, 18, 20));
+}
+
 TEST_F(BillCanvasTest, SingleChoiceButtonForTheNamesOfSingleDat)
 {
     app.write("set/single.dat", gbk::encode(QStringLiteral("用途\r\n付款人全称\r\n")));

@@ -130,5 +130,35 @@ TEST(CanvasRules, PickButtonConditions)
     EXPECT_TRUE(canvas::showsSinglePick({QStringLiteral("用途"), name}, name));
     EXPECT_FALSE(canvas::showsSinglePick({QStringLiteral("用途")}, name));
     EXPECT_FALSE(canvas::showsSinglePick({QString()}, QString()));
-    EXPECT_EQ(canvas::pickButtonGeometry(QRect(10, 20, 30, 40), 20), QRect(40, 20, 18, 20));
+}
+
+// A pick button lies whole on the panel wherever the template puts its item.
+TEST(CanvasRules, PickButtonsStayWholeOnThePanel)
+{
+    const QSize panel(600, 260);
+    const struct {
+        const char *what;
+        QRect editor;
+        QSize panel;
+        QPoint at;
+    } cases[] = {
+        {"room on the right", {10, 20, 30, 40}, panel, {40, 20}},
+        {"right edge just reached", {500, 20, 82, 18}, panel, {582, 20}},
+        {"field touching the right edge: on its left", {500, 20, 100, 18}, panel, {482, 20}},
+        {"field ending past the edge", {550, 20, 100, 18}, panel, {532, 20}},
+        {"field as wide as the panel: over its end", {0, 20, 600, 18}, panel, {582, 20}},
+        {"field near the left edge and too wide", {10, 20, 590, 18}, panel, {582, 20}},
+        {"field on the bottom edge", {10, 250, 30, 10}, panel, {40, 240}},
+        {"field off the panel", {10000, 10000, 10000, 10000}, panel, {582, 240}},
+        {"field above and left of it", {-10000, -10000, 9, 12}, panel, {0, 0}},
+        {"panel smaller than a button", {5, 5, 9, 12}, {10, 10}, {0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect at = canvas::pickButtonGeometry(c.editor, c.editor.top(), c.panel);
+        EXPECT_EQ(at, QRect(c.at, QSize(canvas::PickButtonWidth, canvas::PickButtonHeight)));
+        if (c.panel.width() >= at.width() && c.panel.height() >= at.height()) {
+            EXPECT_TRUE(QRect(QPoint(0, 0), c.panel).contains(at));
+        }
+    }
 }

@@ -92,7 +92,8 @@ TEST_F(ExtremeRecordTest, IsReadIntoTheValidRangesNotedAndBuiltWithoutOverflow)
          [](const TemplateRecord &r, const BillCanvas &c) {
              EXPECT_EQ(r.payeeRect(1), (ItemRect{10000, 10000, 10000, 10000}));
              EXPECT_EQ(c.editor(ItemGroup::Payee, 1)->geometry(), QRect(10000, 10000, 10000, 10000));
-             EXPECT_EQ(c.accountButton(ItemGroup::Payee, 1)->pos(), QPoint(20000, 10000));
+             // The pick button stays on the 700 × 400 panel.
+             EXPECT_EQ(c.accountButton(ItemGroup::Payee, 1)->pos(), QPoint(682, 380));
              // 50 tenths a row: 19 pixels, twice.
              EXPECT_EQ(
                  c.editor(ItemGroup::AttachedTable1DigitBoxes, 1, 3)->geometry(), QRect(10000, 10038, 10000, 10000));

@@ -121,6 +121,9 @@ TEST_P(ImportRows, PrintRecordsThroughTheRulesBadRowsSkippedAndNamed)
     EXPECT_EQ(valueOf("打印数据", "银行名称", "收款人全称", "庚公司").toString(), kBank);
     EXPECT_EQ(valueOf("打印数据", "票据名称", "收款人全称", "庚公司").toString(), kBill);
     EXPECT_EQ(valueOf("打印数据", "票据张数1", "收款人全称", "庚公司").toInt(), 1);
+    // An imported record says nothing of who printed it, or when.
+    for (const char *printed : {"操作员", "打印时间", "打印次数", "作废"})
+        EXPECT_TRUE(valueOf("打印数据", QString::fromUtf8(printed), "收款人全称", "庚公司").isNull()) << printed;
     // Serials follow each record's own date.
     EXPECT_EQ(valueOf("打印数据", "打印序号", "收款人全称", "甲公司").toString(), "20240502_0001");
     EXPECT_EQ(valueOf("打印数据", "打印序号", "收款人全称", "乙公司").toString(), "20240503_0001");

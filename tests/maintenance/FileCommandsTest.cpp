@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -45,11 +46,17 @@ TEST_F(FileCommands, BackupWhileARecordIsBeingEditedHoldsTheCommittedRows)
     QDir().mkpath(dir.path("backup"));
     prompter.fileNames = {dir.path("backup/三月")};
 
-    backupDatabaseFile(data, prompter, dir.appDir());
+    const QString done = backupDatabaseFile(data, prompter, dir.appDir());
 
     EXPECT_EQ(prompter.texts("save"), QStringList{"请输入新生成的备份文件名称"});
     EXPECT_EQ(prompter.texts("message"), QStringList{"备份成功！"});
     const QString backup = dir.path("backup/三月.db"); // the default extension added
+    EXPECT_EQ(done, "已备份到 " + QDir::toNativeSeparators(backup));
+    // The chooser opened in the documents folder; the next opens where this one went.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(prompter.chooserFolders, QStringList{QFileInfo(documents).isDir() ? documents : QDir::homePath()});
+    EXPECT_EQ(backupDatabaseFile(data, prompter, dir.appDir()), ""); // cancelled
+    EXPECT_EQ(prompter.chooserFolders.value(1), dir.path("backup"));
     EXPECT_EQ(checkProgramDatabase(backup), "");
     EXPECT_EQ(recordsIn(backup), 3);
     store::Database other;
@@ -142,7 +149,8 @@ TEST_F(FileCommands, RestoreRefusesWhatIsNotABackupBeforeAnythingChanges)
 
     const struct {
         const char *file, *why;
-    } cases[] = {{"notes.db", ""}, {"other.db", "缺少数据表"}, {"cut.db", ""}, {"missing.db", "找不到文件"}};
+    } cases[] = {{"notes.db", "这个文件不是本程序的数据库，或者已经损坏：请选择本程序的数据库文件或它的备份。\nfile is not a database"},
+                 {"other.db", "缺少数据表"}, {"cut.db", ""}, {"missing.db", "找不到文件"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = dir.path(c.file);

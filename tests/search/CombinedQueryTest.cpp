@@ -51,6 +51,8 @@ TEST_P(CombinedQueryTest, OperatorsAndRelationsFindTheirRecordsAndTotal)
          {{"数1", "不包含", "12", ""}}, {"3"}, "15000.50"},
         {"前缀 on a number field", {{"数1", "前缀", "0.", ""}}, {"3"}, "15000.50"},
         {"后缀 on the key", {{"ID", "后缀", "5", ""}}, {"5"}, "20000.00"},
+        {"大于等于 on a number field compares numbers, not texts", {{"数1", "大于等于", "100", ""}}, {"5"}, "20000.00"},
+        {"小于 on the key", {{"ID", "小于", "3", ""}}, {"1", "2"}, "12500.00"},
         {"包含 in either letter case", {{"收款人简称", "包含", "abc", ""}}, {"5"}, "20000.00"},
         {"不包含 in either letter case", {{"收款人简称", "不包含", "TRAD", ""}}, {"1", "2", "3", "4"}, "28300.50"},
         {"前缀 in either letter case", {{"收款人全称", "前缀", "o'", ""}}, {"4"}, "800.00"},
@@ -81,6 +83,8 @@ TEST_P(CombinedQueryTest, HostileValuesAreSearchedForOrRefused)
         {"a prefix with %", {"用途", "前缀", "50%", ""}, {"2"}, nullptr},
         {"金额 not a number", {"金额", "等于", "abc", ""}, {}, "查询设置错误！"},
         {"金额 with SQL after the number", {"金额", "大于等于", "1 or 1=1", ""}, {}, "查询设置错误！"},
+        {"a number field compared with no number", {"数1", "小于", "abc", ""}, {}, "查询设置错误！"},
+        {"the key compared with SQL after the number", {"ID", "大于等于", "1 or 1=1", ""}, {}, "查询设置错误！"},
         {"an unknown field", {"收款人", "包含", "甲", ""}, {}, "查询设置错误！"},
         {"a field with SQL in it", {"金额 > 0 or 1", "等于", "1", ""}, {}, "查询设置错误！"},
         {"金额 with a text operator", {"金额", "包含", "5", ""}, {}, "金额查询条件错误！"},
@@ -132,7 +136,12 @@ TEST_P(CombinedQueryTest, UnknownRelationAndNoBillTypeAreRefused)
 // conditions in brackets after the bill type.
 TEST(CombinedQueryLines, ValuesBoundNamesQuotedConditionsBracketed)
 {
-    const QStringList columns = {"ID", "金额", "收款人全称", "年月日", "Memo2"};
+    using store::FieldKind;
+    const std::vector<store::ColumnInfo> columns = {{"ID", "", FieldKind::AutoNumber},
+                                                    {"金额", "NUMBER", FieldKind::Float},
+                                                    {"收款人全称", "VARCHAR(100)", FieldKind::Text, 100},
+                                                    {"年月日", "VARCHAR(10)", FieldKind::Text, 10},
+                                                    {"Memo2", "MEMO", FieldKind::Memo}};
     const auto s = search::combinedQuery(search::CombinedHead, {"新版支票", "转账支票"},
                                          {{"金额", "等于", "100.5", ""}, {"memo2", "等于", "100.5", "一个满足"}},
                                          columns);

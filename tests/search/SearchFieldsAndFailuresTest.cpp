@@ -45,7 +45,7 @@ TEST_P(SearchFieldsAndFailures, ARefusedSearchLeavesTheListAsItWas)
     data->printRecords.moveTo(2);
     const QString before = data->printRecords.commandText();
     search::Statement refused = search::singleCondition(search::ListHead, {Bank, Bill}, QStringLiteral("用途"),
-                                                        QStringLiteral("x"), search::printColumns(*data));
+                                                        QStringLiteral("x"), data->database.columns("打印数据"));
     refused.lines << QStringLiteral("and 没有这个字段 = 1");
     EXPECT_THROW(search::openPrintRecords(*data, refused), store::DatabaseError);
     ASSERT_TRUE(data->printRecords.isOpen());
@@ -64,7 +64,7 @@ TEST_P(SearchFieldsAndFailures, AListTheDatabaseMissedReopensOnTheListBefore)
     ServerRestart restart{GetParam()};
     search::runSingleCondition(*data, prompter, link, QStringLiteral("收款人全称"), QStringLiteral("甲"));
     const search::Statement purpose = search::singleCondition(
-        search::ListHead, {Bank, Bill}, QStringLiteral("用途"), QStringLiteral("运费"), search::printColumns(*data));
+        search::ListHead, {Bank, Bill}, QStringLiteral("用途"), QStringLiteral("运费"), data->database.columns("打印数据"));
     loseDatabase(data->database, GetParam());
     EXPECT_THROW(search::openPrintRecords(*data, purpose), store::DatabaseError);
     restoreDatabase(data->database, GetParam());

@@ -387,7 +387,7 @@ TEST_F(DatasetFileTest, APostWaitsForAnotherProgramsWriteAWhile)
                 ds.post();
                 ADD_FAILURE() << "posted while another program wrote the file";
             } catch (const DatabaseError &e) {
-                EXPECT_EQ(e.text(), "database is locked");
+                EXPECT_EQ(e.text(), "数据库正被另一个程序使用：请稍等片刻再试一次。\ndatabase is locked");
             }
             gaveUp.set_value();
             EXPECT_EQ(ds.state(), Dataset::State::Insert);

@@ -30,15 +30,17 @@ static QString takeName(std::deque<QString> &names)
     return n;
 }
 
-QString ScriptedPrompter::openFileName(const QString &title, const QString &, const QString &)
+QString ScriptedPrompter::openFileName(const QString &title, const QString &, const QString &folder)
 {
     shown.push_back({"open", title});
+    chooserFolders << folder;
     return takeName(fileNames);
 }
 
-QString ScriptedPrompter::saveFileName(const QString &title, const QString &, const QString &)
+QString ScriptedPrompter::saveFileName(const QString &title, const QString &, const QString &folder)
 {
     shown.push_back({"save", title});
+    chooserFolders << folder;
     return takeName(fileNames);
 }
 

@@ -40,6 +40,8 @@ public:
     std::function<void(const QString &)> whileNoticeShown;
 
     std::vector<Shown> shown;
+    // The folders the file choosers were opened in, in order.
+    QStringList chooserFolders;
     // The texts shown of one kind, in order.
     QStringList texts(const QString &kind) const;
     // Every text shown of any kind, in order.
