@@ -560,7 +560,8 @@ void PlainServerPost(benchmark::State &state)
                                    QStringLiteral("票据张数2"), QStringLiteral("本行票据"), QStringLiteral("其他票据"),
                                    QStringLiteral("数1"), QStringLiteral("数2"), QStringLiteral("数3"),
                                    QStringLiteral("数4"), QStringLiteral("数5"), QStringLiteral("数6"),
-                                   QStringLiteral("数7"), QStringLiteral("数8"), QStringLiteral("收款人全称")};
+                                   QStringLiteral("数7"), QStringLiteral("数8"), QStringLiteral("收款人全称"),
+                                   QStringLiteral("打印次数")};
         QStringList filledIn = serverColumns(c, QStringLiteral("打印数据")).mid(1);
         for (const QString &g : given)
             filledIn.removeAll(g);
@@ -589,7 +590,7 @@ void PlainServerPost(benchmark::State &state)
             PGresult *r = runPrepared(c, "insert", {serial.constData(), date.constData(), "1200.5", bank.constData(),
                                                     bill.constData(), year.constData(), month.constData(), day.constData(),
                                                     "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
-                                                    payee.constData()});
+                                                    payee.constData(), "0"});
             if (PQntuples(r) != 1)
                 throw std::runtime_error("the reference's serial was taken");
             readEveryValue(r);
