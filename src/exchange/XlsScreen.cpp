@@ -42,14 +42,19 @@ QString sstFault(const std::vector<Record> &records, size_t first)
     if (qint64(count) > total / 3 + 1) // each string takes three bytes at least
         return damaged();
 
+    // FreeXL keeps the place of a text and of the data after it in 32 bits;
+    // data running past a record is skipped at the start of the next one,
+    // unchecked.
+    constexpr qint64 kPlaces = qint64(1) << 32;
     quint32 done = 0;
     qint64 pendingChars = 0; // of a string cut by the end of the last record
     qint64 pendingSkip = 0;
+    qint64 carried = 0; // bytes of the last text's data in the next record
     for (size_t r = first; r < records.size() && done < count; ++r) {
         if (r != first && records[r].type != kContinue)
             break;
         const QByteArrayView d = records[r].data;
-        qsizetype at = r == first ? 8 : 0;
+        qint64 at = r == first ? 8 : 0;
         if (pendingChars > 0) {
             if (d.isEmpty())
                 return damaged();
@@ -57,31 +62,39 @@ QString sstFault(const std::vector<Record> &records, size_t first)
             // FreeXL takes the rest of the text from this one record.
             if (1 + pendingChars * width > d.size())
                 return QStringLiteral("含有超过一个记录长度的长文字（约4000字以上），不能读取；请在Excel中另存为.xlsx后再导入");
+            // What runs past this record after such a text is not skipped
+            // in the next one.
             at = 1 + pendingChars * width + pendingSkip;
             pendingChars = 0;
+            carried = 0;
             ++done;
+            if (at >= kPlaces)
+                return damaged();
         }
         while (done < count && at < d.size()) {
+            at += carried;
+            carried = 0;
             if (at + 3 > d.size())
                 return damaged();
             const quint16 chars = get16(d, at);
             const quint8 flags = quint8(d.at(at + 2));
-            // FreeXL reads the extended data's size (two of its four bytes)
-            // before the count of formatting runs, and skips both after the text.
+            // The count of formatting runs (four bytes each) comes first,
+            // then the extended data's size; both are skipped after the text.
             qsizetype header = 3;
             qint64 skip = 0;
-            if (flags & 0x04) {
-                if (at + header + 4 > d.size())
-                    return damaged();
-                skip += get16(d, at + header);
-                header += 4;
-            }
             if (flags & 0x08) {
                 if (at + header + 2 > d.size())
                     return damaged();
                 skip += qint64(get16(d, at + header)) * 4;
                 header += 2;
             }
+            if (flags & 0x04) {
+                if (at + header + 4 > d.size())
+                    return damaged();
+                skip += get32(d, at + header);
+                header += 4;
+            }
+            skip %= kPlaces;
             const qint64 width = (flags & 1) ? 2 : 1;
             at += header;
             const qint64 available = d.size() - at;
@@ -93,6 +106,10 @@ QString sstFault(const std::vector<Record> &records, size_t first)
             }
             at += qint64(chars) * width + skip;
             ++done;
+            if (at >= kPlaces)
+                return damaged();
+            if (at > d.size())
+                carried = at - d.size();
         }
     }
     // A text left cut at the table's end stays pending in FreeXL, which
