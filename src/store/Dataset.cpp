@@ -88,8 +88,17 @@ void Dataset::requireRow() const
 
 int Dataset::fieldIndex(const QString &name) const
 {
-    if (auto it = fieldByName_.find(name); it != fieldByName_.end())
+    // Rules ask for the same few names again and again, most of them their
+    // own literals, whose characters stay where they are: where a name's
+    // characters lie is looked at before its hash is worked out.
+    NameSeen &seen = namesSeen_[quintptr(name.constData()) / sizeof(QChar) % namesSeen_.size()];
+    if (seen.characters == name.constData() && seen.index < int(fields_.size())
+        && fields_[size_t(seen.index)].name == name)
+        return seen.index;
+    if (auto it = fieldByName_.find(name); it != fieldByName_.end()) {
+        seen = {name.constData(), it->second};
         return it->second;
+    }
     for (size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
@@ -202,11 +211,18 @@ void Dataset::load()
     else
         loadWhole(p, binds);
     table_ = p.writable ? p.table : QString();
-    names_.clear();
-    fieldByName_.clear();
-    for (const Field &f : fields_) {
-        fieldByName_.emplace(f.name, int(names_.size()));
-        names_ << f.name;
+    // A detail follows its master with every move: its fields stay the same.
+    const bool sameNames = names_.size() == qsizetype(fields_.size())
+        && std::equal(fields_.begin(), fields_.end(), names_.begin(),
+                      [](const Field &f, const QString &name) { return f.name == name; });
+    if (!sameNames) {
+        names_.clear();
+        fieldByName_.clear();
+        namesSeen_.fill({});
+        for (const Field &f : fields_) {
+            fieldByName_.emplace(f.name, int(names_.size()));
+            names_ << f.name;
+        }
     }
     linkValue_ = master_ ? binds.value(commandValues_.size()) : QVariant();
 }
@@ -240,11 +256,13 @@ void Dataset::loadWhole(const Plan &p, const QVariantList &binds)
 
     std::vector<Field> fields;
     std::vector<int> columns;
+    std::vector<Cell> cells;
     std::string bytes;
     std::vector<size_t> rows;
     RowPacker packer;
     bool first = true;
     auto readFields = [&] {
+        cells.resize(size_t(q->columnCount()));
         for (int i = 0; i < q->columnCount(); ++i) {
             Field f;
             f.name = q->columnName(i);
@@ -265,9 +283,10 @@ void Dataset::loadWhole(const Plan &p, const QVariantList &binds)
             readFields();
             first = false;
         }
+        q->readRow(0, int(cells.size()), cells.data());
         packer.start();
         for (size_t f = 0; f < fields.size(); ++f)
-            pack(packer, *q, columns[f], fields[f].kind);
+            pack(packer, cells[size_t(columns[f])], fields[f].kind);
         rows.push_back(bytes.size());
         packer.finish(bytes);
     }

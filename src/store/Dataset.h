@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -211,6 +212,10 @@ private:
         std::vector<Field> fields; // writable statements only
         QString keyStatement;      // writable statements only
         QString fetchStatement;    // ... "where rowid in (" to complete
+        // fetchStatement completed with the marks of a block of rows, made
+        // when a block is first read.
+        mutable QString fetchBlockStatement;
+        mutable int fetchBlockSize = 0;
     };
 
     void requireOpen() const;
@@ -226,13 +231,27 @@ private:
     // whole, or of a fetched one (its block is read when it is not held).
     QVariant rowValue(int index, int field) const;
     Values rowValues(int index) const;
-    // The packed values of a saved row; null when the row is gone.
-    const char *packedRow(int index) const;
-    const char *findPackedRow(int index) const;
-    void forgetRow() const { lastIndex_ = -1; lastRow_ = nullptr; }
+    // Where a saved row's values are held: packed, or a row of those the
+    // engine read, kept as they came (the key first, then the fields).
+    struct RowPlace {
+        const char *packed = nullptr;
+        const HeldRows *rows = nullptr;
+        int row = 0;
+        explicit operator bool() const { return packed || rows; }
+    };
+    // The place of a saved row; empty when the row is gone.
+    RowPlace placeOf(int index) const;
+    // A value of the row being inserted or edited, packed into scratch_.
+    Cell pendingCell(int field) const;
+    RowPlace findPlace(int index) const;
+    Cell cellIn(const RowPlace &place, int field) const;
+    void forgetRow() const { lastIndex_ = -1; lastRow_ = {}; }
     void fetchBlockOf(int index) const;
+    // True when every field's values, as the engine's rows hold them, are
+    // what packing them would keep: no value needs converting for its field.
+    bool keptAsRead(const HeldRows &rows) const;
     // A value as the engine gave it, packed as the field's kind holds it.
-    static void pack(RowPacker &packer, const Statement &st, int column, FieldKind kind);
+    static void pack(RowPacker &packer, const Cell &cell, FieldKind kind);
     static void packValue(RowPacker &packer, const QVariant &value);
     int indexOfKey(qint64 key) const;
     void beginNewRow(int index);
@@ -271,19 +290,34 @@ private:
     bool fetched_ = false; // values are read by key, a block at a time
     int blockSize_ = 1000;
     // Fetched blocks, oldest first, and where each held row lies in them;
-    // rows written by this dataset are held apart.
+    // rows written by this dataset are held apart. A block holds its rows
+    // packed, or as the engine read them where it keeps them.
     struct HeldBlock {
         std::vector<qint64> keys;
         std::string bytes;
+        std::unique_ptr<HeldRows> rows;
     };
     mutable std::deque<HeldBlock> heldBlocks_;
-    mutable std::unordered_map<qint64, const char *> held_;
+    mutable std::unordered_map<qint64, const char *> held_; // packed
+    struct RowAsRead {
+        const HeldRows *rows;
+        int row;
+    };
+    mutable std::unordered_map<qint64, RowAsRead> heldAsRead_;
+    // Drops a saved row from the rows held, wherever it is held.
+    void forgetHeld(qint64 key);
     mutable bool blockReadFailed_ = false;
     std::unordered_map<qint64, std::string> written_;
     mutable std::string scratch_; // the pending row packed, for cellAt
-    mutable int lastIndex_ = -1;  // the row packedRow found last
-    mutable const char *lastRow_ = nullptr;
+    mutable int lastIndex_ = -1;  // the row placeOf found last
+    mutable RowPlace lastRow_;
     std::unordered_map<QString, int> fieldByName_; // exact names
+    // Names found lately in fieldByName_, by where their characters lie.
+    struct NameSeen {
+        const QChar *characters = nullptr;
+        int index = -1;
+    };
+    mutable std::array<NameSeen, 64> namesSeen_{};
     // Insert statements by the fields that hold a value ('1'), for one plan.
     std::unordered_map<std::string, QString> insertTexts_;
     quint64 insertPlan_ = 0;

@@ -161,7 +161,7 @@ void Dataset::post()
         std::string &row = written_[key];
         row.clear();
         packer.finish(row);
-        held_.erase(key);
+        forgetHeld(key);
     }
     pending_.clear();
     saved_.clear();
@@ -221,8 +221,13 @@ qint64 Dataset::writeInsert(Values &values, bool *reread)
     if (returning ? !gotRow : q->rowsAffected() == 0)
         throw UniqueConflict(QStringLiteral("“%1”中已有相同的值，不能重复。").arg(table_));
     if (returning) {
-        for (size_t k = 0; k < back.size(); ++k)
-            values[back[k]] = fromStorage(Database::columnValue(*q, int(k) + 1), fields_[back[k]].kind);
+        // Mostly fields left empty, which the table left empty too.
+        for (size_t k = 0; k < back.size(); ++k) {
+            const int column = int(k) + 1;
+            values[back[k]] = q->columnType(column) == ValueType::Null
+                ? QVariant()
+                : fromStorage(Database::columnValue(*q, column), fields_[back[k]].kind);
+        }
         *reread = true;
     }
     return db_.engine().lastKey(*q);
@@ -339,7 +344,7 @@ void Dataset::remove()
         emit rowAboutToBeRemoved(removed);
     forgetRow();
     keys_.erase(keys_.begin() + removed);
-    held_.erase(key);
+    forgetHeld(key);
     written_.erase(key);
     pending_.clear();
     saved_.clear();

@@ -19,66 +19,72 @@ void Dataset::setBlockSize(int rows)
 
 int Dataset::heldRowCount() const
 {
-    return int(fetched_ ? held_.size() + written_.size() : wholeRows_.size());
+    return int(fetched_ ? held_.size() + heldAsRead_.size() + written_.size() : wholeRows_.size());
 }
 
-void Dataset::pack(RowPacker &packer, const Statement &st, int column, FieldKind kind)
+void Dataset::pack(RowPacker &packer, const Cell &cell, FieldKind kind)
 {
-    const ValueType type = st.columnType(column);
-    if (type == ValueType::Null) {
+    switch (cell.type) {
+    case ValueType::Null:
         packer.addNull();
         return;
+    case ValueType::Integer:
+        switch (kind) {
+        case FieldKind::Text:
+        case FieldKind::Memo:
+            packer.addText(QByteArray::number(cell.integer));
+            return;
+        case FieldKind::Float:
+        case FieldKind::Currency:
+        case FieldKind::Bcd:
+            packer.addReal(double(cell.integer));
+            return;
+        default:
+            packer.addInteger(cell.integer);
+            return;
+        }
+    case ValueType::Real:
+        switch (kind) {
+        case FieldKind::Text:
+        case FieldKind::Memo:
+            packer.addText(formatNumber(cell.real).toUtf8());
+            return;
+        case FieldKind::Integer:
+        case FieldKind::AutoNumber:
+        case FieldKind::Boolean:
+            packer.addInteger(std::llround(cell.real));
+            return;
+        default:
+            packer.addReal(cell.real);
+            return;
+        }
+    case ValueType::Text:
+        break;
     }
+    // A number field holding a text keeps it when it is no number.
+    const QByteArrayView text(cell.text.data(), cell.text.size());
+    bool ok = false;
     switch (kind) {
-    case FieldKind::Text:
-    case FieldKind::Memo:
-        if (type == ValueType::Real)
-            packer.addText(formatNumber(st.columnReal(column)).toUtf8());
-        else if (type == ValueType::Integer)
-            packer.addText(QByteArray::number(st.columnInteger(column)));
-        else
-            packer.addText(st.columnText(column));
-        return;
     case FieldKind::Float:
     case FieldKind::Currency:
     case FieldKind::Bcd:
-        if (type == ValueType::Text) {
-            bool ok = false;
-            const double d = st.columnText(column).toByteArray().toDouble(&ok);
-            if (ok)
-                packer.addReal(d);
-            else
-                packer.addText(st.columnText(column));
-        } else {
-            packer.addReal(type == ValueType::Real ? st.columnReal(column) : double(st.columnInteger(column)));
+        if (const double d = text.toByteArray().toDouble(&ok); ok) {
+            packer.addReal(d);
+            return;
         }
-        return;
+        break;
     case FieldKind::Integer:
     case FieldKind::AutoNumber:
     case FieldKind::Boolean:
-        if (type == ValueType::Integer) {
-            packer.addInteger(st.columnInteger(column));
-        } else if (type == ValueType::Real) {
-            packer.addInteger(std::llround(st.columnReal(column)));
-        } else {
-            bool ok = false;
-            const qint64 i = st.columnText(column).toByteArray().toLongLong(&ok);
-            if (ok)
-                packer.addInteger(i);
-            else
-                packer.addText(st.columnText(column));
+        if (const qint64 i = text.toByteArray().toLongLong(&ok); ok) {
+            packer.addInteger(i);
+            return;
         }
-        return;
-    case FieldKind::Date:
-    case FieldKind::Unknown:
+        break;
+    default:
         break;
     }
-    if (type == ValueType::Integer)
-        packer.addInteger(st.columnInteger(column));
-    else if (type == ValueType::Real)
-        packer.addReal(st.columnReal(column));
-    else
-        packer.addText(st.columnText(column));
+    packer.addText(text);
 }
 
 void Dataset::packValue(RowPacker &packer, const QVariant &v)
@@ -116,39 +122,57 @@ void Dataset::dropSnapshot()
     wholeBytes_.clear();
     wholeRows_.clear();
     held_.clear();
+    heldAsRead_.clear();
     heldBlocks_.clear();
     written_.clear();
     pending_.clear();
     saved_.clear();
 }
 
-const char *Dataset::packedRow(int index) const
+// Inline here: every value read comes through these two.
+inline Dataset::RowPlace Dataset::placeOf(int index) const
 {
     if (!fetched_)
-        return wholeBytes_.data() + wholeRows_[size_t(index)];
+        return {wholeBytes_.data() + wholeRows_[size_t(index)]};
     // A row's values are read one after another: the row last found is kept
     // until the rows held change.
     if (index == lastIndex_ && lastRow_)
         return lastRow_;
     lastIndex_ = index;
-    lastRow_ = findPackedRow(index);
+    lastRow_ = findPlace(index);
     return lastRow_;
 }
 
-const char *Dataset::findPackedRow(int index) const
+inline Cell Dataset::cellIn(const RowPlace &place, int field) const
+{
+    if (place.packed)
+        return cellOf(place.packed, int(fields_.size()), field);
+    if (place.rows)
+        return place.rows->cell(place.row, field + 1);
+    return {};
+}
+
+Dataset::RowPlace Dataset::findPlace(int index) const
 {
     const qint64 key = keys_[size_t(index)];
     if (!written_.empty())
         if (auto w = written_.find(key); w != written_.end())
-            return w->second.data();
-    auto it = held_.find(key);
-    if (it == held_.end()) {
+            return {w->second.data()};
+    for (bool fetched = false;; fetched = true) {
+        if (auto it = held_.find(key); it != held_.end())
+            return {it->second};
+        if (auto it = heldAsRead_.find(key); it != heldAsRead_.end())
+            return {nullptr, it->second.rows, it->second.row};
+        if (fetched)
+            return {};
         fetchBlockOf(index);
-        it = held_.find(key);
-        if (it == held_.end())
-            return nullptr;
     }
-    return it->second;
+}
+
+void Dataset::forgetHeld(qint64 key)
+{
+    held_.erase(key);
+    heldAsRead_.erase(key);
 }
 
 namespace {
@@ -181,10 +205,10 @@ QVariant Dataset::rowValue(int index, int field) const
 {
     if (index == current_ && (state_ == State::Insert || state_ == State::Edit))
         return pending_[size_t(field)];
-    const char *row = packedRow(index);
-    if (!row)
+    const RowPlace place = placeOf(index);
+    if (!place)
         return {};
-    return variantOf(cellOf(row, int(fields_.size()), field), fields_[size_t(field)].kind);
+    return variantOf(cellIn(place, field), fields_[size_t(field)].kind);
 }
 
 Dataset::Values Dataset::rowValues(int index) const
@@ -199,17 +223,20 @@ Cell Dataset::cellAt(int row, int field) const
 {
     if (row < 0 || row >= int(keys_.size()) || field < 0 || field >= int(fields_.size()))
         return {};
-    if (row == current_ && (state_ == State::Insert || state_ == State::Edit)) {
-        RowPacker packer;
-        packer.start();
-        for (const QVariant &v : pending_)
-            packValue(packer, v);
-        scratch_.clear();
-        packer.finish(scratch_);
-        return cellOf(scratch_.data(), int(fields_.size()), field);
-    }
-    const char *packed = packedRow(row);
-    return packed ? cellOf(packed, int(fields_.size()), field) : Cell();
+    if (row == current_ && (state_ == State::Insert || state_ == State::Edit))
+        return pendingCell(field);
+    return cellIn(placeOf(row), field);
+}
+
+Cell Dataset::pendingCell(int field) const
+{
+    RowPacker packer;
+    packer.start();
+    for (const QVariant &v : pending_)
+        packValue(packer, v);
+    scratch_.clear();
+    packer.finish(scratch_);
+    return cellOf(scratch_.data(), int(fields_.size()), field);
 }
 
 void Dataset::fetchBlockOf(int index) const
@@ -224,7 +251,7 @@ void Dataset::fetchBlockOf(int index) const
     std::vector<qint64> wanted;
     for (int i = from; i < to; ++i) {
         const qint64 key = keys_[size_t(i)];
-        if (key != 0 && !held_.count(key) && !written_.count(key))
+        if (key != 0 && !held_.count(key) && !heldAsRead_.count(key) && !written_.count(key))
             wanted.push_back(key);
     }
     if (wanted.empty())
@@ -232,11 +259,16 @@ void Dataset::fetchBlockOf(int index) const
 
     // One statement for every block of this size, kept prepared: the keys
     // are bound, marks left over get null, which matches nothing.
-    QString statement = plan_->fetchStatement;
-    statement.reserve(statement.size() + blockSize_ * 3);
-    for (int i = 0; i < blockSize_; ++i)
-        statement += i ? QStringLiteral(",?") : QStringLiteral("?");
-    statement += QLatin1Char(')');
+    if (plan_->fetchBlockSize != blockSize_) {
+        QString &statement = plan_->fetchBlockStatement;
+        statement = plan_->fetchStatement;
+        statement.reserve(statement.size() + blockSize_ * 2 + 1);
+        for (int i = 0; i < blockSize_; ++i)
+            statement += i ? QStringLiteral(",?") : QStringLiteral("?");
+        statement += QLatin1Char(')');
+        plan_->fetchBlockSize = blockSize_;
+    }
+    const QString &statement = plan_->fetchBlockStatement;
 
     heldBlocks_.emplace_back();
     HeldBlock &block = heldBlocks_.back();
@@ -249,14 +281,35 @@ void Dataset::fetchBlockOf(int index) const
             else
                 q->bindNull(i);
         }
-        RowPacker packer;
+        // The rows come with the key first, then the fields in order.
         const int fields = int(fields_.size());
-        while (q->step()) {
+        RowPacker packer;
+        auto packRow = [&](qint64 key, const auto &cellOfColumn) {
             packer.start();
             for (int f = 0; f < fields; ++f)
-                pack(packer, *q, f + 1, fields_[size_t(f)].kind);
-            starts.emplace_back(q->columnInteger(0), block.bytes.size());
+                pack(packer, cellOfColumn(f + 1), fields_[size_t(f)].kind);
+            starts.emplace_back(key, block.bytes.size());
             packer.finish(block.bytes);
+        };
+        if (std::unique_ptr<HeldRows> rows = q->takeRows()) {
+            // The server's reply is in memory already: kept as it came
+            // unless its values need converting for their fields.
+            const bool asRead = keptAsRead(*rows);
+            for (int r = 0; r < rows->rowCount(); ++r) {
+                const qint64 key = rows->cell(r, 0).integer;
+                if (asRead)
+                    starts.emplace_back(key, size_t(r));
+                else
+                    packRow(key, [&](int column) { return rows->cell(r, column); });
+            }
+            if (asRead)
+                block.rows = std::move(rows);
+        } else {
+            std::vector<Cell> cells(size_t(fields) + 1);
+            while (q->step()) {
+                q->readRow(0, fields + 1, cells.data());
+                packRow(cells[0].integer, [&](int column) { return cells[size_t(column)]; });
+            }
         }
     } catch (...) {
         heldBlocks_.pop_back();
@@ -266,16 +319,62 @@ void Dataset::fetchBlockOf(int index) const
     blockReadFailed_ = false;
     block.keys = std::move(wanted);
     for (const auto &[key, start] : starts)
-        held_[key] = block.bytes.data() + start;
+        if (block.rows)
+            heldAsRead_[key] = {block.rows.get(), int(start)};
+        else
+            held_[key] = block.bytes.data() + start;
 
     while (heldBlocks_.size() > heldBlockLimit) {
         const HeldBlock &old = heldBlocks_.front();
         const char *begin = old.bytes.data(), *end = begin + old.bytes.size();
-        for (qint64 key : old.keys)
-            if (auto it = held_.find(key); it != held_.end() && it->second >= begin && it->second < end)
+        for (qint64 key : old.keys) {
+            if (old.rows) {
+                if (auto it = heldAsRead_.find(key); it != heldAsRead_.end() && it->second.rows == old.rows.get())
+                    heldAsRead_.erase(it);
+            } else if (auto it = held_.find(key); it != held_.end() && it->second >= begin && it->second < end) {
                 held_.erase(it);
+            }
+        }
         heldBlocks_.pop_front();
     }
+}
+
+namespace {
+
+// The type every value of a field of the kind is packed as when the engine
+// gave it in that type; Null for the kinds whose values are packed as they
+// come, whatever their type.
+ValueType typeKeptFor(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+        return ValueType::Text;
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::Bcd:
+        return ValueType::Real;
+    case FieldKind::Integer:
+    case FieldKind::AutoNumber:
+    case FieldKind::Boolean:
+        return ValueType::Integer;
+    case FieldKind::Date:
+    case FieldKind::Unknown:
+        break;
+    }
+    return ValueType::Null;
+}
+
+} // namespace
+
+bool Dataset::keptAsRead(const HeldRows &rows) const
+{
+    for (size_t f = 0; f < fields_.size(); ++f) {
+        const ValueType kept = typeKeptFor(fields_[f].kind);
+        if (kept != ValueType::Null && rows.columnType(int(f) + 1) != kept)
+            return false;
+    }
+    return true;
 }
 
 int Dataset::indexOfKey(qint64 key) const

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QUtf8StringView>
 #include <memory>
 #include <vector>
 
@@ -17,10 +18,33 @@ namespace store {
 
 enum class ValueType : unsigned char { Null, Integer, Real, Text };
 
+// One value as it is read: its type, and the value in the member of that
+// type (a text as UTF-8, valid as long as what it was read from).
+struct Cell {
+    ValueType type = ValueType::Null;
+    qint64 integer = 0;
+    double real = 0;
+    QUtf8StringView text;
+};
+
 // What a column's change to a text type of some length does with a stored
 // value longer than that: the change refused, nothing changed; or the value
 // cut to the length (its first characters, on both engines alike).
 enum class LongerTexts : unsigned char { Refuse, Cut };
+
+// The rows of one run of a statement, kept whole after the statement has
+// moved on, where the engine holds a run's rows in memory anyway (the
+// server's reply): a reader of many rows takes them as they are instead of
+// copying them.
+class HeldRows {
+public:
+    virtual ~HeldRows() = default;
+    virtual int rowCount() const = 0;
+    // The type every value of the column has that is not null.
+    virtual ValueType columnType(int column) const = 0;
+    // A value, as Statement::readRow gives it; its text lives as long as this.
+    virtual Cell cell(int row, int column) const = 0;
+};
 
 // One prepared statement, kept and run again with new values.
 class Statement {
@@ -47,6 +71,14 @@ public:
     virtual double columnReal(int column) const = 0;
     // UTF-8, valid until the next step or reset.
     virtual QByteArrayView columnText(int column) const = 0;
+    // The values of `count` columns from `first` on, as the accessors above
+    // give them (texts valid until the next step or reset): one call for a
+    // row's values, for readers of many rows.
+    virtual void readRow(int first, int count, Cell *out) const = 0;
+    // Runs the statement, when no step has, and hands over all its rows; the
+    // statement is then at its end. Nothing, the statement left as it was,
+    // where the engine reads rows one at a time (SQLite).
+    virtual std::unique_ptr<HeldRows> takeRows() { return nullptr; }
 };
 
 class Engine {

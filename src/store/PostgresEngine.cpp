@@ -5,8 +5,10 @@
 #include "store/StoreError.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cstdlib>
 #include <poll.h>
+#include <string>
 #include <utility>
 
 namespace store {
@@ -58,119 +60,258 @@ bool harmlessTwice(const QByteArray &statement)
     return firstWord.match(QString::fromUtf8(statement)).hasMatch();
 }
 
+// How a column's values are read from their text, by the column's type on
+// the server.
+enum class TextOf : unsigned char { Integer, Boolean, Real, Text };
+
+qint64 integerOf(const char *text, size_t length)
+{
+    qint64 v = 0;
+    if (std::from_chars(text, text + length, v).ec == std::errc())
+        return v;
+    return std::strtoll(text, nullptr, 10);
+}
+
+// The server writes numbers the same whatever the locale; so are they read.
+double realOf(const char *text, size_t length)
+{
+    double v = 0;
+    std::from_chars(text, text + length, v);
+    return v;
+}
+
+ValueType typeOf(TextOf how)
+{
+    switch (how) {
+    case TextOf::Integer:
+    case TextOf::Boolean:
+        return ValueType::Integer;
+    case TextOf::Real:
+        return ValueType::Real;
+    case TextOf::Text:
+        break;
+    }
+    return ValueType::Text;
+}
+
+// How each column of a result is read.
+std::vector<TextOf> textsOf(const LibPq &pq, const PGresult *result)
+{
+    std::vector<TextOf> out(size_t(pq.PQnfields(result)), TextOf::Text);
+    for (size_t c = 0; c < out.size(); ++c)
+        switch (pq.PQftype(result, int(c))) {
+        case kBool:
+            out[c] = TextOf::Boolean;
+            break;
+        case kInt2:
+        case kInt4:
+        case kInt8:
+            out[c] = TextOf::Integer;
+            break;
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            out[c] = TextOf::Real;
+            break;
+        default:
+            break;
+        }
+    return out;
+}
+
+// A text's characters are not touched here: its reader reads them.
+Cell cellIn(const LibPq &pq, const PGresult *result, int row, int column, TextOf how)
+{
+    Cell cell;
+    if (pq.PQgetisnull(result, row, column))
+        return cell;
+    const char *v = pq.PQgetvalue(result, row, column);
+    const int length = pq.PQgetlength(result, row, column);
+    cell.type = typeOf(how);
+    switch (how) {
+    case TextOf::Boolean:
+        cell.integer = *v == 't' ? 1 : 0;
+        break;
+    case TextOf::Integer:
+        cell.integer = integerOf(v, size_t(length));
+        break;
+    case TextOf::Real:
+        cell.real = realOf(v, size_t(length));
+        break;
+    case TextOf::Text:
+        cell.text = QUtf8StringView(v, length);
+        break;
+    }
+    return cell;
+}
+
+// A server's reply, kept.
+class PgRows : public HeldRows {
+public:
+    PgRows(const LibPq &pq, PGresult *result, std::vector<TextOf> texts)
+        : pq_(pq), result_(result), texts_(std::move(texts)), rows_(pq.PQntuples(result))
+    {
+    }
+    ~PgRows() override { pq_.PQclear(result_); }
+    int rowCount() const override { return rows_; }
+    ValueType columnType(int column) const override { return typeOf(texts_[size_t(column)]); }
+    Cell cell(int row, int column) const override { return cellIn(pq_, result_, row, column, texts_[size_t(column)]); }
+
+private:
+    const LibPq &pq_;
+    PGresult *result_;
+    std::vector<TextOf> texts_;
+    int rows_;
+};
+
 class PgStatement : public Statement {
 public:
     PgStatement(PostgresEngine &engine, QByteArray name, QByteArray text, int marks)
-        : engine_(engine), conn_(engine.connection()), connection_(engine.connections()), name_(std::move(name)),
-          text_(std::move(text)), reads_(harmlessTwice(text_)), values_(size_t(marks))
+        : engine_(engine), pq_(libPq()), conn_(engine.connection()), connection_(engine.connections()),
+          name_(std::move(name)), text_(std::move(text)), reads_(harmlessTwice(text_)), values_(size_t(marks)),
+          params_(size_t(marks))
     {
         nulls_.assign(size_t(marks), true);
     }
     ~PgStatement() override
     {
-        libPq().PQclear(result_);
-        if (connection_ == engine_.connections() && libPq().PQstatus(conn_) == CONNECTION_OK)
-            libPq().PQclear(libPq().PQexec(conn_, ("deallocate " + name_).constData()));
+        pq_.PQclear(result_);
+        if (connection_ == engine_.connections() && pq_.PQstatus(conn_) == CONNECTION_OK)
+            pq_.PQclear(pq_.PQexec(conn_, ("deallocate " + name_).constData()));
     }
 
     void bindNull(int i) override { nulls_[size_t(i)] = true; }
-    void bindInteger(int i, qint64 v) override { set(i, QByteArray::number(v)); }
-    void bindReal(int i, double v) override { set(i, QByteArray::number(v, 'g', 17)); }
-    void bindText(int i, QByteArrayView utf8) override { set(i, utf8.toByteArray()); }
+    void bindInteger(int i, qint64 v) override { setNumber(i, v); }
+    // The shortest text that reads back as the same number.
+    void bindReal(int i, double v) override { setNumber(i, v); }
+    void bindText(int i, QByteArrayView utf8) override
+    {
+        values_[size_t(i)].assign(utf8.data(), size_t(utf8.size()));
+        nulls_[size_t(i)] = false;
+    }
 
     bool step() override
     {
-        if (!result_) {
-            std::vector<const char *> params(values_.size());
-            for (size_t i = 0; i < values_.size(); ++i)
-                params[i] = nulls_[i] ? nullptr : values_[i].constData();
-            bool sent = false;
-            result_ = engine_.run(
-                [&](PGconn *conn) {
-                    conn_ = conn;
-                    // A new session knows none of the statements prepared before.
-                    if (connection_ != engine_.connections()) {
-                        PGresult *prepared = libPq().PQprepare(conn, name_.constData(), text_.constData(), 0, nullptr);
-                        if (!succeeded(prepared))
-                            return prepared;
-                        libPq().PQclear(prepared);
-                        connection_ = engine_.connections();
-                    }
-                    sent = true;
-                    return libPq().PQexecPrepared(conn, name_.constData(), int(params.size()), params.data(), nullptr,
-                                                  nullptr, 0);
-                },
-                [&] { return reads_ || !sent; });
-            row_ = -1;
-            rows_ = libPq().PQntuples(result_);
-            const char *tuples = libPq().PQcmdTuples(result_);
-            changes_ = tuples && *tuples ? std::atoll(tuples) : 0;
-        }
+        if (taken_)
+            return false;
+        if (!result_)
+            run();
         return ++row_ < rows_;
+    }
+    std::unique_ptr<HeldRows> takeRows() override
+    {
+        if (!result_)
+            run();
+        if (textOf_.empty())
+            textOf_ = textsOf(pq_, result_);
+        auto rows = std::make_unique<PgRows>(pq_, std::exchange(result_, nullptr), std::exchange(textOf_, {}));
+        // At the end, as after the last step, until the statement is reset.
+        taken_ = true;
+        return rows;
     }
     void reset() override
     {
-        libPq().PQclear(result_);
+        pq_.PQclear(result_);
         result_ = nullptr;
+        taken_ = false;
     }
     qint64 rowsAffected() const override { return changes_; }
 
     int columnCount() const override
     {
         if (result_)
-            return libPq().PQnfields(result_);
-        PGresult *d = libPq().PQdescribePrepared(conn_, name_.constData());
-        const int n = succeeded(d) ? libPq().PQnfields(d) : 0;
-        libPq().PQclear(d);
+            return pq_.PQnfields(result_);
+        PGresult *d = pq_.PQdescribePrepared(conn_, name_.constData());
+        const int n = succeeded(d) ? pq_.PQnfields(d) : 0;
+        pq_.PQclear(d);
         return n;
     }
-    QString columnName(int c) const override { return QString::fromUtf8(libPq().PQfname(result_, c)); }
+    QString columnName(int c) const override { return QString::fromUtf8(pq_.PQfname(result_, c)); }
     ValueType columnType(int c) const override
     {
-        if (libPq().PQgetisnull(result_, row_, c))
+        if (pq_.PQgetisnull(result_, row_, c))
             return ValueType::Null;
-        switch (libPq().PQftype(result_, c)) {
-        case kBool:
-        case kInt2:
-        case kInt4:
-        case kInt8:
-            return ValueType::Integer;
-        case kFloat4:
-        case kFloat8:
-        case kNumeric:
-            return ValueType::Real;
-        default:
-            return ValueType::Text;
-        }
+        return typeOf(textOf(c));
     }
     qint64 columnInteger(int c) const override
     {
-        const char *v = libPq().PQgetvalue(result_, row_, c);
-        if (libPq().PQftype(result_, c) == kBool)
+        const char *v = pq_.PQgetvalue(result_, row_, c);
+        if (textOf(c) == TextOf::Boolean)
             return *v == 't' ? 1 : 0;
         return std::strtoll(v, nullptr, 10);
     }
-    double columnReal(int c) const override { return std::strtod(libPq().PQgetvalue(result_, row_, c), nullptr); }
+    double columnReal(int c) const override
+    {
+        return realOf(pq_.PQgetvalue(result_, row_, c), size_t(pq_.PQgetlength(result_, row_, c)));
+    }
     QByteArrayView columnText(int c) const override
     {
-        return QByteArrayView(libPq().PQgetvalue(result_, row_, c), libPq().PQgetlength(result_, row_, c));
+        return QByteArrayView(pq_.PQgetvalue(result_, row_, c), pq_.PQgetlength(result_, row_, c));
+    }
+    void readRow(int first, int count, Cell *out) const override
+    {
+        if (textOf_.empty())
+            textOf_ = textsOf(pq_, result_);
+        for (int i = 0; i < count; ++i)
+            out[i] = cellIn(pq_, result_, row_, first + i, textOf_[size_t(first + i)]);
     }
 
 private:
-    void set(int i, QByteArray v)
+    void run()
     {
-        values_[size_t(i)] = std::move(v);
+        for (size_t i = 0; i < values_.size(); ++i)
+            params_[i] = nulls_[i] ? nullptr : values_[i].c_str();
+        bool sent = false;
+        result_ = engine_.run(
+            [&](PGconn *conn) {
+                conn_ = conn;
+                // A new session knows none of the statements prepared before.
+                if (connection_ != engine_.connections()) {
+                    PGresult *prepared = pq_.PQprepare(conn, name_.constData(), text_.constData(), 0, nullptr);
+                    if (!succeeded(prepared))
+                        return prepared;
+                    pq_.PQclear(prepared);
+                    connection_ = engine_.connections();
+                }
+                sent = true;
+                return pq_.PQexecPrepared(conn, name_.constData(), int(params_.size()), params_.data(), nullptr,
+                                          nullptr, 0);
+            },
+            [&] { return reads_ || !sent; });
+        row_ = -1;
+        rows_ = pq_.PQntuples(result_);
+        const char *tuples = pq_.PQcmdTuples(result_);
+        changes_ = tuples && *tuples ? std::atoll(tuples) : 0;
+        textOf_.clear();
+    }
+    template <typename Number>
+    void setNumber(int i, Number v)
+    {
+        char text[32];
+        values_[size_t(i)].assign(text, std::to_chars(text, text + sizeof text, v).ptr);
         nulls_[size_t(i)] = false;
+    }
+    TextOf textOf(int c) const
+    {
+        if (textOf_.empty())
+            textOf_ = textsOf(pq_, result_);
+        return textOf_[size_t(c)];
     }
 
     PostgresEngine &engine_;
+    const LibPq &pq_;
     PGconn *conn_;
     int connection_;
     QByteArray name_, text_;
     bool reads_;
-    std::vector<QByteArray> values_;
+    // Bound values as the server reads them, kept from run to run so a
+    // statement run again allocates nothing for values of the same size.
+    std::vector<std::string> values_;
     std::vector<bool> nulls_;
+    std::vector<const char *> params_;
     PGresult *result_ = nullptr;
+    mutable std::vector<TextOf> textOf_; // empty until read for the result
+    bool taken_ = false;
     int row_ = -1, rows_ = 0;
     qint64 changes_ = 0;
 };
@@ -308,7 +449,9 @@ void PostgresEngine::readWhatWaits()
 
 PGconn *PostgresEngine::connection()
 {
-    if (libPq().PQstatus(conn_) == CONNECTION_OK)
+    // Inside a transaction a lost connection cannot be made again: the
+    // statement finds it lost itself, and no look is spent on each one.
+    if (!inTransaction_ && libPq().PQstatus(conn_) == CONNECTION_OK)
         readWhatWaits();
     if (libPq().PQstatus(conn_) != CONNECTION_OK) {
         // The server rolled the transaction back with the session: what is
@@ -378,8 +521,9 @@ void PostgresEngine::beginWrite()
     // deadlocks. A lock taken shared and then alone after a lost race
     // deadlocked as soon as two of three desks lost at once; the retry after
     // a conflict is left for writers that do not take this lock.
+    static const QString begin = QStringLiteral("begin; select pg_advisory_xact_lock(%1)").arg(kWriteLock);
     try {
-        execute(QStringLiteral("begin; select pg_advisory_xact_lock(%1)").arg(kWriteLock));
+        execute(begin);
     } catch (const DatabaseError &) {
         // A begin that failed half way must not leave a transaction no one ends.
         rollback();

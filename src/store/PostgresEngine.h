@@ -50,7 +50,8 @@ public:
     // makes the types the schema names.
     void lockSchema();
     // The connection, made again when the server went away and has come back
-    // (a server that closed its end is noticed before anything is sent);
+    // (outside a transaction, a server that closed its end is noticed before
+    // anything is sent);
     // raises the connection's message while it cannot, and inside a
     // transaction, which went with the connection. Statements prepared before
     // prepare themselves again (connections() tells them).

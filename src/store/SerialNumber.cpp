@@ -1,16 +1,53 @@
 #include "store/SerialNumber.h"
 
-#include <QRegularExpression>
+#include <initializer_list>
 
 namespace serial {
 
+namespace {
+
+// As a pattern's \s and \d read them: ASCII blanks and digits only.
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+// Read by hand, not by a pattern: every post reads a date and serials, and a
+// pattern's match costs more than the rest of the rule.
 std::optional<QDate> parseBillDate(const QString &text)
 {
-    static const QRegularExpression shape(QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
-    auto m = shape.match(text);
-    if (!m.hasMatch())
+    qsizetype from = 0, to = text.size();
+    while (from < to && isBlank(text[from]))
+        ++from;
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    // Four digits, then one or two, then one or two, joined by '-'.
+    constexpr int fewest[3] = {4, 1, 1}, most[3] = {4, 2, 2};
+    int values[3] = {0, 0, 0};
+    int part = 0, digits = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const QChar c = text[i];
+        if (isDigit(c)) {
+            if (++digits > most[part])
+                return std::nullopt;
+            values[part] = values[part] * 10 + (c.unicode() - u'0');
+        } else if (c == u'-' && part < 2 && digits >= fewest[part]) {
+            ++part;
+            digits = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (part != 2 || digits < fewest[2])
         return std::nullopt;
-    QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QDate d(values[0], values[1], values[2]);
     if (!d.isValid())
         return std::nullopt;
     return d;
@@ -18,9 +55,12 @@ std::optional<QDate> parseBillDate(const QString &text)
 
 QString datePart(const QDate &date)
 {
-    return QString::number(date.year()) + QStringLiteral("%1%2")
-                                              .arg(date.month(), 2, 10, QLatin1Char('0'))
-                                              .arg(date.day(), 2, 10, QLatin1Char('0'));
+    QString out = QString::number(date.year());
+    for (const int n : {date.month(), date.day()}) {
+        out += QChar(char16_t(u'0' + n / 10));
+        out += QChar(char16_t(u'0' + n % 10));
+    }
+    return out;
 }
 
 QString base(const QDate &date)
@@ -35,11 +75,15 @@ QString counterText(int counter)
 
 std::optional<int> counterOf(const QString &serial)
 {
-    static const QRegularExpression digits(QStringLiteral("^\\d{4}$"));
-    const QString tail = serial.right(4);
-    if (serial.size() != 13 || !digits.match(tail).hasMatch())
+    if (serial.size() != 13)
         return std::nullopt;
-    return tail.toInt();
+    int counter = 0;
+    for (qsizetype i = 9; i < 13; ++i) {
+        if (!isDigit(serial[i]))
+            return std::nullopt;
+        counter = counter * 10 + (serial[i].unicode() - u'0');
+    }
+    return counter;
 }
 
 NextSerial next(const QDate &date, const std::optional<QString> &greatestFound,

@@ -90,6 +90,30 @@ public:
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st_, c));
         return QByteArrayView(text, sqlite3_column_bytes(st_, c));
     }
+    void readRow(int first, int count, Cell *out) const override
+    {
+        for (int i = 0; i < count; ++i) {
+            const int c = first + i;
+            Cell &cell = out[i];
+            cell = Cell();
+            switch (sqlite3_column_type(st_, c)) {
+            case SQLITE_INTEGER:
+                cell.type = ValueType::Integer;
+                cell.integer = sqlite3_column_int64(st_, c);
+                break;
+            case SQLITE_FLOAT:
+                cell.type = ValueType::Real;
+                cell.real = sqlite3_column_double(st_, c);
+                break;
+            case SQLITE_NULL:
+                break;
+            default:
+                cell.type = ValueType::Text;
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st_, c));
+                cell.text = QUtf8StringView(text, sqlite3_column_bytes(st_, c));
+            }
+        }
+    }
 
 private:
     void check(int rc)

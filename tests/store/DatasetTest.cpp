@@ -199,6 +199,61 @@ TEST_P(DatasetTest, HostileTextsRoundTrip)
     EXPECT_EQ(db.scalar(like, {sql::likePattern({}, "a_", "%")}).toInt(), 1);
 }
 
+// A saved row's values as readers of many values take them (cellAt) and as
+// the fields give them (text): an empty text is no null, and every kind
+// reads back as stored. The second statement adds a column whose values the
+// server hands out as texts for a money field (PostgreSQL's own money type),
+// so its rows are converted for their fields rather than taken as they come.
+TEST_P(DatasetTest, SavedValuesReadBackWithTheirTypesAndNullsApart)
+{
+    db.execute("create table k (ID integer primary key autoincrement, 文 varchar(20), 数 number, 钱 currency, "
+               "日期 date, 是 yesno, 次 integer, 币 money)");
+    db.execute("insert into k (文) values (?)", {QString("")});
+    db.execute("insert into k (文, 数, 钱, 日期, 是, 次, 币) values (?, ?, ?, ?, ?, ?, ?)",
+               {QString("文字"), 1.5, 2.25, QString("2024-03-05"), true, 7, 12.5});
+    struct Expected {
+        const char *field;
+        ValueType type;
+        QString text;
+    };
+    const Expected rows[2][7] = {
+        {{"ID", ValueType::Integer, "1"},
+         {"文", ValueType::Text, ""},
+         {"数", ValueType::Null, ""},
+         {"钱", ValueType::Null, ""},
+         {"日期", ValueType::Null, ""},
+         {"是", ValueType::Null, ""},
+         {"次", ValueType::Null, ""}},
+        {{"ID", ValueType::Integer, "2"},
+         {"文", ValueType::Text, "文字"},
+         {"数", ValueType::Real, "1.5"},
+         {"钱", ValueType::Real, "2.25"},
+         {"日期", ValueType::Text, "2024-03-05"},
+         {"是", ValueType::Integer, "True"},
+         {"次", ValueType::Integer, "7"}},
+    };
+    for (const char *statement : {"select ID, 文, 数, 钱, 日期, 是, 次 from k order by ID", "select * from k order by ID"}) {
+        SCOPED_TRACE(statement);
+        ds.setCommandText(statement);
+        ds.open();
+        ASSERT_TRUE(ds.canModify());
+        ASSERT_EQ(ds.recordCount(), 2);
+        for (int r = 0; r < 2; ++r)
+            for (const Expected &e : rows[r]) {
+                SCOPED_TRACE(std::to_string(r) + " " + e.field);
+                const int f = ds.fieldIndex(e.field);
+                EXPECT_EQ(ds.cellAt(r, f).type, e.type);
+                EXPECT_EQ(ds.textAt(r, f), e.text);
+                EXPECT_EQ(ds.valueAt(r, f).isNull(), e.type == ValueType::Null);
+            }
+        if (ds.hasField("币")) { // as the engine gives it: "$12.50" on the server
+            EXPECT_EQ(ds.textAt(1, ds.fieldIndex("币")),
+                      Dataset::textOf(db.scalar("select 币 from k where ID = 2"), FieldKind::Unknown));
+        }
+        ds.close();
+    }
+}
+
 TEST_P(DatasetTest, PostWritesTheTableByKey)
 {
     ds.open();
@@ -491,6 +546,35 @@ TEST_P(DatasetTest, OnlyStatementsOverOneTableCanBeChanged)
     sum.setCommandText("Select sum(数) as Total from t");
     sum.open();
     EXPECT_DOUBLE_EQ(sum.asFloat("Total"), 6);
+}
+
+// The same name, a literal asked for again and again or a text made anew
+// each time, finds its field in whichever statement the dataset runs now.
+TEST_P(DatasetTest, FieldsAreFoundByNameWhicheverStatementRanBefore)
+{
+    struct Case {
+        const char *statement;
+        int name, number; // indexes of 名称 and 数; -1: not selected
+    };
+    const Case cases[] = {
+        {"select ID, 名称, 数 from t", 1, 2},
+        {"select 数, 名称 from t", 1, 0},
+        {"select 名称 from t", 0, -1},
+        {"select * from d", -1, -1},
+        {"select 名称, 数 from t", 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.statement);
+        ds.setCommandText(c.statement);
+        ds.open();
+        for (int again = 0; again < 3; ++again) {
+            EXPECT_EQ(ds.fieldIndex(QStringLiteral("名称")), c.name);
+            EXPECT_EQ(ds.fieldIndex(QString::fromUtf8("名称")), c.name);
+            EXPECT_EQ(ds.fieldIndex(QStringLiteral("数")), c.number);
+        }
+        EXPECT_EQ(ds.fieldIndex(QStringLiteral("id")), ds.fieldIndex(QStringLiteral("ID"))); // letter case ignored
+        ds.close();
+    }
 }
 
 TEST_P(DatasetTest, RefreshStaysOnTheSameRow)

@@ -13,6 +13,10 @@ TEST(SerialNumber, BillDatesAreYearMonthDayWithDashes)
         {"2024-02-29", QDate(2024, 2, 29)}, {"2023-02-29", QDate()},           {"2024/03/05", QDate()},
         {"2024.3.5", QDate()},              {"", QDate()},                     {"2024-13-01", QDate()},
         {"2024-003-05", QDate()},           {"24-3-5", QDate()},               {"2024-03-05 10:00", QDate()},
+        // Blanks are ASCII ones; digits are ASCII ones.
+        {"\t2024-3-5\r\n", QDate(2024, 3, 5)}, {"2024-3-5\u3000", QDate()},      {"\uff12\uff10\uff12\uff14-3-5", QDate()},
+        {"2024--5", QDate()},               {"2024-3-", QDate()},               {"-2024-3-5", QDate()},
+        {"2024-3-5-1", QDate()},            {"20245-3-5", QDate()},
     };
     for (const Case &c : cases) {
         auto d = serial::parseBillDate(c.text);
