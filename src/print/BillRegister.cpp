@@ -8,13 +8,16 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace billregister {
 
@@ -74,8 +77,59 @@ QFont registerFont(int points, bool bold = false)
     QFont font(QStringLiteral("宋体"));
     font.setPointSize(points);
     font.setBold(bold);
+    // Without kerning a text of ASCII characters is as wide as its
+    // characters together, which TextWidths relies on.
+    font.setKerning(false);
     return font;
 }
+
+// The widths of the table's texts, measured only where needed, since
+// measuring costs about as much as drawing: a text of ASCII characters (the
+// serials, dates, numbers and amounts) is the sum of its characters' widths;
+// a text that cannot be wider than its room is not measured at all; one that
+// comes again (a purpose, an operator, a reason) is measured once.
+class TextWidths {
+public:
+    explicit TextWidths(const QFontMetrics &metrics) : metrics_(metrics), widest_(metrics.maxWidth())
+    {
+        ascii_.fill(-1);
+    }
+    // The width of the text, or nothing when it surely fits in room.
+    std::optional<int> widthUnlessItFits(const QString &text, int room)
+    {
+        long long bound = 0;
+        bool asciiOnly = true;
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                int &w = ascii_[c.unicode()];
+                if (w < 0)
+                    w = metrics_.horizontalAdvance(c);
+                bound += w;
+            } else {
+                bound += widest_;
+                asciiOnly = false;
+            }
+        }
+        if (asciiOnly)
+            return int(bound);
+        if (bound <= room)
+            return std::nullopt;
+        return width(text);
+    }
+    int width(const QString &text)
+    {
+        auto it = seen_.find(text);
+        if (it == seen_.end())
+            it = seen_.insert(text, metrics_.horizontalAdvance(text));
+        return *it;
+    }
+
+private:
+    const QFontMetrics &metrics_;
+    const int widest_;
+    std::array<int, 128> ascii_{};
+    QHash<QString, int> seen_;
+};
 
 QString capitalText(long long cents)
 {
@@ -182,18 +236,21 @@ void paintPage(QPainter &painter, const Geometry &g, const Heading &heading, con
     // too wide for its column is elided, so nothing reaches the next column
     // and no line grows taller than its row.
     const int baseline = (g.lineHeight + metrics.ascent() - metrics.descent()) / 2;
+    TextWidths widths(metrics);
     auto drawRow = [&](const QStringList &texts) {
         for (size_t c = 0; c < cols.size(); ++c) {
             const int w = xs[c + 1] - xs[c] - 2 * pad;
             QString t = texts[static_cast<int>(c)];
             if (t.isEmpty())
                 continue;
-            int advance = metrics.horizontalAdvance(t);
-            if (advance > w) {
+            std::optional<int> advance = widths.widthUnlessItFits(t, w);
+            if (advance && *advance > w) {
                 t = metrics.elidedText(t, Qt::ElideRight, w);
                 advance = metrics.horizontalAdvance(t);
             }
-            const int x = cols[c].align & Qt::AlignRight ? xs[c + 1] - pad - advance : xs[c] + pad;
+            int x = xs[c] + pad;
+            if (cols[c].align & Qt::AlignRight)
+                x = xs[c + 1] - pad - (advance ? *advance : widths.width(t));
             painter.drawText(x, y + baseline, t);
         }
         y += g.lineHeight;
