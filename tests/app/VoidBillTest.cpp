@@ -10,15 +10,12 @@
 #include "filling/BillBinding.h"
 #include "store/PrintHistory.h"
 #include "store/StoreError.h"
+#include "support/ProgramsAtOnce.h"
 #include "views/DatasetGrid.h"
 #include "views/DatasetModel.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QProcess>
-#include <QThread>
 #include <QBrush>
 #include <QComboBox>
 #include <QFile>
@@ -28,7 +25,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -452,11 +448,8 @@ TEST(HistoryColumnsAtStart, OneProgram)
     const QString folder = qEnvironmentVariable(kRaceFolder);
     if (folder.isEmpty())
         GTEST_SKIP() << "one of the programs OlderDatabase.TwoProgramsStartingTogetherAddTheColumnsOnce starts";
-    std::printf("ready\n");
-    std::fflush(stdout);
     const AppDir appDir(folder);
-    for (int waited = 0; waited < 20000 && !QFileInfo::exists(appDir.path("go")); ++waited)
-        QThread::msleep(1);
+    waitToGo(appDir.path("go"));
     ScriptedPrompter prompter;
     OfficeData data(prompter);
     try {
@@ -484,27 +477,9 @@ TEST_P(OlderDatabase, TwoProgramsStartingTogetherAddTheColumnsOnce)
             older.execute("insert into 打印数据 (打印序号, 年月日, 金额, 收款人全称) values (?, ?, ?, ?)",
                           {"20261213_0001", "2026-12-13", 300.25, "老客户"});
         }
-        QProcess programs[2];
-        QByteArray output[2];
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kRaceFolder, folder.appDir().root());
-        for (QProcess &p : programs) {
-            p.setProcessEnvironment(env);
-            p.setProcessChannelMode(QProcess::MergedChannels);
-            p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=HistoryColumnsAtStart.OneProgram"});
-        }
-        for (int i = 0; i < 2; ++i) {
-            while (!output[i].contains("ready\n") && programs[i].waitForReadyRead(30000))
-                output[i] += programs[i].readAllStandardOutput();
-            ASSERT_TRUE(output[i].contains("ready\n")) << output[i].toStdString();
-        }
-        folder.write("go", {});
-        for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(programs[i].waitForFinished(60000));
-            output[i] += programs[i].readAllStandardOutput();
-            EXPECT_EQ(programs[i].exitCode(), 0) << output[i].toStdString();
-            EXPECT_TRUE(output[i].contains("[  PASSED  ] 1 test")) << output[i].toStdString();
-        }
+        ProgramsAtOnce(2, "HistoryColumnsAtStart.OneProgram", env).goAndFinish(folder.path("go"));
         store::Database db;
         if (GetParam() == StoreEngine::SQLite)
             db.open(OfficeData::databaseFile(folder.appDir()));

@@ -3,15 +3,13 @@
 // CreateRace.OneProgramStarting).
 #include "store/StoreError.h"
 #include "store/OfficeData.h"
+#include "support/ProgramsAtOnce.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QThread>
+#include <QProcessEnvironment>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -40,12 +38,9 @@ TEST(CreateRace, OneProgramStarting)
     const QString folder = qEnvironmentVariable(kFolderVariable);
     if (folder.isEmpty())
         GTEST_SKIP() << "one of the programs CreateRace.BothProgramsStartOnOneNewDatabase starts";
-    std::printf("ready\n");
-    std::fflush(stdout);
     // Both programs go at the same moment, whenever each got ready.
     const AppDir appDir(folder);
-    for (int waited = 0; waited < 20000 && !QFileInfo::exists(appDir.path("go")); ++waited)
-        QThread::msleep(1);
+    waitToGo(appDir.path("go"));
     ScriptedPrompter prompter;
     OfficeData data(prompter);
     try {
@@ -73,28 +68,11 @@ TEST(CreateRace, BothProgramsStartOnOneNewDatabase)
         if (emptyFileThere)
             dir.write("data/zpdata.db", {});
 
-        QProcess programs[2];
-        QByteArray output[2];
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kFolderVariable, dir.appDir().root());
-        for (QProcess &p : programs) {
-            p.setProcessEnvironment(env);
-            p.setProcessChannelMode(QProcess::MergedChannels);
-            p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CreateRace.OneProgramStarting"});
-        }
-        for (int i = 0; i < 2; ++i) {
-            while (!output[i].contains("ready\n") && programs[i].waitForReadyRead(30000))
-                output[i] += programs[i].readAllStandardOutput();
-            ASSERT_TRUE(output[i].contains("ready\n")) << output[i].toStdString();
-        }
-        dir.write("go", {});
-        for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(programs[i].waitForFinished(60000));
-            output[i] += programs[i].readAllStandardOutput();
-            EXPECT_EQ(programs[i].exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(programs[i].exitCode(), 0) << output[i].toStdString();
-            EXPECT_TRUE(output[i].contains(expected)) << output[i].toStdString();
-        }
+        ProgramsAtOnce programs(2, "CreateRace.OneProgramStarting", env);
+        for (const QByteArray &output : programs.goAndFinish(dir.path("go")))
+            EXPECT_TRUE(output.contains(expected)) << output.toStdString();
 
         // One database with the schema's tables, and no work file left beside it.
         EXPECT_EQ(QDir(dir.path("data")).entryList(QDir::Files), (QStringList{"zpdata.db", "zpdata.sql"}));
