@@ -73,8 +73,7 @@ void OfficeData::refuseChangeOfVoided(Dataset &ds)
         return;
     // The stored flag, not the one being posted: a void is not undone by
     // clearing its mark in a grid or an entry dialog.
-    const bool voided = storedAsVoided(ds);
-    if (voided) {
+    if (storedAsVoided(ds)) {
         notice(history::voidedNotice(ds, QStringLiteral("不能修改")));
         throw store::Abort();
     }
