@@ -61,9 +61,7 @@ QStringList cells(const Line &line, bool hasBillNumber)
     if (hasBillNumber)
         t << line.billNumber;
     t << line.payee << moneyText(std::llround(line.amount * 100)) << line.purpose << line.operatorName
-      << (line.voided ? (line.voidReason.isEmpty() ? QStringLiteral("作废")
-                                                   : QStringLiteral("作废：%1").arg(line.voidReason))
-                      : QString());
+      << (line.voided ? (line.voidReason.isEmpty() ? QStringLiteral("作废") : line.voidReason) : QString());
     return t;
 }
 

@@ -31,8 +31,8 @@ std::vector<Line> fixtureLines()
         l.purpose = i % 3 == 0 ? QStringLiteral("货款及运输装卸费用") : QStringLiteral("材料款");
         l.operatorName = QStringLiteral("张会计");
         l.voided = i % 17 == 0;
-        if (l.voided)
-            l.voidReason = QStringLiteral("卡纸");
+        if (l.voided) // the longest of the reasons offered, and a short one
+            l.voidReason = i % 34 == 0 ? QStringLiteral("打印错位") : QStringLiteral("卡纸");
         lines.push_back(l);
     }
     return lines;
@@ -153,7 +153,8 @@ TEST(BillRegister, PdfListsEveryBillMarksTheVoidedAndAddsUp)
             EXPECT_TRUE(row.contains(numfmt::formatFloat(u"#,##0.00", cents(line.amount) / 100.0))) << w.text.toStdString();
             EXPECT_TRUE(row.contains(line.date)) << w.text.toStdString();
             EXPECT_TRUE(row.contains(line.billNumber)) << w.text.toStdString();
-            EXPECT_EQ(row.contains(QStringLiteral("作废：卡纸")), line.voided) << w.text.toStdString();
+            // A voided bill's reason stands whole in the column 作废.
+            EXPECT_EQ(row.contains(line.voidReason), line.voided) << w.text.toStdString();
             if (!line.voided)
                 onThisPage += cents(line.amount);
         }
