@@ -55,7 +55,7 @@ void MainWindow::printBillRegister()
         ? dateRangeList_.period
         : periodOf(lines);
     heading.hasBillNumber = billNumbers;
-    RegisterPreviewWindow preview(std::move(heading), std::move(lines), printer(), prompter_, this);
+    RegisterPreviewWindow preview(std::move(heading), std::move(lines), printer(), prompter_, appDir_, this);
     prompter_.exec(preview);
     if (!preview.lastOutput().isEmpty())
         statusPanels_->setPanelText(1, QStringLiteral("票据登记簿已送往 %1").arg(preview.lastOutput()));

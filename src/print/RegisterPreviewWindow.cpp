@@ -1,6 +1,7 @@
 #include "print/RegisterPreviewWindow.h"
 #include "print/PdfFile.h"
 
+#include "common/ChooserFolders.h"
 #include "common/CommandError.h"
 #include "common/Prompter.h"
 
@@ -33,8 +34,10 @@ int mmToPixels(double mm)
 } // namespace
 
 RegisterPreviewWindow::RegisterPreviewWindow(billregister::Heading heading, std::vector<billregister::Line> lines,
-                                             QPrinter &printer, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), heading_(std::move(heading)), lines_(std::move(lines)), printer_(printer), prompter_(prompter)
+                                             QPrinter &printer, Prompter &prompter, const AppDir &appDir,
+                                             QWidget *parent)
+    : QDialog(parent), heading_(std::move(heading)), lines_(std::move(lines)), printer_(printer), prompter_(prompter),
+      appDir_(appDir)
 {
     setObjectName(QStringLiteral("registerPreview"));
     setWindowTitle(QStringLiteral("票据登记簿预览"));
@@ -120,10 +123,12 @@ void RegisterPreviewWindow::print()
 
 void RegisterPreviewWindow::saveas()
 {
+    const QString purpose = QStringLiteral("register");
     const QString path = prompter_.saveFileName(QStringLiteral("保存票据登记簿"), QStringLiteral("PDF文件 (*.pdf)"),
-                                                QString());
+                                                chooserfolders::folderFor(appDir_, purpose));
     if (path.isEmpty())
         return;
+    chooserfolders::remember(appDir_, purpose, path);
     // Written whole or not at all: a register that fails half-way leaves an
     // older file of that name as it was.
     try {

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/AppDir.h"
 #include "print/BillRegister.h"
 
 #include <QDialog>
@@ -12,12 +13,13 @@ class QPushButton;
 
 // "票据登记簿预览": the register's pages as they will print on A4, one at a
 // time, with "打印" (through the printer dialog) and "保存PDF" (to a file the
-// operator names). Both go through the Prompter, so tests script them.
+// operator names; the chooser opens where the last register was saved, the
+// documents folder at first). Both go through the Prompter, so tests script them.
 class RegisterPreviewWindow : public QDialog {
     Q_OBJECT
 public:
     RegisterPreviewWindow(billregister::Heading heading, std::vector<billregister::Line> lines, QPrinter &printer,
-                          Prompter &prompter, QWidget *parent = nullptr);
+                          Prompter &prompter, const AppDir &appDir, QWidget *parent = nullptr);
 
     int pageCount() const { return static_cast<int>(pages_.size()); }
     int pageShown() const { return page_; }
@@ -35,6 +37,7 @@ private:
     std::vector<billregister::Line> lines_;
     QPrinter &printer_;
     Prompter &prompter_;
+    AppDir appDir_;
     billregister::Geometry geometry_;
     std::vector<billregister::Page> pages_;
     int page_ = 0;

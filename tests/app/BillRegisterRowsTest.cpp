@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
@@ -148,6 +150,10 @@ TEST_P(BillRegisterRows, TheCommandPreviewsThenPrintsAndSaves)
         return int(QDialog::Rejected);
     });
     w->command("打印票据登记簿")->trigger();
+    // The chooser opened in the documents folder, then where the register was saved.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(prompter.chooserFolders,
+              (QStringList{QFileInfo(documents).isDir() ? documents : QDir::homePath(), tmp.path()}));
     EXPECT_TRUE(periodSaved().startsWith(QStringLiteral("期间：%1 ").arg(today.toString("yyyy-MM-dd"))))
         << periodSaved().toStdString();
 
