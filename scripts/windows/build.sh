@@ -166,6 +166,8 @@ lib_minizip() {
     "$dir/ioapi.c" "$dir/iowin32.c" "$dir/zip.c" "$dir/unzip.c" "$dir/mztools.c" \
     -I/usr/x86_64-w64-mingw32/include -lz -Wl,--out-implib,"$ZP_WIN_PREFIX/lib/libminizip.dll.a"
   cp "$dir"/{ioapi,iowin32,zip,unzip,mztools,crypt}.h "$ZP_WIN_PREFIX/include/minizip/"
+  # Its headers include zlib's; libxlsxwriter looks for them beside it.
+  cp /usr/x86_64-w64-mingw32/include/{zlib,zconf}.h "$ZP_WIN_PREFIX/include/"
   write_pc minizip 1.1 "-I\${prefix}/include/minizip" "-L\${prefix}/lib -lminizip"
 }
 
@@ -182,8 +184,11 @@ lib_iconv_shim() {
   # UTF-8, which Windows' own MultiByteToWideChar does (scripts/windows/iconv).
   mkdir -p "$ZP_WIN_PREFIX/lib" "$ZP_WIN_PREFIX/include"
   $host-gcc-posix -O2 -Wall -c "$here/iconv/iconv.c" -I"$here/iconv" -o "$cache/iconv.o"
+  # libcharset's locale_charset too, which FreeXL's configure asks for.
+  rm -f "$ZP_WIN_PREFIX/lib/libiconv.a" "$ZP_WIN_PREFIX/lib/libcharset.a"
   $host-ar rcs "$ZP_WIN_PREFIX/lib/libiconv.a" "$cache/iconv.o"
-  cp "$here/iconv/iconv.h" "$ZP_WIN_PREFIX/include/"
+  $host-ar rcs "$ZP_WIN_PREFIX/lib/libcharset.a" "$cache/iconv.o"
+  cp "$here/iconv/iconv.h" "$here/iconv/localcharset.h" "$ZP_WIN_PREFIX/include/"
 }
 
 lib_freexl() {
@@ -191,6 +196,9 @@ lib_freexl() {
   (cd "$dir" && "${cross_env[@]}" CPPFLAGS="-I$ZP_WIN_PREFIX/include" LDFLAGS="-L$ZP_WIN_PREFIX/lib" \
      ./configure --host=$host --prefix="$ZP_WIN_PREFIX" --disable-static >/dev/null &&
      "${nice_cmd[@]}" make -j"$jobs" >/dev/null && make install >/dev/null && make distclean >/dev/null)
+  # libtool makes no DLL over the static iconv, so FreeXL is linked into the
+  # program, and the iconv with it.
+  sed -i 's/-lfreexl -lm/-lfreexl -liconv -lm/' "$ZP_WIN_PREFIX/lib/pkgconfig/freexl.pc"
 }
 
 lib_pq() {

@@ -27,6 +27,8 @@ step="${1:-all}"
 # A Wine of our own, made fresh by the first run; nothing in it is the user's.
 export WINEPREFIX="$build/wine"
 export WINEDEBUG=-all
+# Command lines and file names reach Windows programs as UTF-8 turned into Unicode.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== making the Wine prefix"

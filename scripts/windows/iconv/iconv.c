@@ -1,6 +1,8 @@
 #include "iconv.h"
+#include "localcharset.h"
 
 #include <errno.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
@@ -113,4 +115,11 @@ size_t iconv(iconv_t cd, char **inbuf, size_t *inbytesleft, char **outbuf, size_
     *outbuf += outLength;
     *outbytesleft -= (size_t)outLength;
     return 0;
+}
+
+const char *locale_charset(void)
+{
+    static char name[16];
+    snprintf(name, sizeof name, "CP%u", GetACP());
+    return name;
 }

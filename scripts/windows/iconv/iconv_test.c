@@ -1,5 +1,6 @@
 /* The iconv shim against what FreeXL hands it (run under Wine by test.sh). */
 #include "iconv.h"
+#include "localcharset.h"
 
 #include <errno.h>
 #include <stdio.h>
@@ -52,6 +53,10 @@ int main(void)
     /* Names FreeXL never asks for are refused at the start. */
     if (iconv_open("UTF-8", "KOI8-Z") != (iconv_t)-1 || iconv_open("UTF-16LE", "CP936") != (iconv_t)-1) {
         printf("FAIL: unknown names accepted\n");
+        ++failures;
+    }
+    if (strncmp(locale_charset(), "CP", 2) != 0) {
+        printf("FAIL: locale_charset gave %s\n", locale_charset());
         ++failures;
     }
     printf(failures ? "iconv shim: %d failures\n" : "iconv shim: all passed\n", failures);
