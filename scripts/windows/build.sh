@@ -11,6 +11,7 @@
 #   scripts/windows/build.sh libs       only the libraries
 #   scripts/windows/build.sh program    only the program, its tests and the installer
 #
+# ZP_WIN_BUILD_TESTS=OFF leaves the test programs out.
 # ZP_WIN_JOBS sets the parallel jobs (default: the cores); ZP_WIN_NICE a nice level for the long builds.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -235,21 +236,26 @@ build_libs() {
 # --- the program, its tests and the installer --------------------------------
 build_program() {
   local build="$root/build-windows"
-  log "the program and its tests in $build"
+  log "the program in $build"
   local start=$SECONDS
   export PKG_CONFIG_LIBDIR="$ZP_WIN_PREFIX/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig"
   export PKG_CONFIG_PATH=""
   export ZP_WIN_QT="$qt_prefix"
   cmake -G Ninja -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DZP_TESTS="${ZP_WIN_TESTS:-ON}" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DZP_TESTS="${ZP_WIN_BUILD_TESTS:-ON}" \
     -DCMAKE_PREFIX_PATH="$qt_prefix;$ZP_WIN_PREFIX" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DZP_WINDOWS_DEPLOY="$ZP_WIN_PREFIX/bin;$qt_prefix"
-  "${nice_cmd[@]}" cmake --build "$build" -j"$jobs"
+  "${nice_cmd[@]}" cmake --build "$build" -j"$jobs" --target zhipiao appdir print_bill_pdf
   echo "program: $((SECONDS - start)) s" | tee -a "$cache/times.txt"
   log "the installer"
-  (cd "$build" && cpack -G NSIS)
-  ls -l "$build"/zhipiao-setup.exe
+  start=$SECONDS
+  (cd "$build" && cpack -G NSIS >/dev/null) || { cat "$build/_CPack_Packages/win64/NSIS/NSISOutput.log" >&2; return 1; }
+  echo "installer: $((SECONDS - start)) s, $(stat -c %s "$build/zhipiao-setup.exe") bytes" | tee -a "$cache/times.txt"
+  log "the tests"
+  start=$SECONDS
+  "${nice_cmd[@]}" cmake --build "$build" -j"$jobs"
+  echo "tests: $((SECONDS - start)) s" | tee -a "$cache/times.txt"
 }
 
 case "$stage" in
