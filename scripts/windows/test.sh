@@ -36,8 +36,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -w
 fi
 winpath() { winepath -w "$1" 2>/dev/null; }
-# The DLLs of the cross-built libraries and Qt, for programs run from the build folder.
-WINEPATH="$(winpath "$prefix/bin");$(winpath "$qt/bin")"
+# The DLLs of the cross-built libraries, Qt and the compiler's run time, for
+# programs run from the build folder.
+runtime="$(dirname "$($host-g++-posix -print-file-name=libstdc++-6.dll)")"
+WINEPATH="$(winpath "$prefix/bin");$(winpath "$qt/bin");$(winpath "$runtime");$(winpath /usr/$host/lib)"
 export WINEPATH
 # Wine passes no QT_* variable on to a program, so they are set inside it
 # (cmd's set). The offscreen platform reads fonts from a folder only: the
