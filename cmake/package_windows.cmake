@@ -52,6 +52,12 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_PACKAGE_EXECUTABLES zhipiao "启衡支票打印软件")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY bin)
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN zhipiao.exe)
-# A 64-bit installer with Unicode texts; the default one is 32-bit ANSI.
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode")
+# A 64-bit installer with Unicode texts; the default one is 32-bit ANSI, and
+# the target must be chosen at the very start of the script: CMake's own
+# template with that line before its first.
+file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in zp_nsis_template)
+string(REPLACE "; CPack install script" "Target amd64-unicode\n; CPack install script" zp_nsis_template
+       "${zp_nsis_template}")
+file(WRITE ${CMAKE_BINARY_DIR}/nsis-template/NSIS.template.in "${zp_nsis_template}")
+list(PREPEND CMAKE_MODULE_PATH ${CMAKE_BINARY_DIR}/nsis-template)
 include(CPack)

@@ -47,6 +47,9 @@ export WINEPATH
 fonts="$build/wine-fonts"
 mkdir -p "$fonts"
 cp -u /usr/share/fonts/truetype/arphic/uming.ttc /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$fonts/"
+# Qt's own texts in Chinese beside the test programs, as the installer puts them beside the program.
+mkdir -p "$build/translations"
+cp -u /usr/share/qt6/translations/qtbase_zh_CN.qm "$build/translations/"
 run_offscreen() { # program.exe args...
   local exe="$1"; shift
   wine cmd /c "set QT_QPA_PLATFORM=offscreen&& set QT_QPA_FONTDIR=$(winpath "$fonts")&& $(winpath "$exe") $*"
