@@ -27,8 +27,16 @@ step="${1:-all}"
 # A Wine of our own, made fresh by the first run; nothing in it is the user's.
 export WINEPREFIX="$build/wine"
 export WINEDEBUG=-all
-# Command lines and file names reach Windows programs as UTF-8 turned into Unicode.
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# The desk of a Chinese office: Wine takes the Windows locale, and with it the
+# ANSI code page 936, from the Unix one. The C libraries that open files by
+# narrow name (FreeXL, libxlsxwriter, minizip) reach Chinese names through it.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+  "$root/scripts/deps.sh" locales || exit 1
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
+  $SUDO locale-gen zh_CN.UTF-8 >/dev/null
+fi
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== making the Wine prefix"
