@@ -1,3 +1,9 @@
+# Installation and the Debian package (cpack -G DEB); a Windows build makes
+# the installer instead (cmake/package_windows.cmake).
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/package_windows.cmake)
+  return()
+endif()
 # Installation and the Debian package (cpack -G DEB). Installed under /usr:
 # the program in bin/, the shipped application folder in share/zhipiao/ (the
 # program copies it into the user's data folder at its first start), the

@@ -1,14 +1,10 @@
 #include "common/TextFile.h"
+#include "common/FileReplace.h"
 #include "common/Gbk.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QRandomGenerator>
-
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace textfile {
 
@@ -49,18 +45,12 @@ bool writeNewWhole(const QString &path, const QByteArray &bytes)
     }
     if (!temp.isOpen())
         return false;
-    const bool written = temp.write(bytes) == bytes.size() && temp.flush() && ::fsync(temp.handle()) == 0;
+    const bool written = temp.write(bytes) == bytes.size() && temp.flush() && filereplace::flushToDisk(temp);
     temp.close();
-    const QByteArray from = QFile::encodeName(temp.fileName());
-    const QByteArray to = QFile::encodeName(path);
-    // The kernel refuses the rename when the name is taken, so nothing that
-    // appeared meanwhile is replaced; a file system without that refusal
-    // gets a hard link, which is refused the same way.
-    if (written && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    const bool linked = written && (errno == EINVAL || errno == ENOSYS) && ::link(from.constData(), to.constData()) == 0;
-    ::unlink(from.constData());
-    return linked;
+    if (written)
+        return filereplace::renameNew(temp.fileName(), path);
+    temp.remove();
+    return false;
 }
 
 bool writeGbkLines(const QString &path, const QStringList &lines)

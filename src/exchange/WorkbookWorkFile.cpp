@@ -1,5 +1,6 @@
 #include "exchange/WorkbookWorkFile.h"
 #include "exchange/Workbook.h"
+#include "common/FileReplace.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,11 +35,10 @@ WorkbookWorkFile::~WorkbookWorkFile()
 
 void WorkbookWorkFile::putInPlace()
 {
-    // rename() replaces the old file in one step; QFile::rename would refuse.
-    if (std::rename(QFile::encodeName(work_).constData(), QFile::encodeName(target_).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    // The old file is replaced in one step; QFile::rename would refuse.
+    if (const auto why = filereplace::renameOver(work_, target_)) {
         QFile::remove(work_);
-        throw WorkbookFileUnwritable(QStringLiteral("不能写入“%1”：%2").arg(QDir::toNativeSeparators(target_), why));
+        throw WorkbookFileUnwritable(QStringLiteral("不能写入“%1”：%2").arg(QDir::toNativeSeparators(target_), *why));
     }
     placed_ = true;
 }

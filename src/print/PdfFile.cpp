@@ -1,14 +1,11 @@
 #include "print/PdfFile.h"
+#include "common/FileReplace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QScopeGuard>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace pdffile {
 
@@ -25,10 +22,8 @@ std::optional<QString> printWhole(const QString &path, const std::function<void(
     // The printer writes nothing it could not open, and says nothing of it.
     if (!QFileInfo(part).isFile() || QFileInfo(part).size() == 0)
         return QStringLiteral("不能在“%1”中写文件").arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
-    // rename() replaces an older file in one step, never removing it first.
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
-        return QStringLiteral("不能写入“%1”：%2")
-            .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
+    if (const auto why = filereplace::renameOver(part, path))
+        return QStringLiteral("不能写入“%1”：%2").arg(QDir::toNativeSeparators(path), *why);
     removePart.dismiss();
     return std::nullopt;
 }

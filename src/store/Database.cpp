@@ -1,4 +1,5 @@
 #include "store/Database.h"
+#include "common/FileReplace.h"
 #include "store/PostgresEngine.h"
 #include "store/SqliteEngine.h"
 #include "store/StoreError.h"
@@ -10,7 +11,6 @@
 #include <QLockFile>
 #include <QRegularExpression>
 
-#include <sys/stat.h>
 #include <tuple>
 #include <utility>
 
@@ -81,15 +81,6 @@ QString putInPlace(const QString &work, const QString &filePath)
     if (!QFile::rename(work, filePath))
         return QStringLiteral("无法写入文件。");
     return {};
-}
-
-// The file now at a name: device and inode, zeros when there is none.
-std::pair<quint64, quint64> fileIdentity(const QString &filePath)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(filePath).constData(), &info) != 0)
-        return {0, 0};
-    return {quint64(info.st_dev), quint64(info.st_ino)};
 }
 
 void bindAll(Statement &st, const QVariantList &values)
@@ -207,7 +198,7 @@ void Database::open(const QString &filePath)
             use_.release();
         throw DatabaseError(QStringLiteral("无法打开数据库文件“%1”：%2").arg(filePath, e.text()));
     }
-    std::tie(fileDevice_, fileNode_) = fileIdentity(filePath);
+    std::tie(fileDevice_, fileNode_) = filereplace::fileIdentity(filePath);
     path_ = filePath;
     connection_.clear();
     noteStructureChange();
@@ -471,7 +462,7 @@ void Database::beginWrite()
 {
     if (writeDepth_ == 0) {
         Engine &e = engine();
-        if (!isServer() && fileIdentity(path_) != std::pair(fileDevice_, fileNode_))
+        if (!isServer() && filereplace::fileIdentity(path_) != std::pair(fileDevice_, fileNode_))
             throw DatabaseError(fileReplacedText());
         e.beginWrite();
     }

@@ -1,19 +1,110 @@
 #include "store/FileUseLock.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
 #include <cerrno>
 #include <cstring>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace store {
 
 namespace {
 
+// The steps a program's lock takes: shared while the file is in use, the
+// shared lock turned into the sole one and back. errno is EAGAIN when another
+// program's lock is in the way.
+enum class LockStep { Share, ShareToAlone, AloneToShare };
+
+#ifdef _WIN32
+// Windows locks byte ranges of an open handle: a shared lock on byte 0 while
+// the file is in use, a sole one while it is replaced. A held lock cannot
+// change its kind in one step there, so byte 1 is a gate: only its holder may
+// let go of its shared lock to try for the sole one, or give the sole one up
+// for a shared one, and no other program can take the sole lock in between.
+constexpr DWORD kUseByte = 0;
+constexpr DWORD kGateByte = 1;
+
+HANDLE osHandle(int fd)
+{
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+bool lockByte(int fd, DWORD byte, bool alone)
+{
+    OVERLAPPED at{};
+    at.Offset = byte;
+    const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (alone ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    if (LockFileEx(osHandle(fd), flags, 0, 1, 0, &at))
+        return true;
+    const DWORD error = GetLastError();
+    errno = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? EAGAIN : EIO;
+    return false;
+}
+
+bool unlockByte(int fd, DWORD byte)
+{
+    OVERLAPPED at{};
+    at.Offset = byte;
+    return UnlockFileEx(osHandle(fd), 0, 1, 0, &at);
+}
+
+bool setLock(int fd, LockStep step)
+{
+    if (step == LockStep::Share)
+        return lockByte(fd, kUseByte, false);
+    // Through the gate; its holder keeps it only for these few calls. Giving
+    // the sole lock up waits for it: the gate's holder cannot get far while
+    // this program holds the file alone.
+    const QDeadlineTimer gateWait(step == LockStep::AloneToShare ? 2000 : 0);
+    while (!lockByte(fd, kGateByte, true)) {
+        if (gateWait.hasExpired()) {
+            errno = EAGAIN;
+            return false;
+        }
+        QThread::msleep(5);
+    }
+    bool done;
+    if (step == LockStep::AloneToShare) {
+        unlockByte(fd, kUseByte);
+        done = lockByte(fd, kUseByte, false);
+    } else {
+        const bool wasShared = unlockByte(fd, kUseByte);
+        done = lockByte(fd, kUseByte, true);
+        const int error = errno;
+        // Only a holder of the gate can take the sole lock, so the shared
+        // one comes back.
+        if (!done && wasShared)
+            lockByte(fd, kUseByte, false);
+        errno = error;
+    }
+    const int error = errno;
+    unlockByte(fd, kGateByte);
+    errno = error;
+    return done;
+}
+
+int openLockFile(const QString &path)
+{
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    int fd = _wopen(name.c_str(), _O_RDWR | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        fd = _wopen(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    return fd;
+}
+#else
 // Locks of the open file, not of the process: two connections of one program
 // exclude each other as two programs do, and closing one descriptor leaves
 // the other's lock alone. Changing a held lock's kind either succeeds or
@@ -25,10 +116,10 @@ constexpr int kSetLock = F_OFD_SETLK;
 constexpr int kSetLock = F_SETLK;
 #endif
 
-bool setLock(int fd, short kind)
+bool setLock(int fd, LockStep step)
 {
     struct flock l {};
-    l.l_type = kind;
+    l.l_type = step == LockStep::ShareToAlone ? F_WRLCK : F_RDLCK;
     l.l_whence = SEEK_SET;
     l.l_start = 0;
     l.l_len = 1;
@@ -48,6 +139,7 @@ int openLockFile(const QString &path)
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     return fd;
 }
+#endif
 
 } // namespace
 
@@ -81,7 +173,7 @@ QString FileUseLock::share(const QString &databasePath, int waitMs)
         return {};
     // A shared lock on a read-only descriptor needs read access, which it has.
     const QDeadlineTimer deadline(waitMs);
-    while (!setLock(fd, F_RDLCK)) {
+    while (!setLock(fd, LockStep::Share)) {
         const int error = errno;
         const bool busy = error == EAGAIN || error == EACCES;
         if (!busy || deadline.hasExpired()) {
@@ -103,7 +195,7 @@ QString FileUseLock::takeAlone()
         if (fd_ < 0)
             return QStringLiteral("无法建立文件“%1”：%2").arg(lockFileOf(path_), QString::fromLocal8Bit(strerror(errno)));
     }
-    if (setLock(fd_, F_WRLCK)) {
+    if (setLock(fd_, LockStep::ShareToAlone)) {
         alone_ = true;
         return {};
     }
@@ -119,7 +211,7 @@ void FileUseLock::shareAgain()
         return;
     alone_ = false;
     // Giving up the sole lock for a shared one conflicts with nothing.
-    setLock(fd_, F_RDLCK);
+    setLock(fd_, LockStep::AloneToShare);
 }
 
 void FileUseLock::release()

@@ -17,10 +17,16 @@ void resolve(QLibrary &library, F &function, const char *name)
 
 LibPq load()
 {
+#ifdef _WIN32
+    // Shipped beside the program as libpq.dll.
+    QLibrary library(QStringLiteral("libpq"));
+    const QString where = QStringLiteral("libpq.dll");
+#else
     QLibrary library(QStringLiteral("pq"), 5);
+    const QString where = QStringLiteral("Debian软件包 libpq5");
+#endif
     if (!library.load())
-        throw DatabaseError(QStringLiteral("无法载入PostgreSQL客户端库 libpq（Debian软件包 libpq5）：%1")
-                                .arg(library.errorString()));
+        throw DatabaseError(QStringLiteral("无法载入PostgreSQL客户端库 libpq（%1）：%2").arg(where, library.errorString()));
     LibPq found;
     resolve(library, found.PQbackendPID, "PQbackendPID");
     resolve(library, found.PQclear, "PQclear");

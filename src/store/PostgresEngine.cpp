@@ -7,13 +7,29 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cstdlib>
-#include <poll.h>
 #include <string>
 #include <utility>
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <poll.h>
+#endif
 
 namespace store {
 
 namespace {
+
+// Whether the socket has something to read now, without waiting.
+bool hasInput(int socket)
+{
+#ifdef _WIN32
+    WSAPOLLFD idle{SOCKET(socket), POLLRDNORM, 0};
+    return WSAPoll(&idle, 1, 0) > 0;
+#else
+    pollfd idle{socket, POLLIN, 0};
+    return poll(&idle, 1, 0) > 0;
+#endif
+}
 
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
 const char *const kUniqueViolation = "23505";
@@ -439,10 +455,8 @@ void PostgresEngine::readWhatWaits()
     // words before it closes its end; reading them finds that end closed.
     // Without this the first statement after a server restart would go to
     // the old, closed session and fail.
-    pollfd idle{libPq().PQsocket(conn_), POLLIN, 0};
     for (int reads = 0; reads < 8 && libPq().PQstatus(conn_) == CONNECTION_OK; ++reads) {
-        idle.revents = 0;
-        if (poll(&idle, 1, 0) <= 0 || !libPq().PQconsumeInput(conn_))
+        if (!hasInput(libPq().PQsocket(conn_)) || !libPq().PQconsumeInput(conn_))
             break;
     }
 }

@@ -7,13 +7,20 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
 bool libpqLoaded()
 {
+#ifdef _WIN32
+    return GetModuleHandleW(L"libpq.dll") != nullptr;
+#else
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libpq.so");
+#endif
 }
 
 TEST(ServerLibrary, OpenedOnlyWhenAServerIsNamed)

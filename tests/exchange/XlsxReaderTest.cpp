@@ -10,7 +10,12 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 using namespace exchange;
 
@@ -247,6 +252,20 @@ namespace {
 
 constexpr char kMemoryChildVariable[] = "ZP_XLSX_MEMORY_CHILD";
 
+// The most memory this process has held so far, in kilobytes.
+long peakMemoryKb()
+{
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return long(counters.PeakWorkingSetSize / 1024);
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
+
 } // namespace
 
 // Run by XlsxReading.HostileWorkbooksAreRefusedWithinBoundedMemory in a
@@ -257,8 +276,7 @@ TEST(XlsxMemoryChild, ReadsTheWorkbookItIsGiven)
     const QString path = qEnvironmentVariable(kMemoryChildVariable);
     if (path.isEmpty())
         GTEST_SKIP() << "run by XlsxReading.HostileWorkbooksAreRefusedWithinBoundedMemory";
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
+    const long before = peakMemoryKb();
     QString outcome = QStringLiteral("read");
     try {
         auto reader = WorkbookReader::open(path);
@@ -267,9 +285,7 @@ TEST(XlsxMemoryChild, ReadsTheWorkbookItIsGiven)
     } catch (const WorkbookError &e) {
         outcome = e.text();
     }
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    std::printf("grown %ld KB\noutcome %s\n", after.ru_maxrss - before.ru_maxrss, outcome.toUtf8().constData());
+    std::printf("grown %ld KB\noutcome %s\n", peakMemoryKb() - before, outcome.toUtf8().constData());
 }
 
 // Workbooks of a few hundred kilobytes that unpack to hundreds of megabytes

@@ -8,6 +8,7 @@
 #include "store/StoreError.h"
 #include "StoreEngines.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -157,7 +158,7 @@ TEST(ConnectionFile, WarnsOfAPasswordOtherUsersMayRead)
         EXPECT_EQ(!warning.isEmpty(), c.warned) << warning.toStdString();
         if (c.warned) {
             EXPECT_TRUE(warning.contains(".pgpass"));
-            EXPECT_TRUE(warning.contains(file));
+            EXPECT_TRUE(warning.contains(QDir::toNativeSeparators(file)));
         }
     }
     EXPECT_EQ(exposedPasswordWarning(dir.path("data/none.conf"), "password=x"), QString());

@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -27,6 +29,15 @@ QString findServerBinaries()
     return {};
 }
 
+bool runningAsRoot()
+{
+#ifdef _WIN32
+    return false;
+#else
+    return geteuid() == 0;
+#endif
+}
+
 QString connectionTo(const QString &socketDir, const QString &database)
 {
     return QStringLiteral("host=%1 port=5432 dbname=%2 user=postgres connect_timeout=10").arg(socketDir, database);
@@ -42,6 +53,12 @@ TestServer &TestServer::instance()
 
 TestServer::TestServer()
 {
+#ifdef _WIN32
+    // The server, its socket folder and its postgres user are Debian's: a
+    // Windows build tests its desks on their own file.
+    reason_ = QStringLiteral("no PostgreSQL server is started for the Windows build's tests");
+    return;
+#endif
     bin_ = findServerBinaries();
     if (bin_.isEmpty()) {
         reason_ = QStringLiteral("PostgreSQL server binaries (initdb, pg_ctl) not found: install the postgresql package");
@@ -52,7 +69,7 @@ TestServer::TestServer()
     dir.setAutoRemove(false);
     root_ = dir.path();
     // The server refuses to run as root: it runs as the postgres user then.
-    asPostgres_ = geteuid() == 0;
+    asPostgres_ = runningAsRoot();
     if (asPostgres_ && !run({QStringLiteral("chown"), QStringLiteral("postgres"), root_})) {
         reason_ = QStringLiteral("cannot hand the server folder to the postgres user");
         return;
