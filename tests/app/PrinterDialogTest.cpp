@@ -39,6 +39,9 @@ struct Case {
 
 TEST(PrinterDialog, KeepsTheProgramsPaperUnlessTheOperatorChoseOne)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows' printer dialog is the system's own window, not Qt widgets a test can press";
+#endif
     const QPageSize cheque(QSizeF(101.6, 240), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     const Case cases[] = {
         {"accepted as it opened", [](QDialog &d) { d.accept(); }, true, cheque.name(), QPageLayout::Landscape},

@@ -216,6 +216,15 @@ TEST_F(TwoPrograms, AFileReplacedUnderTheProgramIsNotWrittenTo)
     prompter.fileNames = {dir.path("b.db")};
     backupDatabaseFile(data, prompter, dir.appDir());
     addRecords(1, 9);
+#ifdef Q_OS_WIN
+    // Windows refuses to remove a file a program has open: the program's file
+    // stays in place and its writes go on.
+    EXPECT_FALSE(QFile::remove(database()));
+    data.printRecords.append();
+    data.printRecords.post();
+    EXPECT_EQ(count(), 4);
+    return;
+#endif
     ASSERT_TRUE(QFile::remove(database()));
     ASSERT_TRUE(QFile::copy(dir.path("b.db"), database()));
 

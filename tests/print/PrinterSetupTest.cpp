@@ -39,7 +39,10 @@ TEST(PrinterSetup, CustomPaperForEachFeedDirection)
         EXPECT_EQ(layout.pageSize().id(), QPageSize::Custom) << c.what;
         EXPECT_EQ(layout.orientation(), c.orientation) << c.what;
         EXPECT_EQ(layout.fullRect(QPageLayout::Millimeter).size(), QSizeF(171, 80)) << "the page lies across";
-        EXPECT_EQ(printer.paperSource(), QPrinter::Manual) << c.what;
+        // A printer without a manual feed (Windows keeps to the printer's own
+        // trays) keeps its own source; a PDF or a printer with one takes it.
+        if (printer.outputFormat() == QPrinter::PdfFormat || printer.supportedPaperSources().contains(QPrinter::Manual))
+            EXPECT_EQ(printer.paperSource(), QPrinter::Manual) << c.what;
     }
 }
 

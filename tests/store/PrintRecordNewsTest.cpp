@@ -131,7 +131,8 @@ TEST_P(PrintRecordNewsTest, NewsGoesOnAfterTheServerRestarts)
 }
 
 // The warning for a connection file with a password that other users may
-// read: only the two together.
+// read: only the two together (on Windows, where the file's access list is
+// not read, whenever it holds a password).
 TEST(ConnectionFile, WarnsOfAPasswordOtherUsersMayRead)
 {
     TestAppDir dir(false);
@@ -141,23 +142,29 @@ TEST(ConnectionFile, WarnsOfAPasswordOtherUsersMayRead)
     const struct {
         const char *text;
         QFileDevice::Permissions permissions;
+        bool password;
         bool warned;
     } cases[] = {
-        {"host=db dbname=zp user=zp password=geheim", readable, true},
-        {"host=db dbname=zp user=zp password = 'a b'", QFileDevice::ReadOwner | QFileDevice::ReadGroup, true},
-        {"postgresql://zp:geheim@db/zp", readable, true},
-        {"host=db dbname=zp user=zp password=geheim", own, false},
-        {"host=db dbname=zp user=zp", readable, false},
-        {"host=db dbname=zp password=", readable, false},
+        {"host=db dbname=zp user=zp password=geheim", readable, true, true},
+        {"host=db dbname=zp user=zp password = 'a b'", QFileDevice::ReadOwner | QFileDevice::ReadGroup, true, true},
+        {"postgresql://zp:geheim@db/zp", readable, true, true},
+        {"host=db dbname=zp user=zp password=geheim", own, true, false},
+        {"host=db dbname=zp user=zp", readable, false, false},
+        {"host=db dbname=zp password=", readable, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         dir.write("data/connection.conf", c.text);
         ASSERT_TRUE(QFile::setPermissions(file, c.permissions));
         const QString warning = exposedPasswordWarning(file, QString::fromUtf8(c.text));
-        EXPECT_EQ(!warning.isEmpty(), c.warned) << warning.toStdString();
-        if (c.warned) {
-            EXPECT_TRUE(warning.contains(".pgpass"));
+#ifdef Q_OS_WIN
+        const bool warned = c.password;
+#else
+        const bool warned = c.warned;
+#endif
+        EXPECT_EQ(!warning.isEmpty(), warned) << warning.toStdString();
+        if (warned) {
+            EXPECT_TRUE(warning.contains("pgpass"));
             EXPECT_TRUE(warning.contains(QDir::toNativeSeparators(file)));
         }
     }

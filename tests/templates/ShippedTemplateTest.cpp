@@ -93,7 +93,9 @@ TEST(ShippedTemplate, CopyNeverReplacesAFileAndLeavesNothingWhenRefused)
         const char *what;
         std::function<void(const TestAppDir &)> before;
         bool copies;
-        QByteArray record, picture; // expected afterwards; "shipped" for the shipped file's bytes
+        // expected afterwards; "shipped" for the shipped file's bytes, "as before"
+        // for what was in the place before the copy
+        QByteArray record, picture;
     };
     const Case cases[] = {
         {"an own record refuses the copy",
@@ -102,13 +104,14 @@ TEST(ShippedTemplate, CopyNeverReplacesAFileAndLeavesNothingWhenRefused)
          [&](const TestAppDir &d) { d.write("danju/中国银行/现金支票.jpg", "own picture"); }, true, "shipped",
          "own picture"},
         // A name taken by a link to nowhere looks free but is not: the record
-        // is refused and the picture written for it taken back.
+        // is refused and the picture written for it taken back. (On Windows the
+        // link is a shortcut file, which is kept as any file is.)
         {"a dangling link in the record's place",
          [&](const TestAppDir &d) {
              QDir().mkpath(d.path("danju/中国银行"));
              QFile::link(d.path("nowhere.dat"), d.path("danju/中国银行/现金支票.dat"));
          },
-         false, "", ""},
+         false, "as before", ""},
         {"a short shipped record is no template",
          [&](const TestAppDir &d) { d.write("danju/新版支票/现金支票.dat", QByteArray(100, '\0')); }, false, "", ""},
         {"no shipped record",
@@ -122,9 +125,12 @@ TEST(ShippedTemplate, CopyNeverReplacesAFileAndLeavesNothingWhenRefused)
         const QByteArray shippedRecord = bytesOf(shipped(dir, bill, ".dat"));
         const QByteArray shippedPicture = bytesOf(shipped(dir, bill, ".jpg"));
         c.before(dir);
+        const QByteArray recordBefore = bytesOf(own(dir, bank, bill, ".dat"));
         const auto error = catalogue::copyShippedTemplate(dir.appDir(), bank, bill);
         EXPECT_EQ(!error, c.copies) << error.value_or("").toStdString();
-        EXPECT_EQ(bytesOf(own(dir, bank, bill, ".dat")), c.record == "shipped" ? shippedRecord : c.record);
+        EXPECT_EQ(bytesOf(own(dir, bank, bill, ".dat")), c.record == "shipped"     ? shippedRecord
+                                                        : c.record == "as before" ? recordBefore
+                                                                                  : c.record);
         EXPECT_EQ(bytesOf(own(dir, bank, bill, ".jpg")), c.picture);
         // No temporary file is left beside them, and the shipped files are as they were.
         for (const QString &name : folderFiles(dir, bank))
