@@ -39,10 +39,12 @@ TEST(PrinterSetup, CustomPaperForEachFeedDirection)
         EXPECT_EQ(layout.pageSize().id(), QPageSize::Custom) << c.what;
         EXPECT_EQ(layout.orientation(), c.orientation) << c.what;
         EXPECT_EQ(layout.fullRect(QPageLayout::Millimeter).size(), QSizeF(171, 80)) << "the page lies across";
-        // A printer without a manual feed (Windows keeps to the printer's own
-        // trays) keeps its own source; a PDF or a printer with one takes it.
-        if (printer.outputFormat() == QPrinter::PdfFormat || printer.supportedPaperSources().contains(QPrinter::Manual))
-            EXPECT_EQ(printer.paperSource(), QPrinter::Manual) << c.what;
+#ifdef Q_OS_WIN
+        // Windows takes a paper source only from the printer's own trays.
+        if (printer.outputFormat() == QPrinter::NativeFormat && !printer.supportedPaperSources().contains(QPrinter::Manual))
+            continue;
+#endif
+        EXPECT_EQ(printer.paperSource(), QPrinter::Manual) << c.what;
     }
 }
 
