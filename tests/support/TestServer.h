@@ -4,8 +4,8 @@
 
 // A PostgreSQL server of the running program's own: initdb in a temporary
 // folder (as the postgres user when run as root: the server refuses root),
-// listening on a Unix socket in that folder only, stopped and removed when
-// the program ends.
+// listening on a Unix socket in that folder only (under Wine, on the loopback
+// address too), stopped and removed when the program ends.
 class TestServer {
 public:
     // The program's server, started on first use.
@@ -28,4 +28,5 @@ private:
     bool asPostgres_ = false;
     bool running_ = false;
     int databases_ = 0;
+    int port_ = 0; // under Wine, where the server listens on the loopback address
 };
