@@ -21,7 +21,10 @@ host=x86_64-w64-mingw32
 step="${1:-all}"
 [ $# -gt 0 ] && shift
 
-"$root/scripts/deps.sh" wine64 poppler-utils fonts-arphic-uming fonts-wqy-microhei || exit 1
+# The tests read printed PDFs back with poppler's tools and run a PostgreSQL
+# server of their own: the host's, which Wine starts as the Unix programs
+# they are.
+"$root/scripts/deps.sh" wine64 poppler-utils postgresql fonts-arphic-uming fonts-wqy-microhei || exit 1
 [ -f "$build/app/zhipiao.exe" ] || { echo "no Windows build in $build: run scripts/windows/build.sh first" >&2; exit 1; }
 
 # A Wine of our own, made fresh by the first run; nothing in it is the user's.
@@ -71,6 +74,20 @@ iconv_test() {
     wine "$build/iconv_test.exe" || failures+=("iconv shim")
 }
 
+# A test program stops its PostgreSQL server when it ends; one that crashed
+# or was stopped leaves it running (under Wine no watchman knows the program's
+# Unix process), and it is stopped here.
+stop_left_servers() {
+  local data
+  for data in /tmp/zp-pg-wine-*/data; do
+    [ -f "$data/postmaster.pid" ] || continue
+    local owner; owner="$(stat -c %U "$data")"
+    local pg_ctl; pg_ctl="$(ls -d /usr/lib/postgresql/*/bin/pg_ctl | tail -1)"
+    if [ "$owner" = "$(id -un)" ]; then "$pg_ctl" -D "$data" -m immediate -w stop; else runuser -u "$owner" -- "$pg_ctl" -D "$data" -m immediate -w stop; fi >/dev/null 2>&1
+    rm -rf "$(dirname "$data")"
+  done
+}
+
 suite() {
   local programs=()
   if [ -n "${ZP_WIN_TESTS:-}" ]; then
@@ -87,6 +104,7 @@ suite() {
     # reaches through its Z: drive.
     (cd "$build" && run_offscreen "$exe" --gtest_color=no "$@") >"$log/$name.log" 2>&1
     local rc=$?
+    stop_left_servers
     local summary
     summary="$(grep -E '^\[  (PASSED|FAILED|SKIPPED) +\] [0-9]+ test' "$log/$name.log" | tr '\n' ' ')"
     printf '%-18s rc=%-3s %4ss  %s\n' "$name" "$rc" "$((SECONDS - start))" "$summary"

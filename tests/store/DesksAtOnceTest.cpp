@@ -4,6 +4,7 @@
 // data/connection.conf names).
 #include "store/OfficeData.h"
 #include "store/StoreError.h"
+#include "support/ProgramsAtOnce.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestAppDir.h"
 #include "StoreEngines.h"
@@ -155,20 +156,23 @@ TEST_P(DesksAtOnce, SaveBillsOfOneDate)
             p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DesksAtOnce.OneDesk"});
             desks.push_back(std::move(p));
         }
+        auto outputs = [&] {
+            std::string all;
+            for (const QByteArray &o : output)
+                all += "--- a desk:\n" + o.toStdString();
+            return all;
+        };
         auto readUntil = [&](const QByteArray &line) {
-            for (size_t d = 0; d < desks.size(); ++d) {
-                while (!output[d].contains(line + '\n') && desks[d]->waitForReadyRead(120000))
-                    output[d] += desks[d]->readAllStandardOutput();
-                if (!output[d].contains(line + '\n'))
+            for (size_t d = 0; d < desks.size(); ++d)
+                if (!readUntilLine(*desks[d], output[d], line, 120000))
                     return false;
-            }
             return true;
         };
-        ASSERT_TRUE(readUntil("ready"));
+        ASSERT_TRUE(readUntil("ready")) << outputs();
         QElapsedTimer clock;
         clock.start();
         dir.write("go", {});
-        ASSERT_TRUE(readUntil("posted"));
+        ASSERT_TRUE(readUntil("posted")) << outputs();
         std::printf("%d desks posted %d bills each in %lld ms\n", c.desks, c.billsEach, clock.elapsed());
         dir.write("list", {});
         for (size_t d = 0; d < desks.size(); ++d) {

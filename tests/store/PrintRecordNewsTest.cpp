@@ -36,8 +36,11 @@ protected:
     }
     static QString connectionOf(Database &db)
     {
-        return db.scalar("select 'host=' || current_setting('unix_socket_directories') || ' dbname=' || "
-                         "current_database() || ' user=' || current_user")
+        // The address the desk reached the server by: its socket folder, or
+        // over the network the server's address and port.
+        return db.scalar("select 'host=' || coalesce(host(inet_server_addr()), current_setting('unix_socket_directories')) "
+                         "|| ' port=' || current_setting('port') || ' dbname=' || current_database() "
+                         "|| ' user=' || current_user")
             .toString();
     }
     bool onServer() const { return GetParam() == StoreEngine::PostgreSQL; }

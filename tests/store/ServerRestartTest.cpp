@@ -10,9 +10,11 @@
 #include "StoreEngines.h"
 
 #include <QRegularExpression>
+#include <QThread>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 using namespace store;
@@ -143,21 +145,24 @@ TEST_F(ServerRestartTest, AStatementCutOffIsSentAgainOnlyWhenItChangesNothing)
     auto cutOff = [&](const std::function<void()> &statement) {
         std::atomic<bool> done{false};
         // Cut off while it runs (sleeps), not while it is being prepared.
-        std::thread killer([&] {
+        // A thread of Qt's own: one Qt did not start crashed Qt on Windows
+        // when it ended.
+        const std::unique_ptr<QThread> killer(QThread::create([&] {
             while (!done && other.scalar("select count(pg_terminate_backend(pid)) from pg_stat_activity "
                                          "where pid <> pg_backend_pid() and wait_event = 'PgSleep' and query like ?",
                                          {QStringLiteral("%zp-cut%")})
                                     .toInt()
                         == 0) {
             }
-        });
+        }));
+        killer->start();
         try {
             statement();
         } catch (const DatabaseError &e) {
             ADD_FAILURE() << e.text().toStdString();
         }
         done = true;
-        killer.join();
+        killer->wait();
     };
 
     cutOff([&] { EXPECT_EQ(db.scalar("select 7 from pg_sleep(1) where 'zp-cut' <> ''").toInt(), 7); });

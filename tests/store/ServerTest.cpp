@@ -7,8 +7,9 @@
 
 #include <QFile>
 #include <QSet>
+#include <QThread>
 #include <gtest/gtest.h>
-#include <thread>
+#include <memory>
 
 namespace {
 
@@ -115,9 +116,13 @@ TEST_F(ServerTest, PostgreSQLTwoProgramsPostingAtOnceLoseNothing)
             failures[n] = QStringLiteral("after %1 posts: %2").arg(serials[n].size()).arg(e.text());
         }
     };
-    std::thread one(desk, 0), two(desk, 1);
-    one.join();
-    two.join();
+    // Threads of Qt's own: a desk's Qt objects made in a thread Qt did not
+    // start crashed Qt on Windows when the thread ended.
+    const std::unique_ptr<QThread> one(QThread::create(desk, 0)), two(QThread::create(desk, 1));
+    one->start();
+    two->start();
+    one->wait();
+    two->wait();
     EXPECT_EQ(failures[0], QString());
     EXPECT_EQ(failures[1], QString());
     QSet<QString> distinct;

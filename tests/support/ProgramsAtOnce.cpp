@@ -1,6 +1,7 @@
 #include "support/ProgramsAtOnce.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,6 +17,19 @@ void waitToGo(const QString &goFile)
         QThread::msleep(1);
 }
 
+bool readUntilLine(QProcess &program, QByteArray &output, const QByteArray &line, int ms)
+{
+    // What the program wrote while another was waited for may be read in
+    // already, and no more may come: it is taken before waiting.
+    for (QDeadlineTimer deadline(ms);;) {
+        output += program.readAllStandardOutput();
+        if (output.startsWith(line + '\n') || output.contains('\n' + line + '\n'))
+            return true;
+        if (deadline.hasExpired() || !program.waitForReadyRead(int(deadline.remainingTime())))
+            return false;
+    }
+}
+
 ProgramsAtOnce::ProgramsAtOnce(int count, const QString &testName, const QProcessEnvironment &environment)
 {
     for (int i = 0; i < count; ++i) {
@@ -27,9 +41,7 @@ ProgramsAtOnce::ProgramsAtOnce(int count, const QString &testName, const QProces
         output_.emplace_back();
     }
     for (size_t i = 0; i < programs_.size(); ++i) {
-        while (!output_[i].contains("ready\n") && programs_[i]->waitForReadyRead(30000))
-            output_[i] += programs_[i]->readAllStandardOutput();
-        EXPECT_TRUE(output_[i].contains("ready\n")) << output_[i].toStdString();
+        EXPECT_TRUE(readUntilLine(*programs_[i], output_[i], "ready", 30000)) << output_[i].toStdString();
     }
 }
 

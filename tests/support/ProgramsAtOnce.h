@@ -15,6 +15,10 @@ class QProcess;
 // In the copy: says it is ready and returns once `goFile` exists.
 void waitToGo(const QString &goFile);
 
+// Adds what `program` writes to `output` until `output` holds `line` as a
+// line of its own; false when the program ends or `ms` pass first.
+bool readUntilLine(QProcess &program, QByteArray &output, const QByteArray &line, int ms);
+
 class ProgramsAtOnce {
 public:
     // Starts `count` copies running the test `testName` with `environment`,

@@ -78,7 +78,7 @@ TestServer::TestServer()
     }
     // A short path: the socket's name must fit in a Unix socket address.
     if (underWine()) {
-        const HostRun made = runHostProgram("mktemp", {"-d", "/tmp/zp-pg-XXXXXX"}, 10000);
+        const HostRun made = runHostProgram("mktemp", {"-d", "/tmp/zp-pg-wine-XXXXXX"}, 10000);
         root_ = made.output.trimmed();
     } else {
         QTemporaryDir dir(QStringLiteral("/tmp/zp-pg-XXXXXX"));
