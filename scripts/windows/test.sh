@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the Windows build (scripts/windows/build.sh) under Wine: the iconv shim's
-# own test, the cross-built test programs (offscreen, on the Windows build of
-# SQLite), one bill printed to PDF by the Windows build and read back with
-# pdftotext, and the installer run silently with the installed program
-# started once.
+# own test, the cross-built test programs (offscreen, on the Windows builds of
+# SQLite and libpq; the PDFs they print read back and their PostgreSQL server
+# run by the host's poppler and PostgreSQL), one bill printed to PDF by the
+# Windows build and read back with pdftotext, and the installer run silently
+# with the installed program started once.
 #
 #   scripts/windows/test.sh                  everything
 #   scripts/windows/test.sh suite [args]     only the test programs (args go to each, e.g. --gtest_filter=...)

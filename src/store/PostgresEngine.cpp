@@ -23,8 +23,13 @@ namespace {
 bool hasInput(int socket)
 {
 #ifdef _WIN32
-    WSAPOLLFD idle{SOCKET(socket), POLLRDNORM, 0};
-    return WSAPoll(&idle, 1, 0) > 0;
+    // select, as libpq itself waits on Windows (WSAPoll misses a connection
+    // the server closed on older Windows).
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(SOCKET(socket), &readable);
+    timeval now{0, 0};
+    return select(0, &readable, nullptr, nullptr, &now) > 0;
 #else
     pollfd idle{socket, POLLIN, 0};
     return poll(&idle, 1, 0) > 0;
