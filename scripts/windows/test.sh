@@ -9,6 +9,8 @@
 #   scripts/windows/test.sh                  everything
 #   scripts/windows/test.sh suite [args]     only the test programs (args go to each, e.g. --gtest_filter=...)
 #   scripts/windows/test.sh print|install    only that step
+#   scripts/windows/test.sh server [args]    the test programs with the server's tests too (not yet
+#                                            part of "all": see README, Windows)
 #
 # ZP_WIN_TESTS names the test programs to run (default: every test_*.exe built).
 set -uo pipefail
@@ -62,9 +64,11 @@ cp -u /usr/share/fonts/truetype/arphic/uming.ttc /usr/share/fonts/truetype/wqy/w
 # Qt's own texts in Chinese beside the test programs, as the installer puts them beside the program.
 mkdir -p "$build/translations"
 cp -u /usr/share/qt6/translations/qtbase_zh_CN.qm "$build/translations/"
+# ZP_WIN_SERVER=1 (test.sh server) lets the test programs run the server's
+# tests on a PostgreSQL server of the host's.
 run_offscreen() { # program.exe args...
   local exe="$1"; shift
-  wine cmd /c "set QT_QPA_PLATFORM=offscreen&& set QT_QPA_FONTDIR=$(winpath "$fonts")&& $(winpath "$exe") $*"
+  wine cmd /c "set QT_QPA_PLATFORM=offscreen&& set QT_QPA_FONTDIR=$(winpath "$fonts")&& set ZP_WIN_SERVER=${ZP_WIN_SERVER:-}&& $(winpath "$exe") $*"
 }
 
 failures=()
@@ -177,10 +181,11 @@ install_check() {
 case "$step" in
   all) iconv_test; suite "$@"; print_check; install_check ;;
   suite) suite "$@" ;;
+  server) ZP_WIN_SERVER=1 suite "$@" ;;
   print) print_check ;;
   install) install_check ;;
   iconv) iconv_test ;;
-  *) echo "usage: $0 [all|suite|print|install|iconv]" >&2; exit 2 ;;
+  *) echo "usage: $0 [all|suite|server|print|install|iconv]" >&2; exit 2 ;;
 esac
 if [ ${#failures[@]} -gt 0 ]; then
   echo "FAILED: ${failures[*]}"

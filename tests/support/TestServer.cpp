@@ -37,11 +37,11 @@ QString findServerBinaries()
 }
 
 // The server is the Linux machine's: a Linux test program's, or under Wine
-// the host's.
+// the host's when asked for (scripts/windows/test.sh server).
 bool hostHasServer()
 {
 #ifdef _WIN32
-    return underWine();
+    return underWine() && qEnvironmentVariable("ZP_WIN_SERVER") == QLatin1String("1");
 #else
     return true;
 #endif
@@ -68,7 +68,7 @@ TestServer &TestServer::instance()
 TestServer::TestServer()
 {
     if (!hostHasServer()) {
-        reason_ = QStringLiteral("no PostgreSQL server is started for the Windows build's tests outside Wine");
+        reason_ = QStringLiteral("the Windows build's tests run a server only under Wine, with scripts/windows/test.sh server");
         return;
     }
     bin_ = findServerBinaries();
