@@ -19,7 +19,9 @@ bool underWine()
 QString hostPath(const QString &path)
 {
     using ToUnix = char *(CDECL *)(LPCWSTR);
-    const auto toUnix = reinterpret_cast<ToUnix>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    // Through a function pointer of no type: GetProcAddress's type is not the function's.
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!toUnix)
         return path;
     char *name = toUnix(reinterpret_cast<LPCWSTR>(path.utf16()));
